@@ -1,0 +1,71 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+
+namespace pl {
+
+static bool ParseInt(const std::string& s, long long& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--demo") {
+            out.demo = true;
+        } else if (a == "--verbose") {
+            out.verbose = true;
+        } else if (a == "--script") {
+            if (!value(out.script)) return false;
+        } else if (a == "--profile-dir") {
+            if (!value(out.profileDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(out.assetRoot)) return false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 0) {
+                error = "--seed takes a whole number >= 0, not '" + v + "'";
+                return false;
+            }
+            out.seed = uint64_t(n);
+            out.seedGiven = true;
+        } else if (a == "--level") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 0 || n > 100000) {
+                error = "--level takes a level number from 0, not '" + v + "'";
+                return false;
+            }
+            out.level = int(n);
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            const auto x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 8192 || h > 8192) {
+                error = "--size takes WIDTHxHEIGHT, e.g. 540x960";
+                return false;
+            }
+            out.width = int(w);
+            out.height = int(h);
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace pl

@@ -1,0 +1,27 @@
+#pragma once
+// Command-line options of the game.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pl {
+
+struct AppOptions {
+    bool headless = false;
+    bool demo = false;
+    std::string script;        // "-" for standard input; empty when not driven
+    std::string profileDir;    // where the profile store lives; empty: the user's data dir
+    std::string assetRoot;     // generated assets
+    uint64_t seed = 0x5eed;
+    bool seedGiven = false;
+    std::optional<int> level;  // start this level straight into play
+    int width = 540;
+    int height = 960;
+    bool verbose = false;
+};
+
+// Parses argv; on a malformed option fills `error` and returns false.
+bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+
+}  // namespace pl

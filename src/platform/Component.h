@@ -1,0 +1,66 @@
+#pragma once
+// Base of every behaviour attached to a scene object.
+//
+// Lifecycle, in call order:
+//   Awake      once, when the component first finds its object active in the hierarchy
+//              (at AddComponent if it already is, else at the first activation);
+//   OnEnable   after Awake, and whenever component and object become active again;
+//   Start      once, at the start of the first frame in which it is active and enabled,
+//              before any Update of that frame;
+//   Update     every frame while active and enabled (creation order);
+//   LateUpdate every frame after the routines and tweens of that frame;
+//   OnDisable  when the component or its object stops being active and enabled;
+//   OnDestroy  when its object is destroyed (after OnDisable).
+// A component lives exactly as long as its scene object.
+#include <string>
+
+namespace pl {
+
+class GameObject;
+class Transform;
+class Scene;
+class Routine;
+struct RoutineId;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Starts a step routine owned by this component's object (see Routine.h).
+    RoutineId StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    // True between OnEnable and OnDisable, so the pair is always balanced.
+    bool live_ = false;
+};
+
+}  // namespace pl

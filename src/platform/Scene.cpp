@@ -1,0 +1,227 @@
+#include "platform/Scene.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/PhysicsWorld.h"
+#include "platform/Resources.h"
+#include "platform/RoutineRunner.h"
+#include "platform/Singleton.h"
+#include "platform/TweenService.h"
+#include "platform/UiSystem.h"
+
+namespace pl {
+
+namespace {
+Scene* gCurrentScene = nullptr;
+}
+
+bool SceneIsAlive(const Scene* scene, ObjectId id) { return scene && scene->IsAlive(id); }
+Scene* SceneOf(const GameObject& object) { return &object.GetScene(); }
+Scene* SceneOf(const Component& component) { return &component.scene(); }
+ObjectId IdOf(const GameObject& object) { return object.Id(); }
+ObjectId IdOf(const Component& component) { return component.gameObject().Id(); }
+
+std::string DemangledTypeName(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string result = status == 0 && name ? name : type.name();
+    std::free(name);
+    return result;
+}
+
+Scene::Scene(SceneDef def)
+    : def_(std::move(def)),
+      audio_(def_.audio),
+      store_(def_.store),
+      screenSize_(def_.screenSize),
+      screenDpi_(def_.screenDpi),
+      random_(def_.seed) {
+    if (def_.log) {
+        log_ = def_.log;
+    } else {
+        ownLog_ = std::make_unique<Log>();
+        log_ = ownLog_.get();
+    }
+    previousCurrent_ = gCurrentScene;
+    gCurrentScene = this;
+    slots_.emplace_back();  // slot 0 is never used, so index 0 never names an object
+    routines_ = std::make_unique<RoutineRunner>(*this);
+    tweens_ = std::make_unique<TweenService>(*this);
+    ui_ = std::make_unique<UiSystem>(*this);
+    resources_ = std::make_unique<Resources>(*this, def_.assetRoot);
+    physics_ = std::move(def_.physics);
+}
+
+Scene::~Scene() {
+    // Components get OnDisable/OnDestroy while every service they may call is still alive.
+    const auto roots = roots_;
+    for (Transform* t : roots) Destroy(t->gameObject());
+    FlushDestroyed();
+    singletons_.clear();
+    plain_.clear();
+    routines_.reset();
+    tweens_.reset();
+    ui_.reset();
+    resources_.reset();
+    physics_.reset();
+    if (gCurrentScene == this) gCurrentScene = previousCurrent_;
+}
+
+Scene* Scene::Current() { return gCurrentScene; }
+void Scene::MakeCurrent() { gCurrentScene = this; }
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
+    GameObject& go = *slot.object;
+    roots_.push_back(&go.transform());
+    if (parent) go.transform().SetParent(parent, false);
+    return go;
+}
+
+bool Scene::IsAlive(ObjectId id) const {
+    if (id.IsNull() || id.index >= slots_.size()) return false;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation && s.object && !s.object->IsDestroyed();
+}
+
+GameObject* Scene::Get(ObjectId id) const { return IsAlive(id) ? slots_[id.index].object.get() : nullptr; }
+
+void Scene::Destroy(GameObject& object) {
+    if (object.IsDestroyed()) return;
+    if (object.ActiveInHierarchy()) object.DeactivateComponents();
+    MarkDestroyed(object);
+}
+
+void Scene::MarkDestroyed(GameObject& object) {
+    if (object.destroyed_) return;
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
+        if (c->live_) {
+            c->live_ = false;
+            c->OnDisable();
+        }
+        if (c->awoken_) c->OnDestroy();
+    }
+    object.destroyed_ = true;
+    pendingFree_.push_back(object.Id());
+    const auto children = object.transform().Children();
+    for (Transform* child : children) MarkDestroyed(child->gameObject());
+    componentsDirty_ = true;
+}
+
+void Scene::FlushDestroyed() {
+    if (pendingFree_.empty()) return;
+    auto pending = std::move(pendingFree_);
+    pendingFree_.clear();
+    // Unlink from surviving parents first; a parent being freed takes its children along.
+    for (const ObjectId& id : pending) {
+        GameObject* o = slots_[id.index].object.get();
+        Transform* parent = o->transform().Parent();
+        if (parent == nullptr) {
+            RemoveRoot(*o);
+        } else if (!parent->gameObject().IsDestroyed()) {
+            o->transform().DetachFromParent();
+        }
+    }
+    CompactComponents();
+    for (const ObjectId& id : pending) {
+        Slot& slot = slots_[id.index];
+        slot.object.reset();
+        ++slot.generation;
+        if (slot.generation == 0) slot.generation = 1;
+        freeSlots_.push_back(id.index);
+    }
+}
+
+void Scene::CompactComponents() {
+    if (!componentsDirty_) return;
+    std::erase_if(components_, [](Component* c) { return c->gameObject().IsDestroyed(); });
+    componentsDirty_ = false;
+}
+
+void Scene::AddRoot(GameObject& object) { roots_.push_back(&object.transform()); }
+
+void Scene::RemoveRoot(GameObject& object) {
+    auto it = std::find(roots_.begin(), roots_.end(), &object.transform());
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+GameObject* Scene::FindRoot(std::string_view name) const {
+    for (Transform* t : roots_) {
+        if (!t->gameObject().IsDestroyed() && t->gameObject().Name() == name) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindPath(std::string_view path) const {
+    GameObject* current = nullptr;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty()) return nullptr;
+        current = current ? current->FindChild(part) : FindRoot(part);
+        if (!current || current->IsDestroyed()) return nullptr;
+        start = end + 1;
+    }
+    return current;
+}
+
+Component* Scene::FindSingleton(std::type_index type) const {
+    auto it = singletons_.find(type);
+    if (it == singletons_.end()) return nullptr;
+    return it->second.Get();
+}
+
+void Scene::RegisterSingleton(std::type_index type, Component* c) { singletons_[type] = Ref<Component>(c); }
+
+void Scene::Tick(float dt) {
+    clock_.BeginFrame(dt);
+    wall_.Advance(dt);
+    ui_->RoutePointer();
+
+    // Start, then Update, over the components alive at the start of the frame.
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c->started_ && c->live_ && !c->gameObject().IsDestroyed()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->live_ && c->started_ && !c->gameObject().IsDestroyed()) c->Update();
+    }
+    routines_->Update();
+    tweens_->Update();
+    const size_t m = components_.size();
+    for (size_t i = 0; i < m && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->live_ && c->started_ && !c->gameObject().IsDestroyed()) c->LateUpdate();
+    }
+    if (physics_) physics_->Step(clock_.deltaTime());
+    FlushDestroyed();
+    input_.EndFrame();
+}
+
+void Scene::AdvanceSeconds(float seconds, float dt) {
+    if (dt <= 0) return;
+    const int frames = int(seconds / dt + 0.5f);
+    for (int i = 0; i < frames; ++i) Tick(dt);
+}
+
+}  // namespace pl

@@ -1,0 +1,187 @@
+#pragma once
+// The scene: the context that owns every scene object and the engine services that act on
+// them (clock, routines, tweens, UI routing, physics, input, random source, resources).
+// Tests create one, step frames by hand and throw it away; nothing leaks into the next.
+//
+// Frame order of Tick(dt):
+//   1. clock        game time advances by dt * time scale, real time by dt
+//   2. input        pointer routed to the top-most UI touch target (UiSystem)
+//   3. Start        components that became active since the last frame
+//   4. Update       every active component, in creation order
+//   5. routines     step routines whose wait is over
+//   6. tweens       game-time tweens by the scaled delta, real-time ones by dt
+//   7. LateUpdate
+//   8. physics      fixed steps on game time, transforms written back (interpolated)
+//   9. destruction  objects destroyed during the frame are freed
+// Rendering is the caller's, after Tick.
+//
+// Scene-scoped singletons: SingletonMono<T> and Singleton<T> find their instance in the
+// current scene (Scene::Current(), set by the newest scene alive, as a UI context would be).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Assert.h"
+#include "platform/EngineClock.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Random.h"
+#include "platform/Ref.h"
+#include "platform/WallClock.h"
+
+namespace pl {
+
+class RoutineRunner;
+class TweenService;
+class UiSystem;
+class PhysicsWorld;
+class AudioDevice;
+class PreferenceStore;
+class Resources;
+
+struct SceneDef {
+    // Borrowed services; each must outlive the scene. A null log makes the scene keep its own.
+    Log* log = nullptr;
+    AudioDevice* audio = nullptr;
+    PreferenceStore* store = nullptr;
+    // Owned by the scene: bodies belong to scene objects. Null runs without physics.
+    std::unique_ptr<PhysicsWorld> physics;
+    // Folder holding the generated assets; templates are loaded from it by name.
+    std::string assetRoot;
+    uint64_t seed = 0x5eed;
+    // Screen size in pixels (portrait by default).
+    Vec2 screenSize{1080, 1920};
+    float screenDpi = 160;
+};
+
+class Scene {
+public:
+    explicit Scene(SceneDef def = {});
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene that singletons resolve in: the newest one alive (or the one made current).
+    static Scene* Current();
+    void MakeCurrent();
+
+    // Objects.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Marks the object and its children destroyed at once (OnDisable, OnDestroy, handles go
+    // invalid); memory is freed at the end of the frame so that callers up the stack stay safe.
+    void Destroy(GameObject& object);
+    bool IsAlive(ObjectId id) const;
+    GameObject* Get(ObjectId id) const;
+    const std::vector<Transform*>& RootTransforms() const { return roots_; }
+    // First root object with that name.
+    GameObject* FindRoot(std::string_view name) const;
+    // "Root/Child/Grandchild": the first name is a root object, every later name is found
+    // anywhere below the previous one, depth first.
+    GameObject* FindPath(std::string_view path) const;
+    // First component of type T on any live object (creation order).
+    template <class T>
+    T* FindComponent() const {
+        for (Component* c : components_) {
+            if (c && !c->gameObject().IsDestroyed()) {
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    void FindComponents(std::vector<T*>& out) const {
+        for (Component* c : components_) {
+            if (c && !c->gameObject().IsDestroyed()) {
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            }
+        }
+    }
+
+    // Frame.
+    void Tick(float dt);
+    // Runs frames of `dt` until `seconds` of real time have passed.
+    void AdvanceSeconds(float seconds, float dt = 1.0f / 60.0f);
+    void FlushDestroyed();
+
+    // Services.
+    EngineClock& Time() { return clock_; }
+    const EngineClock& Time() const { return clock_; }
+    WallClock& Wall() { return wall_; }
+    Input& GetInput() { return input_; }
+    Random& Rng() { return random_; }
+    Log& GetLog() { return *log_; }
+    RoutineRunner& Routines() { return *routines_; }
+    TweenService& Tweens() { return *tweens_; }
+    UiSystem& Ui() { return *ui_; }
+    Resources& GetResources() { return *resources_; }
+    PhysicsWorld* Physics() { return physics_.get(); }
+    AudioDevice* Audio() { return audio_; }
+    PreferenceStore* Store() { return store_; }
+    Vec2 ScreenSize() const { return screenSize_; }
+    void SetScreenSize(Vec2 size) { screenSize_ = size; }
+    float ScreenDpi() const { return screenDpi_; }
+
+    // Singletons (use SingletonMono<T>::I / Singleton<T>::I rather than these).
+    Component* FindSingleton(std::type_index type) const;
+    void RegisterSingleton(std::type_index type, Component* c);
+    template <class T>
+    T& PlainSingleton() {
+        auto it = plain_.find(typeid(T));
+        if (it == plain_.end()) it = plain_.emplace(typeid(T), std::make_shared<T>()).first;
+        return *static_cast<T*>(it->second.get());
+    }
+
+    // Hooks for the object and transform classes.
+    void AddRoot(GameObject& object);
+    void RemoveRoot(GameObject& object);
+    std::vector<Transform*>& RootTransformsMutable() { return roots_; }
+    void RegisterComponent(Component& c) { components_.push_back(&c); }
+    uint64_t ComponentCount() const { return components_.size(); }
+
+private:
+    struct Slot {
+        uint32_t generation = 1;
+        std::unique_ptr<GameObject> object;
+    };
+
+    void MarkDestroyed(GameObject& object);
+    void CompactComponents();
+
+    SceneDef def_;
+    std::unique_ptr<Log> ownLog_;
+    Log* log_;
+    AudioDevice* audio_;
+    PreferenceStore* store_;
+    Vec2 screenSize_;
+    float screenDpi_;
+
+    EngineClock clock_;
+    WallClock wall_;
+    Input input_;
+    Random random_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<Transform*> roots_;
+    std::vector<Component*> components_;
+    std::vector<ObjectId> pendingFree_;
+    bool componentsDirty_ = false;
+
+    std::unique_ptr<RoutineRunner> routines_;
+    std::unique_ptr<TweenService> tweens_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<PhysicsWorld> physics_;
+
+    std::unordered_map<std::type_index, Ref<Component>> singletons_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> plain_;
+
+    Scene* previousCurrent_ = nullptr;
+};
+
+}  // namespace pl

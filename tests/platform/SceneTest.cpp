@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "platform/RoutineRunner.h"
+#include "platform/Scene.h"
+#include "platform/Singleton.h"
+
+using namespace pl;
+
+namespace {
+
+struct Recorder : Component {
+    std::vector<std::string>* calls;
+    std::string tag;
+    Recorder(std::vector<std::string>* c, std::string t) : calls(c), tag(std::move(t)) {}
+    void Awake() override { calls->push_back(tag + ":Awake"); }
+    void OnEnable() override { calls->push_back(tag + ":OnEnable"); }
+    void Start() override { calls->push_back(tag + ":Start"); }
+    void Update() override { calls->push_back(tag + ":Update"); }
+    void LateUpdate() override { calls->push_back(tag + ":LateUpdate"); }
+    void OnDisable() override { calls->push_back(tag + ":OnDisable"); }
+    void OnDestroy() override { calls->push_back(tag + ":OnDestroy"); }
+};
+
+}  // namespace
+
+TEST(Scene, LifecycleRunsInDocumentedOrder) {
+    Scene scene;
+    std::vector<std::string> calls;
+    GameObject& go = scene.CreateObject("A");
+    go.AddComponent<Recorder>(&calls, "a");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
+    calls.clear();
+    go.SetActive(false);
+    scene.Tick(1.0f / 60);
+    go.SetActive(true);
+    scene.Destroy(go);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:OnDisable", "a:OnEnable", "a:OnDisable", "a:OnDestroy"}));
+}
+
+TEST(Scene, InactiveParentDefersAwakeUntilActivation) {
+    Scene scene;
+    std::vector<std::string> calls;
+    GameObject& parent = scene.CreateObject("P");
+    parent.SetActive(false);
+    GameObject& child = scene.CreateObject("C", &parent.transform());
+    child.AddComponent<Recorder>(&calls, "c");
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    parent.SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+}
+
+TEST(Scene, RefsGoNullWhenTheObjectDies) {
+    Scene scene;
+    GameObject& parent = scene.CreateObject("P");
+    GameObject& child = scene.CreateObject("C", &parent.transform());
+    Ref<GameObject> refChild(child);
+    Ref<GameObject> refParent(parent);
+    scene.Destroy(parent);
+    EXPECT_EQ(refParent.Get(), nullptr);
+    EXPECT_EQ(refChild.Get(), nullptr);
+    scene.FlushDestroyed();
+    GameObject& reused = scene.CreateObject("New");
+    EXPECT_EQ(refChild.Get(), nullptr) << "a reused slot must not revive an old handle";
+    EXPECT_TRUE(Ref<GameObject>(reused));
+}
+
+TEST(Scene, ReparentKeepsOrResetsWorldPlacement) {
+    Scene scene;
+    GameObject& a = scene.CreateObject("A");
+    a.transform().SetPosition({10, 0, 0});
+    a.transform().SetEulerAngles({0, 90, 0});
+    a.transform().SetLocalScale(2);
+    GameObject& b = scene.CreateObject("B");
+    b.transform().SetPosition({10, 0, 5});
+
+    b.transform().SetParent(&a.transform(), true);
+    EXPECT_NEAR(glm::distance(b.transform().Position(), Vec3(10, 0, 5)), 0, 1e-4);
+    EXPECT_NEAR(b.transform().LossyScale().x, 1, 1e-5);
+
+    GameObject& c = scene.CreateObject("C");
+    c.transform().SetLocalPosition({0, 0, 1});
+    c.transform().SetParent(&a.transform(), false);
+    // Local (0,0,1) under a parent turned 90 degrees about Y and scaled 2: world (12,0,0).
+    EXPECT_NEAR(glm::distance(c.transform().Position(), Vec3(12, 0, 0)), 0, 1e-4);
+    a.transform().SetPosition({0, 0, 0});
+    EXPECT_NEAR(glm::distance(c.transform().Position(), Vec3(2, 0, 0)), 0, 1e-4) << "children follow the parent";
+}
+
+TEST(Scene, EulerDegreesRoundTrip) {
+    for (Vec3 e : {Vec3{55, 0, 0}, Vec3{10, 20, 30}, Vec3{0, 270, 0}, Vec3{300, 45, 100}}) {
+        const Vec3 back = ToEulerDegrees(EulerDegrees(e));
+        const Quat q1 = EulerDegrees(e), q2 = EulerDegrees(back);
+        EXPECT_NEAR(std::abs(glm::dot(q1, q2)), 1.0f, 1e-4) << e.x << "," << e.y << "," << e.z;
+    }
+    EXPECT_NEAR(ToEulerDegrees(EulerDegrees(55, 0, 0)).x, 55, 1e-3);
+}
+
+TEST(Scene, FindPathSearchesBelowEachName) {
+    Scene scene;
+    GameObject& home = scene.CreateObject("Home");
+    GameObject& panel = scene.CreateObject("Panel", &home.transform());
+    GameObject& button = scene.CreateObject("ButtonPlay", &panel.transform());
+    EXPECT_EQ(scene.FindPath("Home/ButtonPlay"), &button);
+    EXPECT_EQ(scene.FindPath("Home/Panel/ButtonPlay"), &button);
+    EXPECT_EQ(scene.FindPath("Panel/ButtonPlay"), nullptr) << "the first name must be a root";
+    EXPECT_EQ(scene.FindPath("Home/Missing"), nullptr);
+}
+
+namespace {
+struct Counter : SingletonMono<Counter> {
+    int value = 0;
+};
+struct Plain : Singleton<Plain> {
+    int value = 0;
+};
+}  // namespace
+
+TEST(Scene, SingletonsAreScopedToTheScene) {
+    {
+        Scene scene;
+        Counter::I().value = 5;
+        Plain::I().value = 7;
+        EXPECT_EQ(Counter::I().value, 5);
+        EXPECT_NE(scene.FindRoot("Counter"), nullptr) << "created on a scene object named after the class";
+    }
+    Scene fresh;
+    EXPECT_EQ(Counter::I().value, 0);
+    EXPECT_EQ(Plain::I().value, 0);
+}
