@@ -1,0 +1,119 @@
+#pragma once
+// The one front for analytics. Every feature reports through it; it fans each event out
+// to the analytics services and owns the rewarded-video milestones and the one-time
+// lifetime-value report.
+//
+// Channels:
+//   general  TrackEvent: the social-network and the general analytics services, in that
+//            order. Carries "appsflyer_id" once the attribution identifier is known.
+//   limited  TrackLimitedEvent: the attribution service only. A general event whose name
+//            is in the limited list goes here first, with the caller's parameters.
+//
+// Start-up runs in Awake (or on first use, if the object was created inactive): the
+// attribution adapter first, then the social-network one, then the general analytics one,
+// whose start may wait for the platform services (OnPlatformServicesReady).
+//
+// What needs an outside service (identifiers, the realtime database, readiness) goes
+// through the AnalyticsPlatform seam; without one the local platform answers
+// "unavailable" and the rest works on the local event log (AnalyticsEventLog).
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Singleton.h"
+#include "services/AnalyticsParams.h"
+
+namespace pl {
+
+class AnalyticsPlatform;
+class AppAnalytics;
+class AttributionAnalytics;
+class IAnalytic;
+class SocialAnalytics;
+struct DatabaseRead;
+
+struct TrackingManagerDef {
+    // Null: the local platform (no identifiers, no database).
+    std::shared_ptr<AnalyticsPlatform> platform;
+    // Settings of the build. The developer key is 22 letters and digits.
+    std::string attributionKey = "PebbleLoftLocalBuild00";
+    std::string attributionAppId = "id0000000000";
+    std::string databaseUrl = "https://pebble-loft-ltv.invalid";
+};
+
+class TrackingManager : public SingletonMono<TrackingManager> {
+public:
+    enum class AdsType { RewardedVideo };
+    static const char* AdsTypeName(AdsType type);
+
+    // Profile counters of the rewarded-video milestones.
+    static constexpr const char* rewardAdView = "RewardAdView";
+    static constexpr const char* adClicks = "AdClicks";
+
+    TrackingManager();
+    explicit TrackingManager(TrackingManagerDef def);
+    ~TrackingManager() override;
+
+    // ---- events ------------------------------------------------------------------
+    void TrackEvent(const std::string& eventName);
+    void TrackEvent(const std::string& eventName, AnalyticsParams parameters);
+    void TrackEvent(const std::string& eventName, const std::string& key, const std::string& value);
+    void TrackLimitedEvent(const std::string& eventName);
+    void TrackLimitedEvent(const std::string& eventName, const AnalyticsParams& parameters);
+    // Replaces the whole list. A name mapped to false is not limited.
+    void SetLimitedEventList(std::map<std::string, bool> input);
+
+    // Sends `prefix` followed by `count` as a general event (and as a limited one when
+    // asked) if `count` is one of `counts`; true when sent. For the profile counters whose
+    // events are reported only at fixed counts.
+    bool TrackMilestone(std::string_view prefix, int count, std::span<const int> counts, bool alsoLimited);
+
+    // ---- rewarded videos ---------------------------------------------------------
+    void TrackAdsShow(AdsType adsType);
+    // Sent whenever a shown video closes, rewarded or not; `reason` is the request's.
+    void TrackAdsComplete(AdsType adsType, const std::string& reason);
+    void TrackAdsClick(AdsType adsType);
+
+    // ---- lifetime value ----------------------------------------------------------
+    // Once per run, when the advertising identifier is known. Reads "ltv/<GAID>" and
+    // reports each of "d1ltv", "d3ltv", "d7ltv" not yet reported. An empty or all-zero
+    // identifier (tracking switched off: shared by every such device) or one that is not
+    // a single path segment is refused, since it would read someone else's record.
+    void CheckAndLogLTV(const std::string& GAID);
+    void TrackingLTV(const std::string& name, double value);
+
+    // ---- platform ----------------------------------------------------------------
+    void ApplicationOnPause(bool paused);
+    void OnPlatformServicesReady();
+
+    const std::optional<std::string>& AttributionID() const { return attributionId_; }
+    bool IsLimited(const std::string& eventName) const;
+    AppAnalytics& App();
+    SocialAnalytics& Social();
+    AttributionAnalytics& Attribution();
+    const TrackingManagerDef& Def() const { return def_; }
+
+protected:
+    void Awake() override;
+
+private:
+    void EnsureStarted();
+    void OnLtvRead(const DatabaseRead& read);
+
+    TrackingManagerDef def_;
+    bool started_ = false;
+    std::optional<std::string> attributionId_;
+    std::map<std::string, bool> limitedEventList_;
+    // The adapters are owned here; the two lists only order them.
+    std::unique_ptr<AttributionAnalytics> attribution_;
+    std::unique_ptr<SocialAnalytics> social_;
+    std::unique_ptr<AppAnalytics> app_;
+    std::vector<IAnalytic*> analytics_;
+    std::vector<IAnalytic*> limitedAnalytics_;
+};
+
+}  // namespace pl
