@@ -13,6 +13,7 @@ void sfxCtrl::Start() {
     }
     totalTime = 2 * sfx->length;
     if (AudioDevice* device = scene().Audio()) {
+        // Stamped with real time: the sound runs on real time even while the game clock stops.
         const EngineClock& clock = scene().Time();
         device->Play(sfx->name, volume, PlayStamp{clock.frameCount(), clock.UnscaledTimeExact()});
     }
