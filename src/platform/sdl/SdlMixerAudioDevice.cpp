@@ -1,0 +1,153 @@
+#include "platform/sdl/SdlMixerAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Assert.h"
+#include "platform/Log.h"
+#include "platform/WavFile.h"
+
+namespace pl {
+
+SdlMixerAudioDevice::SdlMixerAudioDevice(Log& log, SdlMixerAudioDeviceDef def) : log_(log), def_(std::move(def)) {
+    PL_ASSERT(Mix_QuerySpec(nullptr, nullptr, nullptr) == 0 &&
+              "SDL_mixer is already open: keep a single SdlMixerAudioDevice and share it.");
+    PL_ASSERT(def_.channels > 0 && def_.frequency > 0 && def_.chunkSize > 0 &&
+              "SdlMixerAudioDeviceDef needs positive channels, frequency and chunkSize.");
+    std::string firstError;
+    if (!def_.driver.empty()) {
+        Open(def_.driver);
+        firstError = SDL_GetError();
+    } else if (!Open("")) {
+        firstError = SDL_GetError();
+        if (Open("dummy")) log_.Info("audio: no sound card (" + firstError + "); mixing into the dummy driver");
+    }
+    if (!open_) {
+        log_.Warning("audio: no sound output (" + firstError + "); the game runs silent");
+        return;
+    }
+    channels_ = Mix_AllocateChannels(def_.channels);
+    log_.Info("audio: " + driverName_ + ", " + std::to_string(channels_) + " channels");
+}
+
+SdlMixerAudioDevice::~SdlMixerAudioDevice() {
+    if (open_) Mix_HaltChannel(-1);
+    for (auto& [name, clip] : clips_) FreeClip(clip);
+    if (open_) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool SdlMixerAudioDevice::Open(const std::string& driver) {
+    // The hint picks the driver at SDL_InitSubSystem; overriding beats an SDL_AUDIODRIVER
+    // environment variable, which is what a fallback needs. It is reset afterwards so a
+    // later device starts from the platform's choice again.
+    if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+    bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (ok && Mix_OpenAudio(def_.frequency, MIX_DEFAULT_FORMAT, 2, def_.chunkSize) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ok = false;
+    }
+    if (!driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (ok) {
+        open_ = true;
+        const char* name = SDL_GetCurrentAudioDriver();
+        driverName_ = name ? name : "?";
+    }
+    return ok;
+}
+
+void SdlMixerAudioDevice::FreeClip(Clip& clip) {
+    if (clip.chunk) Mix_FreeChunk(clip.chunk);
+    clip.chunk = nullptr;
+}
+
+bool SdlMixerAudioDevice::LoadClip(const std::string& name, const std::string& path) {
+    if (auto it = clips_.find(name); it != clips_.end()) {
+        FreeClip(it->second);
+        clips_.erase(it);
+    }
+    // The header is read either way: it validates the file the same way on every machine,
+    // and it is the only source of the length while the device is closed.
+    WavFile wav;
+    std::string error;
+    if (!WavFile::Load(path, wav, error, /*headerOnly=*/true)) {
+        log_.Warning("audio: cannot load clip '" + name + "': " + error);
+        return false;
+    }
+    Clip clip;
+    clip.length = float(wav.Seconds());
+    if (open_) {
+        clip.chunk = Mix_LoadWAV(path.c_str());
+        if (!clip.chunk) {
+            log_.Warning("audio: cannot load clip '" + name + "': " + SDL_GetError());
+            return false;
+        }
+        // The chunk is converted to the output format; its length there is what plays.
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        const double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+        if (bytesPerSecond > 0) clip.length = float(clip.chunk->alen / bytesPerSecond);
+    }
+    clips_[name] = clip;
+    return true;
+}
+
+float SdlMixerAudioDevice::ClipLength(const std::string& name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? 0.0f : it->second.length;
+}
+
+std::vector<std::string> SdlMixerAudioDevice::ClipNames() const {
+    std::vector<std::string> names;
+    names.reserve(clips_.size());
+    for (const auto& [name, clip] : clips_) names.push_back(name);
+    return names;
+}
+
+bool SdlMixerAudioDevice::Play(const std::string& name, float volume, const PlayStamp&) {
+    auto it = clips_.find(name);
+    if (it == clips_.end()) {
+        log_.Warning("audio: no clip named '" + name + "'");
+        return false;
+    }
+    if (!open_) return true;
+    int channel = Mix_GroupAvailable(-1);
+    if (channel < 0) {
+        channel = Mix_GroupOldest(-1);
+        if (channel < 0) return true;
+        Mix_HaltChannel(channel);
+    }
+    const int mixVolume = int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (paused_) {
+        // SDL_mixer starts a channel unpaused even while every other one is paused. Pause
+        // it straight away and keep it silent for the moment in between.
+        Mix_Volume(channel, 0);
+        if (Mix_PlayChannel(channel, it->second.chunk, 0) < 0) return true;
+        Mix_Pause(channel);
+        Mix_Volume(channel, mixVolume);
+        return true;
+    }
+    Mix_Volume(channel, mixVolume);
+    if (Mix_PlayChannel(channel, it->second.chunk, 0) < 0) {
+        log_.Debug(std::string("audio: cannot play '") + name + "': " + SDL_GetError());
+    }
+    return true;
+}
+
+void SdlMixerAudioDevice::PauseAll() {
+    paused_ = true;
+    if (open_) Mix_Pause(-1);
+}
+
+void SdlMixerAudioDevice::ResumeAll() {
+    paused_ = false;
+    if (open_) Mix_Resume(-1);
+}
+
+}  // namespace pl
