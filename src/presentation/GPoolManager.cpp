@@ -34,7 +34,8 @@ GameObject* GPoolManager::ObjectPool::Get() {
 GameObject* GPoolManager::ObjectPool::Create() { return &template_->Instantiate(scene_); }
 
 bool GPoolManager::ObjectPool::Push(GameObject& obj) {
-    auto it = std::find_if(_spawned.begin(), _spawned.end(), [&](const Ref<GameObject>& r) { return r.Id() == obj.Id(); });
+    auto it =
+        std::find_if(_spawned.begin(), _spawned.end(), [&](const Ref<GameObject>& r) { return r.Id() == obj.Id(); });
     if (it == _spawned.end()) return false;
     _spawned.erase(it);
     _objectPool.emplace_back(obj);

@@ -14,6 +14,7 @@
 // never both; the pool never destroys one. Misuse by data or timing is logged, not fatal:
 // spawning no template, returning nothing, or returning an object the pool did not hand
 // out (including returning one twice).
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -55,7 +56,9 @@ public:
         const Prefab* template_;
         Scene& scene_;
         std::vector<Ref<GameObject>> _objectPool;  // a stack: the last returned is reused first
-        std::vector<Ref<GameObject>> _spawned;
+        // A deque: returns mostly take the oldest first (bulk returns always do), and its
+        // front erase keeps that O(1) where a vector would shift the whole list each time.
+        std::deque<Ref<GameObject>> _spawned;
     };
 
     // An active instance of the template at the scene root, its world placement left as it
