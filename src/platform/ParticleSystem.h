@@ -56,8 +56,8 @@ struct ParticleSystemDef {
     std::vector<ParticleColorKey> colorOverLife;
     Vec3 gravity{0, 0, 0};  // world units per second squared
     ParticleShape shape = ParticleShape::Sphere;
-    float radius = 0;        // of the emission volume; 0 emits from the object's origin
-    float coneAngle = 25;    // degrees from the axis, Cone only
+    float radius = 0;      // of the emission volume; 0 emits from the object's origin
+    float coneAngle = 25;  // degrees from the axis, Cone only
     ParticleSpace space = ParticleSpace::World;
     bool playOnAwake = true;
     int maxParticles = 1000;  // bursts beyond it are cut short

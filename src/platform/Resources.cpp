@@ -89,8 +89,7 @@ std::vector<std::string> Resources::ReadIndex(const std::string& folder, const s
     std::vector<std::string> names;
     if (JsonResult index = ReadJsonFile(indexPath, {.comments = true}); !index) {
         problem = index.error;
-    } else if (!index.value.is_object() || !index.value.contains("templates") ||
-               !index.value["templates"].is_array()) {
+    } else if (!index.value.is_object() || !index.value.contains("templates") || !index.value["templates"].is_array()) {
         problem = indexPath + " has no \"templates\" list";
     } else {
         for (const Json& name : index.value["templates"]) {

@@ -1,10 +1,9 @@
-#include "platform/DataDirectory.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 
+#include "platform/DataDirectory.h"
 #include "platform/ScratchDir.h"
 
 using namespace pl;
@@ -35,15 +34,26 @@ TEST(DataDirectory, PicksTheFirstSourceThatIsSet) {
     const Case cases[] = {
         {"option beats everything", "/opt/p", all, "/opt/p", DataDirectorySource::Option},
         {"variable beats XDG", "", all, "/env/profile", DataDirectorySource::Environment},
-        {"XDG beats HOME", "", {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/ann"}}, "/xdg/pebble-loft",
+        {"XDG beats HOME",
+         "",
+         {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/ann"}},
+         "/xdg/pebble-loft",
          DataDirectorySource::XdgDataHome},
         {"HOME last", "", {{"HOME", "/home/ann"}}, "/home/ann/.local/share/pebble-loft", DataDirectorySource::Home},
-        {"empty values count as unset", "",
+        {"empty values count as unset",
+         "",
          {{"PEBBLE_LOFT_PROFILE_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/home/ann"}},
-         "/home/ann/.local/share/pebble-loft", DataDirectorySource::Home},
-        {"relative XDG is ignored", "", {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/ann"}},
-         "/home/ann/.local/share/pebble-loft", DataDirectorySource::Home},
-        {"relative variable is the user's choice", "", {{"PEBBLE_LOFT_PROFILE_DIR", "saves"}}, "saves",
+         "/home/ann/.local/share/pebble-loft",
+         DataDirectorySource::Home},
+        {"relative XDG is ignored",
+         "",
+         {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/ann"}},
+         "/home/ann/.local/share/pebble-loft",
+         DataDirectorySource::Home},
+        {"relative variable is the user's choice",
+         "",
+         {{"PEBBLE_LOFT_PROFILE_DIR", "saves"}},
+         "saves",
          DataDirectorySource::Environment},
         {"nothing at all", "", {}, "", DataDirectorySource::None},
     };

@@ -1,7 +1,6 @@
-#include "platform/Json.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/Json.h"
 #include "platform/ScratchDir.h"
 
 using namespace pl;

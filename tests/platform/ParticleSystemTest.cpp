@@ -1,10 +1,9 @@
-#include "platform/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Scene.h"
 
 using namespace pl;
@@ -124,15 +123,15 @@ TEST(ParticleSystem, ATimeScaleOfZeroFreezesIt) {
 
 TEST(ParticleSystem, MotionColourAndSizeFollowTheirRules) {
     Scene scene;
-    auto& ps = scene.CreateObject("fx").AddComponent<ParticleSystem>(ParticleSystemDef{
-        .bursts = {{0, 1}},
-        .lifetime = {1, 1},
-        .startSpeed = {0, 0},
-        .startSize = {0.4f, 0.4f},
-        .endSizeFactor = 0,
-        .startColor = {1, 0.5f, 1, 1},
-        .colorOverLife = {{1, Color{1, 1, 1, 0}}, {0, Color{1, 1, 0, 1}}},  // given out of order
-        .gravity = {0, -10, 0}});
+    auto& ps = scene.CreateObject("fx").AddComponent<ParticleSystem>(
+        ParticleSystemDef{.bursts = {{0, 1}},
+                          .lifetime = {1, 1},
+                          .startSpeed = {0, 0},
+                          .startSize = {0.4f, 0.4f},
+                          .endSizeFactor = 0,
+                          .startColor = {1, 0.5f, 1, 1},
+                          .colorOverLife = {{1, Color{1, 1, 1, 0}}, {0, Color{1, 1, 0, 1}}},  // given out of order
+                          .gravity = {0, -10, 0}});
     scene.Tick(kDt);
     ASSERT_EQ(ps.Particles().size(), 1u);
     const Particle& p0 = ps.Particles()[0];
@@ -219,9 +218,8 @@ TEST(ParticleSystem, WorldSpaceEmitsFromTheObjectAndLocalSpaceMovesWithIt) {
 TEST(ParticleSystem, TheSameSeedReplaysTheSameParticles) {
     auto run = [](uint64_t seed) {
         Scene scene(SceneDef{.seed = seed});
-        auto& ps = scene.CreateObject("fx").AddComponent<ParticleSystem>(
-            ParticleSystemDef{.bursts = {{0, 20}}, .lifetime = {0.5f, 1.5f}, .shape = ParticleShape::Sphere,
-                              .radius = 1});
+        auto& ps = scene.CreateObject("fx").AddComponent<ParticleSystem>(ParticleSystemDef{
+            .bursts = {{0, 20}}, .lifetime = {0.5f, 1.5f}, .shape = ParticleShape::Sphere, .radius = 1});
         scene.AdvanceSeconds(0.2f);
         std::vector<float> out;
         for (const Particle& p : ps.Particles()) out.insert(out.end(), {p.position.x, p.position.y, p.lifetime});

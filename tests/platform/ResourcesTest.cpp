@@ -1,9 +1,8 @@
-#include "platform/Resources.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/ScratchDir.h"
 
@@ -125,11 +124,10 @@ TEST_F(ResourcesTest, BuildersAreLookedUpWhenInstantiatingNotWhenLoading) {
 }
 
 TEST_F(ResourcesTest, CodePrefabsBuildWithTheirOwnFunction) {
-    const Prefab& star = resources.AddPrefab({.name = "Star", .build = [](GameObject& go, const Prefab&) {
-                                                  go.AddComponent<First>();
-                                              }});
-    const Prefab& hidden = resources.AddPrefab(
-        {.name = "Hidden", .build = [](GameObject&, const Prefab&) {}, .startActive = false});
+    const Prefab& star =
+        resources.AddPrefab({.name = "Star", .build = [](GameObject& go, const Prefab&) { go.AddComponent<First>(); }});
+    const Prefab& hidden =
+        resources.AddPrefab({.name = "Hidden", .build = [](GameObject&, const Prefab&) {}, .startActive = false});
     GameObject& s = star.Instantiate(scene);
     EXPECT_EQ(s.Name(), "Star");
     EXPECT_NE(s.GetComponent<First>(), nullptr);
@@ -139,7 +137,10 @@ TEST_F(ResourcesTest, CodePrefabsBuildWithTheirOwnFunction) {
 }
 
 TEST(ResourcesMesh, MeshesAreReadOnceAndBadOnesAnswerNull) {
+    // The test templates with meshes made here: the asset build would generate them.
     ScratchDir root;
+    std::filesystem::copy(std::string(PL_TEST_DIR) + "/data/templates", root.File("templates"),
+                          std::filesystem::copy_options::recursive);
     Mesh tri;
     tri.vertices.resize(3);
     tri.vertices[1].position = {1, 0, 0};
@@ -147,7 +148,8 @@ TEST(ResourcesMesh, MeshesAreReadOnceAndBadOnesAnswerNull) {
     tri.indices = {0, 1, 2};
     std::filesystem::create_directories(root.File("meshes/Fruit"));
     ASSERT_TRUE(tri.Save(root.File("meshes/Fruit/apple.mesh")));
-    ScratchDir::Write(root.File("meshes/Fruit/pear.mesh"), ScratchDir::Read(root.File("meshes/Fruit/apple.mesh")).substr(0, 40));
+    const std::string saved = ScratchDir::Read(root.File("meshes/Fruit/apple.mesh"));
+    ScratchDir::Write(root.File("meshes/Fruit/pear.mesh"), saved.substr(0, 40));
     ScratchDir::Write(root.File("meshes/Fruit/plum.mesh"), "not a mesh");
 
     Log log;
@@ -155,7 +157,9 @@ TEST(ResourcesMesh, MeshesAreReadOnceAndBadOnesAnswerNull) {
     Scene scene(SceneDef{.log = &log, .assetRoot = root.Path()});
     Resources& resources = scene.GetResources();
 
-    const Mesh* apple = resources.GetMesh("meshes/Fruit/apple.mesh");
+    const Prefab* appleTemplate = resources.Find("Fruit", "apple");
+    ASSERT_NE(appleTemplate, nullptr);
+    const Mesh* apple = resources.GetMesh(JsonGetOr<std::string>(appleTemplate->Data(), "mesh", ""));
     ASSERT_NE(apple, nullptr);
     EXPECT_EQ(apple->vertices.size(), 3u);
     EXPECT_EQ(apple->indices, (std::vector<uint32_t>{0, 1, 2}));

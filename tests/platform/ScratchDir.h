@@ -1,5 +1,6 @@
 #pragma once
 // A fresh folder of its own for one test, removed with everything in it at the end.
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -7,8 +8,6 @@
 #include <iterator>
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 namespace pl::test {
 

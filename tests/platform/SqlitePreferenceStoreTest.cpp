@@ -1,5 +1,3 @@
-#include "platform/sqlite/SqlitePreferenceStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -12,8 +10,9 @@
 #include <variant>
 
 #include "platform/Log.h"
-#include "platform/WallClock.h"
 #include "platform/ScratchDir.h"
+#include "platform/WallClock.h"
+#include "platform/sqlite/SqlitePreferenceStore.h"
 
 using namespace pl;
 using pl::test::ScratchDir;
@@ -141,8 +140,7 @@ TEST_F(StoreTest, ReadsOfMissingKeysOrTheOtherKindReturnTheDefault) {
 
 TEST_F(StoreTest, ValuesOfOtherKindsWrittenByAnotherProgramReadAsTheDefault) {
     { ASSERT_NE(Open(), nullptr); }
-    RawExec(path,
-            "INSERT INTO prefs VALUES ('wide', 5000000000), ('real', 2.5), ('blob', x'0102'), ('null', NULL)");
+    RawExec(path, "INSERT INTO prefs VALUES ('wide', 5000000000), ('real', 2.5), ('blob', x'0102'), ('null', NULL)");
     auto store = Open();
     ASSERT_NE(store, nullptr);
     for (const char* key : {"wide", "real", "blob", "null"}) {
@@ -225,42 +223,45 @@ TEST_P(DamagedStoreTest, IsMovedAsideUntouchedLoggedAndReplacedByAFreshStore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedStoreTest,
-    ::testing::Values(
-        DamageCase{"Garbage",
-                   [](const std::string& p) {
-                       std::string bytes;
-                       for (int i = 0; i < 4096; ++i) bytes += char('A' + i % 26);
-                       ScratchDir::Write(p, bytes);
-                   }},
-        DamageCase{"CorruptPage",
-                   [](const std::string& p) {
-                       {
-                           auto log = std::make_unique<Log>();
-                           auto store = SqlitePreferenceStore::Open({.path = p, .log = log.get()});
-                           ASSERT_NE(store, nullptr);
-                           for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
-                       }  // closing checkpoints everything into the main file
-                       std::string bytes = ScratchDir::Read(p);
-                       ASSERT_GT(bytes.size(), 3u * 4096);
-                       for (size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = char(0xAB);
-                       ScratchDir::Write(p, bytes);
-                   }},
-        DamageCase{"ForeignDatabase",
-                   [](const std::string& p) {
-                       RawExec(p, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
-                                  "INSERT INTO notes (body) VALUES ('keep me');");
-                   }},
-        DamageCase{"OurIdOtherLayout",
-                   [](const std::string& p) {
-                       RawExec(p, "CREATE TABLE prefs (k TEXT, v); PRAGMA application_id = 1347178579;"
-                                  "PRAGMA user_version = 1;");
-                   }},
-        DamageCase{"NewerSchemaVersion",
-                   [](const std::string& p) {
-                       RawExec(p, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                                  "INSERT INTO prefs VALUES ('level', 30);"
-                                  "PRAGMA application_id = 1347178579; PRAGMA user_version = 2;");
-                   }}),
+    ::testing::Values(DamageCase{"Garbage",
+                                 [](const std::string& p) {
+                                     std::string bytes;
+                                     for (int i = 0; i < 4096; ++i) bytes += char('A' + i % 26);
+                                     ScratchDir::Write(p, bytes);
+                                 }},
+                      DamageCase{"CorruptPage",
+                                 [](const std::string& p) {
+                                     {
+                                         auto log = std::make_unique<Log>();
+                                         auto store = SqlitePreferenceStore::Open({.path = p, .log = log.get()});
+                                         ASSERT_NE(store, nullptr);
+                                         for (int i = 0; i < 300; ++i)
+                                             store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+                                     }  // closing checkpoints everything into the main file
+                                     std::string bytes = ScratchDir::Read(p);
+                                     ASSERT_GT(bytes.size(), 3u * 4096);
+                                     for (size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = char(0xAB);
+                                     ScratchDir::Write(p, bytes);
+                                 }},
+                      DamageCase{"ForeignDatabase",
+                                 [](const std::string& p) {
+                                     RawExec(p,
+                                             "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
+                                             "INSERT INTO notes (body) VALUES ('keep me');");
+                                 }},
+                      DamageCase{"OurIdOtherLayout",
+                                 [](const std::string& p) {
+                                     RawExec(p,
+                                             "CREATE TABLE prefs (k TEXT, v); PRAGMA application_id = 1347178579;"
+                                             "PRAGMA user_version = 1;");
+                                 }},
+                      DamageCase{"NewerSchemaVersion",
+                                 [](const std::string& p) {
+                                     RawExec(p,
+                                             "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                                             "INSERT INTO prefs VALUES ('level', 30);"
+                                             "PRAGMA application_id = 1347178579; PRAGMA user_version = 2;");
+                                 }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, ASecondDamageInTheSameSecondNeverOverwritesTheFirstCopy) {

@@ -1,5 +1,3 @@
-#include "presentation/GPoolManager.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include "platform/Prefab.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "presentation/GPoolManager.h"
 
 using namespace pl;
 

@@ -1,5 +1,3 @@
-#include "presentation/ParticleDespawner.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/GameObject.h"
@@ -8,6 +6,7 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "presentation/GPoolManager.h"
+#include "presentation/ParticleDespawner.h"
 
 using namespace pl;
 
@@ -17,19 +16,18 @@ constexpr float kDt = 1.0f / 60.0f;
 
 // A match effect: one burst of particles that live 0.25 s.
 const Prefab& EffectPrefab(Scene& scene, bool despawnerFirst) {
-    return scene.GetResources().AddPrefab(
-        {.name = "MatchFx", .build = [despawnerFirst](GameObject& go, const Prefab&) {
-             ParticleDespawner* despawner = despawnerFirst ? &go.AddComponent<ParticleDespawner>() : nullptr;
-             auto& ps = go.AddComponent<ParticleSystem>(
-                 ParticleSystemDef{.bursts = {{0, 12}}, .lifetime = {0.25f, 0.25f}});
-             if (!despawner) despawner = &go.AddComponent<ParticleDespawner>();
-             despawner->ps = &ps;
-         }});
+    return scene.GetResources().AddPrefab({.name = "MatchFx", .build = [despawnerFirst](GameObject& go, const Prefab&) {
+                                               ParticleDespawner* despawner =
+                                                   despawnerFirst ? &go.AddComponent<ParticleDespawner>() : nullptr;
+                                               auto& ps = go.AddComponent<ParticleSystem>(
+                                                   ParticleSystemDef{.bursts = {{0, 12}}, .lifetime = {0.25f, 0.25f}});
+                                               if (!despawner) despawner = &go.AddComponent<ParticleDespawner>();
+                                               despawner->ps = &ps;
+                                           }});
 }
 
 bool InPool(const GPoolManager& pool, const GameObject& go) {
-    return !go.ActiveSelf() && go.transform().Parent() == &pool.transform() &&
-           !pool.Pools().front()->Check(go);
+    return !go.ActiveSelf() && go.transform().Parent() == &pool.transform() && !pool.Pools().front()->Check(go);
 }
 
 }  // namespace
@@ -81,12 +79,13 @@ TEST(ParticleDespawner, ReturnsItsObjectOnceTheEffectHasEnded) {
 TEST(ParticleDespawner, LeavesItsObjectAloneWhileTheEffectPlaysOrWithoutOne) {
     Scene scene;
     GPoolManager& pool = GPoolManager::In(scene);
-    const Prefab& looping = scene.GetResources().AddPrefab({.name = "Sparkle", .build = [](GameObject& go, const Prefab&) {
-        // Bursts far apart keep it alive with no particles in between.
-        auto& ps = go.AddComponent<ParticleSystem>(
-            ParticleSystemDef{.bursts = {{0, 1}, {30, 1}}, .lifetime = {0.1f, 0.1f}});
-        go.AddComponent<ParticleDespawner>().ps = &ps;
-    }});
+    const Prefab& looping =
+        scene.GetResources().AddPrefab({.name = "Sparkle", .build = [](GameObject& go, const Prefab&) {
+                                            // Bursts far apart keep it alive with no particles in between.
+                                            auto& ps = go.AddComponent<ParticleSystem>(ParticleSystemDef{
+                                                .bursts = {{0, 1}, {30, 1}}, .lifetime = {0.1f, 0.1f}});
+                                            go.AddComponent<ParticleDespawner>().ps = &ps;
+                                        }});
     const Prefab& bare = scene.GetResources().AddPrefab(
         {.name = "Bare", .build = [](GameObject& go, const Prefab&) { go.AddComponent<ParticleDespawner>(); }});
     GameObject* a = pool.Spawn(&looping);

@@ -3,9 +3,8 @@
 // Sections: statements and helpers, opening (checks, moving a damaged file aside),
 // reads, writes.
 
-#include <sqlite3.h>
-
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -177,7 +176,7 @@ constexpr const char* kCreateSchema =
     "BEGIN;"
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
     "PRAGMA application_id = 1347178579;"  // kApplicationId
-    "PRAGMA user_version = 1;"              // kSchemaVersion
+    "PRAGMA user_version = 1;"             // kSchemaVersion
     "COMMIT;";
 static_assert(SqlitePreferenceStore::kApplicationId == 1347178579);
 static_assert(SqlitePreferenceStore::kSchemaVersion == 1);
@@ -213,8 +212,8 @@ Check CheckFile(sqlite3* db, bool mayCreate) {
                                       ", schema version " + std::to_string(version) + ")"};
     }
     Statement columns;
-    rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1,
-                            &columns.handle, nullptr);
+    rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &columns.handle,
+                            nullptr);
     if (rc != SQLITE_OK) return FromCode(db, rc, "reading the table");
     std::string found;
     while ((rc = sqlite3_step(columns.handle)) == SQLITE_ROW) {
@@ -283,8 +282,9 @@ Attempt TryOpen(const std::string& path) {
         const char* sql;
     } prepared[] = {
         {&st->select, "SELECT value FROM prefs WHERE key = ?1"},
-        {&st->upsert, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&st->upsert,
+         "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+         "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
         {&st->has, "SELECT 1 FROM prefs WHERE key = ?1"},
         {&st->remove, "DELETE FROM prefs WHERE key = ?1"},
         {&st->removeAll, "DELETE FROM prefs"},
@@ -345,8 +345,7 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::OpenOrInMemory(const Sql
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::string path, Log& log, sqlite3* db,
-                                             std::unique_ptr<SqliteStatementSet> statements,
-                                             std::string movedAside)
+                                             std::unique_ptr<SqliteStatementSet> statements, std::string movedAside)
     : path_(std::move(path)),
       log_(log),
       db_(db),
