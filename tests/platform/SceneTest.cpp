@@ -40,8 +40,9 @@ TEST(Scene, LifecycleRunsInDocumentedOrder) {
 }
 
 TEST(Scene, InactiveParentDefersAwakeUntilActivation) {
-    Scene scene;
+    // Before the scene: its destructor still records the child's OnDisable here.
     std::vector<std::string> calls;
+    Scene scene;
     GameObject& parent = scene.CreateObject("P");
     parent.SetActive(false);
     GameObject& child = scene.CreateObject("C", &parent.transform());

@@ -1,0 +1,440 @@
+#include "platform/sqlite/SqlitePreferenceStore.h"
+
+// Sections: statements and helpers, opening (checks, moving a damaged file aside),
+// reads, writes.
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "platform/Assert.h"
+#include "platform/Log.h"
+#include "platform/WallClock.h"
+#include "platform/headless/MemoryPreferenceStore.h"
+
+namespace pl {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------
+// Statements and helpers
+
+struct SqliteStatementSet {
+    struct Statement {
+        sqlite3_stmt* handle = nullptr;
+        Statement() = default;
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+        ~Statement() { sqlite3_finalize(handle); }
+    };
+    Statement select, upsert, has, remove, removeAll;
+};
+
+namespace {
+
+using Statement = SqliteStatementSet::Statement;
+
+// Leaves a kept statement ready for its next use whatever path the caller returns by.
+struct ResetOnExit {
+    sqlite3_stmt* statement;
+    ~ResetOnExit() {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+
+void BindKey(sqlite3_stmt* statement, const std::string& key) {
+    // SQLITE_STATIC: the key outlives the step that reads it.
+    sqlite3_bind_text(statement, 1, key.data(), int(key.size()), SQLITE_STATIC);
+}
+
+int Primary(int rc) { return rc & 0xff; }
+
+// Codes that say the file itself is not usable as our store, so that moving it aside and
+// starting afresh is the cure. Anything else (busy, locked, out of memory or disk, I/O
+// errors) may pass, and the file is left alone.
+bool MeansDamaged(int rc) {
+    switch (Primary(rc)) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_FORMAT: return true;
+        default: return false;
+    }
+}
+
+enum class Outcome { Ok, Damaged, Unusable };
+
+struct Check {
+    Outcome outcome = Outcome::Ok;
+    std::string reason;
+};
+
+Check FromCode(sqlite3* db, int rc, const char* doing) {
+    std::string reason = std::string(doing) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    return {MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unusable, std::move(reason)};
+}
+
+// First column of the first row of `sql` as text (empty for none or NULL).
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s.handle, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(s.handle);
+    out.clear();
+    if (rc == SQLITE_ROW) {
+        if (const auto* text = sqlite3_column_text(s.handle, 0))
+            out.assign(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(s.handle, 0)));
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s.handle, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(s.handle);
+    out = rc == SQLITE_ROW ? sqlite3_column_int64(s.handle, 0) : 0;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string UtcStamp(const WallClock& clock) {
+    const int64_t ms = clock.NowUtcMs();
+    const std::time_t t = std::time_t(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+constexpr const char* kSideFiles[] = {"-wal", "-shm"};
+
+// Renames the file (and its WAL side files, which must never be replayed into a fresh
+// store) to a name no earlier copy has taken. Returns the new path of the main file.
+bool MoveAside(const std::string& path, const WallClock& clock, std::string& target, std::string& error) {
+    const std::string base = path + ".damaged-" + UtcStamp(clock);
+    target = base;
+    for (int n = 2; Exists(target) || Exists(target + "-wal") || Exists(target + "-shm"); ++n)
+        target = base + "-" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        error = "cannot rename it to " + target + ": " + ec.message();
+        return false;
+    }
+    for (const char* suffix : kSideFiles) {
+        if (!Exists(path + suffix)) continue;
+        fs::rename(path + suffix, target + suffix, ec);
+        if (ec) {
+            error = "moved it to " + target + " but cannot move " + path + suffix + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Creating and removing a file proves the folder takes the file and its side files; as
+// root, permission bits alone would say yes to a read-only mount.
+bool FolderWritable(const std::string& path, std::string& error) {
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        error = "folder " + folder.string() + " does not exist or is not a folder";
+        return false;
+    }
+    const std::string probe = path + ".write-test";
+    const int fd = ::open(probe.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot write in folder " + folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+constexpr const char* kCreateSchema =
+    "BEGIN;"
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+    "PRAGMA application_id = 1347178579;"  // kApplicationId
+    "PRAGMA user_version = 1;"             // kSchemaVersion
+    "COMMIT;";
+static_assert(SqlitePreferenceStore::kApplicationId == 1347178579);
+static_assert(SqlitePreferenceStore::kSchemaVersion == 1);
+
+// Read-only checks first, so that a file that turns out not to be ours is moved aside
+// exactly as it was found; only then is a fresh file given its schema (`mayCreate`).
+Check CheckFile(sqlite3* db, bool mayCreate) {
+    std::string text;
+    int rc = QueryText(db, "PRAGMA quick_check", text);
+    if (rc != SQLITE_OK) return FromCode(db, rc, "quick_check");
+    if (text != "ok") return {Outcome::Damaged, "quick_check: " + text};
+
+    int64_t tables = 0, appId = 0, version = 0;
+    if ((rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables)) != SQLITE_OK ||
+        (rc = QueryInt(db, "PRAGMA application_id", appId)) != SQLITE_OK ||
+        (rc = QueryInt(db, "PRAGMA user_version", version)) != SQLITE_OK)
+        return FromCode(db, rc, "reading the schema");
+
+    if (tables == 0 && appId == 0 && version == 0) {
+        if (!mayCreate) return {};
+        char* message = nullptr;
+        rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, &message);
+        if (rc != SQLITE_OK) {
+            std::string reason = std::string("creating the schema: ") + (message ? message : sqlite3_errstr(rc));
+            sqlite3_free(message);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return {MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unusable, reason};
+        }
+        return {};
+    }
+    if (appId != SqlitePreferenceStore::kApplicationId || version != SqlitePreferenceStore::kSchemaVersion) {
+        return {Outcome::Damaged, "not a profile of this game (application id " + std::to_string(appId) +
+                                      ", schema version " + std::to_string(version) + ")"};
+    }
+    Statement columns;
+    rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &columns.handle,
+                            nullptr);
+    if (rc != SQLITE_OK) return FromCode(db, rc, "reading the table");
+    std::string found;
+    while ((rc = sqlite3_step(columns.handle)) == SQLITE_ROW) {
+        const auto* name = sqlite3_column_text(columns.handle, 0);
+        found += std::string(name ? reinterpret_cast<const char*>(name) : "") + ":" +
+                 std::to_string(sqlite3_column_int(columns.handle, 1)) + " ";
+    }
+    if (rc != SQLITE_DONE) return FromCode(db, rc, "reading the table");
+    if (found != "key:1 value:0 ") return {Outcome::Damaged, "unexpected table layout (" + found + ")"};
+    return {};
+}
+
+}  // namespace
+
+namespace {
+
+struct Attempt {
+    Check check;
+    sqlite3* db = nullptr;
+    std::unique_ptr<SqliteStatementSet> statements;
+};
+
+// Opens, checks and prepares; on failure the connection is already closed.
+Attempt TryOpen(const std::string& path) {
+    Attempt a;
+    auto fail = [&](Check c) {
+        a.statements.reset();
+        sqlite3_close_v2(a.db);
+        a.db = nullptr;
+        a.check = std::move(c);
+        return std::move(a);
+    };
+    constexpr int kFlags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    // Another run of the game may hold a write for a moment; waiting briefly beats
+    // mistaking a busy file for a broken one.
+    constexpr int kBusyMs = 250;
+    int rc = SQLITE_OK;
+    if (Exists(path)) {
+        // An existing file is judged through a reader first: a writer would replay, or on
+        // closing truncate, a WAL file left beside it, and that log (perhaps the newest
+        // part of a damaged profile) must go aside as it was found.
+        rc = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READONLY | kFlags, nullptr);
+        if (rc != SQLITE_OK) return fail(FromCode(a.db, rc, "opening"));
+        sqlite3_busy_timeout(a.db, kBusyMs);
+        if (Check c = CheckFile(a.db, false); c.outcome != Outcome::Ok) return fail(std::move(c));
+        sqlite3_close_v2(a.db);
+        a.db = nullptr;
+    }
+    rc = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kFlags, nullptr);
+    if (rc != SQLITE_OK) return fail(FromCode(a.db, rc, "opening"));
+    sqlite3_busy_timeout(a.db, kBusyMs);
+    if (Check c = CheckFile(a.db, true); c.outcome != Outcome::Ok) return fail(std::move(c));
+
+    std::string mode;
+    rc = QueryText(a.db, "PRAGMA journal_mode = WAL", mode);
+    if (rc != SQLITE_OK) return fail(FromCode(a.db, rc, "switching to WAL"));
+    // Without WAL (a file system without shared memory) each commit must sync to stay
+    // kill-safe; in WAL, NORMAL already is.
+    const char* sync = mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL";
+    rc = sqlite3_exec(a.db, sync, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(FromCode(a.db, rc, "setting synchronous"));
+
+    auto st = std::make_unique<SqliteStatementSet>();
+    const struct {
+        Statement* target;
+        const char* sql;
+    } prepared[] = {
+        {&st->select, "SELECT value FROM prefs WHERE key = ?1"},
+        {&st->upsert,
+         "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+         "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&st->has, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&st->remove, "DELETE FROM prefs WHERE key = ?1"},
+        {&st->removeAll, "DELETE FROM prefs"},
+    };
+    for (const auto& p : prepared) {
+        rc = sqlite3_prepare_v3(a.db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, &p.target->handle, nullptr);
+        if (rc != SQLITE_OK) return fail(FromCode(a.db, rc, "preparing statements"));
+    }
+    a.statements = std::move(st);
+    if (mode != "wal") a.check.reason = "journal mode is " + mode + ", not wal; every write syncs";
+    return a;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Opening
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const SqlitePreferenceStoreDef& def,
+                                                                   std::string* error) {
+    PL_ASSERT(def.log != nullptr && "SqlitePreferenceStoreDef.log is required: pass the Log the scene will use");
+    PL_ASSERT(!def.path.empty() && "SqlitePreferenceStoreDef.path is empty: pass DataDirectory::File(...)");
+    Log& log = *def.log;
+    const std::string& path = def.path;
+    auto unusable = [&](const std::string& reason) -> std::unique_ptr<SqlitePreferenceStore> {
+        const std::string text = "Preference store " + path + " cannot be used: " + reason;
+        log.Error(text);
+        if (error) *error = text;
+        return nullptr;
+    };
+
+    std::string reason;
+    if (!FolderWritable(path, reason)) return unusable(reason);
+
+    Attempt a = TryOpen(path);
+    std::string movedAside;
+    if (a.check.outcome == Outcome::Damaged) {
+        if (!Exists(path)) return unusable(a.check.reason);
+        WallClock systemClock;
+        std::string moveError;
+        if (!MoveAside(path, def.clock ? *def.clock : systemClock, movedAside, moveError)) {
+            return unusable("it is damaged (" + a.check.reason + ") and " + moveError);
+        }
+        log.Error("Preference store " + path + " is damaged (" + a.check.reason + "); moved it to " + movedAside +
+                  " and started a fresh store");
+        a = TryOpen(path);
+    }
+    if (a.check.outcome != Outcome::Ok) return unusable(a.check.reason);
+    if (!a.check.reason.empty()) log.Warning("Preference store " + path + ": " + a.check.reason);
+    return std::unique_ptr<SqlitePreferenceStore>(
+        new SqlitePreferenceStore(path, log, a.db, std::move(a.statements), std::move(movedAside)));
+}
+
+std::unique_ptr<PreferenceStore> SqlitePreferenceStore::OpenOrInMemory(const SqlitePreferenceStoreDef& def) {
+    if (auto store = Open(def)) return store;
+    def.log->Warning("Preference store: keeping the profile in memory; progress made in this run will not be saved");
+    return std::make_unique<MemoryPreferenceStore>();
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::string path, Log& log, sqlite3* db,
+                                             std::unique_ptr<SqliteStatementSet> statements, std::string movedAside)
+    : path_(std::move(path)),
+      log_(log),
+      db_(db),
+      statements_(std::move(statements)),
+      movedAside_(std::move(movedAside)) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    statements_.reset();  // statements are finalised before their connection closes
+    sqlite3_close_v2(db_);
+}
+
+// ---------------------------------------------------------------------------------------
+// Reads
+
+int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t defaultValue) const {
+    sqlite3_stmt* s = statements_->select.handle;
+    ResetOnExit reset{s};
+    BindKey(s, key);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return defaultValue;
+        const int64_t v = sqlite3_column_int64(s, 0);
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+            log_.Warning("Preference store: '" + key + "' holds " + std::to_string(v) +
+                         ", outside 32 bits; reading the default");
+            return defaultValue;
+        }
+        return int32_t(v);
+    }
+    if (rc != SQLITE_DONE) log_.Error("Preference store: cannot read '" + key + "': " + sqlite3_errmsg(db_));
+    return defaultValue;
+}
+
+std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    sqlite3_stmt* s = statements_->select.handle;
+    ResetOnExit reset{s};
+    BindKey(s, key);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return defaultValue;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        return std::string(text, size_t(sqlite3_column_bytes(s, 0)));
+    }
+    if (rc != SQLITE_DONE) log_.Error("Preference store: cannot read '" + key + "': " + sqlite3_errmsg(db_));
+    return defaultValue;
+}
+
+bool SqlitePreferenceStore::HasKey(const std::string& key) const {
+    sqlite3_stmt* s = statements_->has.handle;
+    ResetOnExit reset{s};
+    BindKey(s, key);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        log_.Error("Preference store: cannot read '" + key + "': " + sqlite3_errmsg(db_));
+    return rc == SQLITE_ROW;
+}
+
+// ---------------------------------------------------------------------------------------
+// Writes
+
+void SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, const char* what, const std::string& key) {
+    ResetOnExit reset{statement};
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) {
+        log_.Error(std::string("Preference store: cannot ") + what + (key.empty() ? "" : " '" + key + "'") + ": " +
+                   sqlite3_errmsg(db_));
+    }
+}
+
+void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
+    sqlite3_stmt* s = statements_->upsert.handle;
+    BindKey(s, key);
+    sqlite3_bind_int(s, 2, value);
+    RunWrite(s, "write", key);
+}
+
+void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
+    sqlite3_stmt* s = statements_->upsert.handle;
+    BindKey(s, key);
+    sqlite3_bind_text(s, 2, value.data(), int(value.size()), SQLITE_STATIC);
+    RunWrite(s, "write", key);
+}
+
+void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+    sqlite3_stmt* s = statements_->remove.handle;
+    BindKey(s, key);
+    RunWrite(s, "delete", key);
+}
+
+void SqlitePreferenceStore::DeleteAll() { RunWrite(statements_->removeAll.handle, "delete every key", {}); }
+
+}  // namespace pl

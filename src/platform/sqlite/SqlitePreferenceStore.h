@@ -1,0 +1,87 @@
+#pragma once
+// The preference store kept in one SQLite file.
+//
+// Durability: the file runs in WAL mode with synchronous=NORMAL and every call is its own
+// transaction, so a value is in the log file when SetInt/SetString returns. That survives
+// the process being killed at any point (the next open replays the log); only a power cut
+// can lose the last writes, which is the trade the game accepts for ~30 us per write
+// instead of an fsync each time.
+//
+// Opening never loses a profile silently. A file that cannot be opened as ours (not a
+// database, failing `PRAGMA quick_check`, another schema, unreadable) is renamed to
+// "NAME.damaged-<UTC time>" (its -wal/-shm files alongside) and a fresh store is started,
+// with an error in the log naming both paths. When no store can be kept at the path at
+// all (the folder is missing or unwritable, another run holds the file locked, the disk
+// fails), Open returns null and leaves every file as it was; OpenOrInMemory then falls
+// back to an in-memory store for this run and logs a warning.
+//
+// Schema: one table prefs(key TEXT PRIMARY KEY, value) WITHOUT ROWID. The value column has
+// no declared type, so SQLite keeps each value as written (INTEGER or TEXT) and the kind
+// of the last write is the kind of the key. The file carries application_id 'PLPS' and
+// user_version 1.
+#include <memory>
+#include <string>
+
+#include "platform/PreferenceStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pl {
+
+class Log;
+class WallClock;
+struct SqliteStatementSet;  // the kept prepared statements (SqlitePreferenceStore.cpp)
+
+struct SqlitePreferenceStoreDef {
+    // The database file. Its folder must exist (see DataDirectory).
+    std::string path;
+    // Required: where opening, damage and write failures are reported.
+    Log* log = nullptr;
+    // Names the moved-aside copy of a damaged file; null uses the system clock.
+    const WallClock* clock = nullptr;
+};
+
+class SqlitePreferenceStore final : public PreferenceStore {
+public:
+    static constexpr const char* kDefaultFileName = "profile.sqlite";
+    static constexpr int kApplicationId = 0x504c5053;  // 'PLPS'
+    static constexpr int kSchemaVersion = 1;
+
+    // Null (the reason logged and put in `error`) when no store can be kept at def.path.
+    static std::unique_ptr<SqlitePreferenceStore> Open(const SqlitePreferenceStoreDef& def,
+                                                       std::string* error = nullptr);
+    // Open, else an in-memory store whose contents last for this run only.
+    static std::unique_ptr<PreferenceStore> OpenOrInMemory(const SqlitePreferenceStoreDef& def);
+
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const override;
+    void SetInt(const std::string& key, int32_t value) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
+    void SetString(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+
+    const std::string& Path() const { return path_; }
+    // Where a damaged file found at opening was moved; empty when none was.
+    const std::string& MovedAsidePath() const { return movedAside_; }
+
+private:
+    SqlitePreferenceStore(std::string path, Log& log, sqlite3* db, std::unique_ptr<SqliteStatementSet> statements,
+                          std::string movedAside);
+
+    // Runs a write statement whose parameters are bound; logs a failure naming `what`.
+    void RunWrite(sqlite3_stmt* statement, const char* what, const std::string& key);
+
+    std::string path_;
+    Log& log_;
+    sqlite3* db_;
+    std::unique_ptr<SqliteStatementSet> statements_;
+    std::string movedAside_;
+};
+
+}  // namespace pl
