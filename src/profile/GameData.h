@@ -15,14 +15,13 @@
 // and defaults are never written back. Sums saturate at the 32-bit limits instead of
 // wrapping, so an absurd reward can never turn a stock negative.
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include "platform/Json.h"
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace pl {
 
-using Json = nlohmann::json;
 class PreferenceStore;
 
 class GameData {

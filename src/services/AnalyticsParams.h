@@ -6,7 +6,7 @@
 // services that take typed values receive it in its text form ("true" / "false").
 #include <cstdint>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
+#include "platform/Json.h"
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,7 +15,6 @@
 
 namespace pl {
 
-using Json = nlohmann::json;
 using AnalyticsValue = std::variant<std::string, int32_t, int64_t, float, double, bool>;
 
 class AnalyticsParams {
