@@ -156,6 +156,8 @@ void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
     }
 }
 
+void GlRenderer::Finish() { glFinish(); }
+
 bool GlRenderer::ReadPixels(Image& out) { return target_.Read(out); }
 
 bool GlRenderer::Screenshot(const std::string& path) {

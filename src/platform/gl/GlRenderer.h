@@ -67,6 +67,8 @@ public:
     Vec2 MeasureText(std::string_view utf8, const TextStyle& style = {}) override;
     Vec2 SpriteSize(std::string_view name) override;
 
+    // Waits until the GPU has finished everything issued so far (for timing a frame).
+    void Finish();
     bool IsEs() const { return es_; }
     const std::string& GlVersion() const { return version_; }
     int Samples() const { return target_.Samples(); }
