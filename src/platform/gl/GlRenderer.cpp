@@ -109,7 +109,10 @@ void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
     const Vec2 size = scene.ScreenSize();
     const int w = std::max(1, int(std::lround(size.x))), h = std::max(1, int(std::lround(size.y)));
     if (!target_.Ensure(w, h, def_.msaaSamples)) {
-        log_.Error("renderer: the render target cannot be made at " + std::to_string(w) + "x" + std::to_string(h));
+        if (warned_.insert("target").second) {
+            log_.Error("renderer: the render target cannot be made at " + std::to_string(w) + "x" + std::to_string(h));
+        }
+        ClearQueues();
         return;
     }
     target_.BindForDrawing();
@@ -144,9 +147,7 @@ void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
         const Vec2 px = def_.window->PixelSize();
         target_.BlitToWindow(int(px.x), int(px.y));
     }
-    underlay_ = {};
-    overlay_ = {};
-    billboards_.clear();
+    ClearQueues();
     text_.EndFrame();
     if (++frames_ % 300 == 0) gpuMeshes_.Collect();
     stats_.drawCalls = stats_.opaqueDrawCalls + stats_.outlineDrawCalls + stats_.glassDrawCalls +
@@ -157,6 +158,14 @@ void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
 }
 
 void GlRenderer::Finish() { glFinish(); }
+
+void GlRenderer::ClearQueues() {
+    underlay_.vertices.clear();
+    underlay_.cmds.clear();
+    overlay_.vertices.clear();
+    overlay_.cmds.clear();
+    billboards_.clear();
+}
 
 bool GlRenderer::ReadPixels(Image& out) { return target_.Read(out); }
 

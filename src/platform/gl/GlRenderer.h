@@ -33,6 +33,7 @@ class MeshRenderer;
 
 struct GlRendererDef {
     // Where frames are shown; null draws off screen only (screenshots still work).
+    // Borrowed: the window owns the GL context, so it outlives the renderer anyway.
     Window* window = nullptr;
     std::string assetRoot;
     // Fonts for DrawText; without them text is skipped (logged once).
@@ -96,6 +97,7 @@ private:
     GlRenderer(GlRendererDef def, Log& log);
     bool Init();
     void RenderFrame(Scene& scene, const Camera* camera);
+    void ClearQueues();
     // GlRenderer_World.cpp
     void DrawWorld(Scene& scene, const Camera& camera);
     void DrawBillboardBatches(const Camera& camera, const Mat4& viewProj);

@@ -59,7 +59,7 @@ void main() {
     vec3 h = normalize(uLightDir + v);
     float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.32;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    vec3 color = albedo * (ambient * 0.52 + uLightColor * wrapped * 0.68) + uLightColor * spec + uSky * rim * 0.2;
+    vec3 color = albedo * (ambient * 0.48 + uLightColor * wrapped * 0.62) + uLightColor * spec + uSky * rim * 0.2;
     fragColor = vec4(color, 1.0);
 }
 )";
@@ -84,8 +84,10 @@ void main() {
     float fresnel = pow(1.0 - ndv, 2.6);
     vec3 h = normalize(uLightDir + v);
     float nh = max(dot(n, h), 0.0);
-    float spec = smoothstep(0.9990, 0.9997, nh) * 0.9 + pow(nh, 90.0) * 0.16;
     vec3 r = reflect(-v, n);
+    // A soft window-like glint where the key light is mirrored, a hot spot in its middle.
+    float glint = smoothstep(0.93, 0.99, dot(r, uLightDir));
+    float spec = glint * 0.45 + smoothstep(0.9992, 0.9998, nh) * 0.5 + pow(nh, 90.0) * 0.12;
     float band = smoothstep(0.35, 0.6, r.y) * (1.0 - smoothstep(0.75, 0.95, r.y));
     float front = uFaceSign > 0.0 ? 1.0 : 0.45;
     vec3 rimColor = mix(uSky, vec3(1.0), 0.55);

@@ -44,6 +44,26 @@ bool SurfaceToImage(SDL_Surface* surface, Image& out) {
     return true;
 }
 
+// Any other font in the asset root's fonts/ folder, preferring a bold face when asked:
+// the bundled font need not carry one of the names looked for first.
+std::string AnyFont(const std::string& folder, bool bold) {
+    std::error_code ec;
+    std::string first, match;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return {};
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".ttf" || ext == ".otf") names.push_back(entry.path().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) {
+        if (n.find("Emoji") != std::string::npos) continue;
+        if (first.empty()) first = n;
+        if (match.empty() && (n.find("Bold") != std::string::npos) == bold) match = n;
+    }
+    return match.empty() ? first : match;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlTextRasterizer> SdlTextRasterizer::Create(const SdlTextRasterizerDef& def, Log& log) {
@@ -55,11 +75,11 @@ std::unique_ptr<SdlTextRasterizer> SdlTextRasterizer::Create(const SdlTextRaster
     const std::string fonts = def.assetRoot.empty() ? "" : def.assetRoot + "/fonts/";
     const std::string system = "/usr/share/fonts/truetype/dejavu/";
     r->boldPath_ = Exists(def.boldFont) ? def.boldFont
-                                        : FirstExisting({fonts + "DejaVuSans-Bold.ttf", fonts + "ui-bold.ttf",
+                                        : FirstExisting({fonts + "DejaVuSans-Bold.ttf", AnyFont(fonts, true),
                                                          system + "DejaVuSans-Bold.ttf"});
     r->regularPath_ = Exists(def.regularFont)
                           ? def.regularFont
-                          : FirstExisting({fonts + "DejaVuSans.ttf", fonts + "ui.ttf", system + "DejaVuSans.ttf"});
+                          : FirstExisting({fonts + "DejaVuSans.ttf", AnyFont(fonts, false), system + "DejaVuSans.ttf"});
     // One face serves for both weights when only one is present.
     if (r->regularPath_.empty()) r->regularPath_ = r->boldPath_;
     if (r->boldPath_.empty()) r->boldPath_ = r->regularPath_;
