@@ -49,8 +49,8 @@ struct GlRendererDef {
 
 class GlRenderer : public Renderer {
 public:
-    // Needs a current GL context (the window's). Null when the shaders or the render
-    // target cannot be made; the reason is logged.
+    // Needs a current GL context (the window's) and must be destroyed before it. Null
+    // when the shaders cannot be built; the reason is logged.
     static std::unique_ptr<GlRenderer> Create(GlRendererDef def, Log& log);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;

@@ -121,7 +121,9 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 clip = uViewProj * (model * vec4(aPos, 1.0));
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aSmooth);
-    vec2 dir = (uViewProj * vec4(n, 0.0)).xy;
+    // The push direction is taken in pixels, where x and y have the same unit; in clip
+    // space a portrait screen would stretch it.
+    vec2 dir = (uViewProj * vec4(n, 0.0)).xy * uViewport;
     float len = length(dir);
     dir = len > 1e-6 ? dir / len : vec2(0.0);
     clip.xy += dir * (iOutline.a * 2.0 / uViewport) * clip.w;

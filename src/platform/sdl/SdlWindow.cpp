@@ -51,9 +51,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowDef& def, Log& log) 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
-    if (SDL_GL_SetSwapInterval(def.vsync ? 1 : 0) != 0 && def.vsync) {
-        log.Info("window: no vsync; frames are paced by sleeping");
-    }
+    w->vsync_ = def.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!def.vsync) SDL_GL_SetSwapInterval(0);
+    if (def.vsync && !w->vsync_) log.Info("window: no vsync; frames are paced by sleeping");
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) w->refreshRate_ = mode.refresh_rate;
     w->fullscreen_ = def.fullscreen;
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) w->dpi_ = ddpi;
@@ -208,7 +210,11 @@ void SdlWindow::Present() { SDL_GL_SwapWindow(window_); }
 float SdlWindow::PaceFrame(int targetFrameRate) {
     const double freq = double(SDL_GetPerformanceFrequency());
     const auto now = [&] { return double(SDL_GetPerformanceCounter()) / freq; };
-    if (targetFrameRate > 0) {
+    // With vsync the swap already waits for the display; sleeping as well would make the
+    // two rhythms beat against each other. A hidden window is not swapped at the display's
+    // pace, so it always sleeps.
+    const bool displayPaces = vsync_ && !paused_ && targetFrameRate >= refreshRate_ - 1;
+    if (targetFrameRate > 0 && !displayPaces) {
         const double period = 1.0 / targetFrameRate;
         nextDue_ += period;
         double t = now();

@@ -76,6 +76,8 @@ private:
     bool fullscreen_ = false;
     bool quit_ = false;
     bool paused_ = false;
+    bool vsync_ = false;
+    int refreshRate_ = 60;
 
     // The finger that owns the pointer: the mouse, one touch, or neither.
     enum class Owner { None, Mouse, Touch };
