@@ -89,6 +89,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderLevelFrame)
     ->ArgName("msaa")
     ->Arg(0)
+    ->Arg(2)
     ->Arg(4)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

@@ -42,9 +42,10 @@ public:
 
     // Shows the frame the renderer drew.
     virtual void Present() = 0;
-    // Sleeps (never spins) until the next frame of `targetFrameRate` is due and returns the
-    // real seconds since the previous call, capped at a quarter second so a stall does
-    // not become one giant step. A rate of 0 or less does not wait.
+    // Waits until the next frame of `targetFrameRate` is due, by sleeping (never spinning)
+    // or by leaving it to vsync when the display runs at that rate, and returns the real
+    // seconds since the previous call, capped at a quarter second so a stall does not
+    // become one giant step. A rate of 0 or less does not wait.
     virtual float PaceFrame(int targetFrameRate) = 0;
 
     void SetCallbacks(WindowCallbacks callbacks) { callbacks_ = std::move(callbacks); }

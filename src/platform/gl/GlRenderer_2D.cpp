@@ -148,7 +148,7 @@ void GlRenderer::DrawText(std::string_view utf8, const Rect& box, const TextStyl
                 // Emoji keep their own colours; only the alpha of the style applies.
                 const float scale = t->width > 0 ? run.width / float(t->width) : 0;
                 r = {{x, y - float(t->height) * scale}, {run.width, float(t->height) * scale}};
-                if (offset == Vec2{0, 0}) c = Color::White().WithAlpha(color.a);
+                c = Color::White().WithAlpha(color.a);
             } else {
                 r = {{x - float(ring), y + float(ring) - float(t->height)}, {float(t->width), float(t->height)}};
             }
