@@ -57,9 +57,9 @@ void main() {
     wrapped = wrapped * wrapped * (3.0 - 2.0 * wrapped);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(uLightDir + v);
-    float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.32;
+    float shine = pow(max(dot(n, h), 0.0), 48.0) * 0.32;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    vec3 color = albedo * (ambient * 0.48 + uLightColor * wrapped * 0.62) + uLightColor * spec + uSky * rim * 0.2;
+    vec3 color = albedo * (ambient * 0.48 + uLightColor * wrapped * 0.62) + uLightColor * shine + uSky * rim * 0.2;
     fragColor = vec4(color, 1.0);
 }
 )";
@@ -87,7 +87,7 @@ void main() {
     vec3 r = reflect(-v, n);
     // A soft window-like glint where the key light is mirrored, a hot spot in its middle.
     float glint = smoothstep(0.93, 0.99, dot(r, uLightDir));
-    float spec = glint * 0.45 + smoothstep(0.9992, 0.9998, nh) * 0.5 + pow(nh, 90.0) * 0.12;
+    float shine = glint * 0.45 + smoothstep(0.9992, 0.9998, nh) * 0.5 + pow(nh, 90.0) * 0.12;
     float band = smoothstep(0.35, 0.6, r.y) * (1.0 - smoothstep(0.75, 0.95, r.y));
     float front = uFaceSign > 0.0 ? 1.0 : 0.45;
     vec3 rimColor = mix(uSky, vec3(1.0), 0.55);
@@ -95,8 +95,8 @@ void main() {
     float alpha = (vColor.a + fresnel * 0.6 + edge * 0.5 + band * 0.08) * front;
     vec3 color = mix(vColor.rgb, rimColor, clamp(fresnel * 1.2, 0.0, 1.0));
     alpha = clamp(alpha, 0.0, 1.0);
-    vec3 premul = color * alpha + vec3(spec * front);
-    fragColor = vec4(min(premul, vec3(1.0)), clamp(alpha + spec * front, 0.0, 1.0));
+    vec3 premul = color * alpha + vec3(shine * front);
+    fragColor = vec4(min(premul, vec3(1.0)), clamp(alpha + shine * front, 0.0, 1.0));
 }
 )";
 
