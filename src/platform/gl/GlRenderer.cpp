@@ -1,0 +1,186 @@
+#include "platform/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/TextRasterizer.h"
+#include "platform/Window.h"
+#include "platform/gl/GlShaderSources.h"
+
+namespace pl {
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(GlRendererDef def, Log& log) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer(std::move(def), log));
+    if (!r->Init()) return nullptr;
+    return r;
+}
+
+GlRenderer::GlRenderer(GlRendererDef def, Log& log)
+    : def_(std::move(def)),
+      log_(log),
+      meshes_(def_.assetRoot, log),
+      textures_(def_.assetRoot, log),
+      fonts_(std::move(def_.text)),
+      text_(fonts_.get()) {}
+
+GlRenderer::~GlRenderer() {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (spriteBuffer_) glDeleteBuffers(1, &spriteBuffer_);
+    if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
+}
+
+bool GlRenderer::Init() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        log_.Error("renderer: no current OpenGL context");
+        return false;
+    }
+    version_ = version;
+    es_ = std::strstr(version, "OpenGL ES") != nullptr;
+    const std::string header = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                   : "#version 330 core\n";
+    struct Build {
+        GlProgram& program;
+        const char* name;
+        const char* vertex;
+        const char* fragment;
+    };
+    const Build builds[] = {
+        {opaque_, "opaque", GlShaderSources::kMeshVertex, GlShaderSources::kOpaqueFragment},
+        {glass_, "glass", GlShaderSources::kMeshVertex, GlShaderSources::kGlassFragment},
+        {outline_, "outline", GlShaderSources::kOutlineVertex, GlShaderSources::kOutlineFragment},
+        {sprite_, "sprite", GlShaderSources::kSpriteVertex, GlShaderSources::kSpriteFragment},
+    };
+    for (const Build& b : builds) {
+        std::string error;
+        if (!b.program.Build(header, b.vertex, b.fragment, error)) {
+            log_.Error(std::string("renderer: ") + b.name + " shader: " + error);
+            return false;
+        }
+    }
+
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &spriteVao_);
+    glBindVertexArray(spriteVao_);
+    glGenBuffers(1, &spriteBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+    const GLsizei stride = sizeof(Vertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, additive)));
+    glBindVertexArray(0);
+
+    if (!def_.assetRoot.empty()) sprites_.Load(def_.assetRoot, log_);
+    if (!fonts_) log_.Warning("renderer: no fonts given; text will not be drawn");
+    log_.Info("renderer: " + version_);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::Render(Scene& scene) {
+    // The first camera that is switched on, as the scene's main camera.
+    std::vector<Camera*> cameras;
+    scene.FindComponents(cameras);
+    const Camera* main = nullptr;
+    for (Camera* c : cameras) {
+        if (c->IsActiveAndEnabled()) {
+            main = c;
+            break;
+        }
+    }
+    RenderFrame(scene, main);
+}
+
+void GlRenderer::Render(Scene& scene, const Camera& camera) { RenderFrame(scene, &camera); }
+
+void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
+    stats_ = {};
+    const Vec2 size = scene.ScreenSize();
+    const int w = std::max(1, int(std::lround(size.x))), h = std::max(1, int(std::lround(size.y)));
+    if (!target_.Ensure(w, h, def_.msaaSamples)) {
+        if (warned_.insert("target").second) {
+            log_.Error("renderer: the render target cannot be made at " + std::to_string(w) + "x" + std::to_string(h));
+        }
+        ClearQueues();
+        return;
+    }
+    target_.BindForDrawing();
+    // The depth buffer only clears while writing to it is allowed; the transparent
+    // passes switch writing off, so switch it back on first.
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const Color bg = camera ? camera->background : Color{0.55f, 0.78f, 0.95f, 1};
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Mat4 ortho = glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    background_ = {};
+    if (def_.backgroundGradient) QueueBackground(bg);
+    DrawBatch(background_, ortho, stats_.uiDrawCalls);
+    DrawBatch(underlay_, ortho, stats_.uiDrawCalls);
+    if (camera) DrawWorld(scene, *camera);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawBatch(overlay_, ortho, stats_.uiDrawCalls);
+    glDepthMask(GL_TRUE);
+
+    target_.Resolve();
+    target_.MarkDrawn();
+    if (def_.window) {
+        const Vec2 px = def_.window->PixelSize();
+        target_.BlitToWindow(int(px.x), int(px.y));
+    }
+    ClearQueues();
+    text_.EndFrame();
+    if (++frames_ % 300 == 0) gpuMeshes_.Collect();
+    stats_.drawCalls = stats_.opaqueDrawCalls + stats_.outlineDrawCalls + stats_.glassDrawCalls +
+                       stats_.billboardDrawCalls + stats_.uiDrawCalls;
+    if (const GLenum err = glGetError(); err != GL_NO_ERROR && warned_.insert("glerror").second) {
+        log_.Error("renderer: GL error " + std::to_string(err) + " during a frame");
+    }
+}
+
+void GlRenderer::Finish() { glFinish(); }
+
+void GlRenderer::ClearQueues() {
+    underlay_.vertices.clear();
+    underlay_.cmds.clear();
+    overlay_.vertices.clear();
+    overlay_.cmds.clear();
+    billboards_.clear();
+}
+
+bool GlRenderer::ReadPixels(Image& out) { return target_.Read(out); }
+
+bool GlRenderer::Screenshot(const std::string& path) {
+    Image image;
+    if (!target_.Read(image)) {
+        log_.Error("renderer: no frame drawn yet for the screenshot " + path);
+        return false;
+    }
+    std::string error;
+    if (!image.SavePng(path, &error)) {
+        log_.Error("renderer: " + error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pl

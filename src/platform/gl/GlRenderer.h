@@ -1,0 +1,142 @@
+#pragma once
+// The OpenGL 3.3 core / OpenGL ES 3.0 renderer (see Renderer.h for the frame order).
+//
+// Implementation by duty:
+//   GlRenderer.cpp        creation, the frame, the render target, screenshots
+//   GlRenderer_World.cpp  meshes: instanced opaque pass, outlines, glass, billboards
+//   GlRenderer_2D.cpp     the 2D batch: quads, sprites, nine-slice, fills, text
+// The frame is drawn into an off-screen framebuffer at the scene's screen size (keep
+// Scene::ScreenSize equal to the window's pixel size) and then copied to the window,
+// which keeps the last frame readable for screenshots at any time.
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/MeshCache.h"
+#include "platform/Renderer.h"
+#include "platform/SpriteGeometry.h"
+#include "platform/SpriteIndex.h"
+#include "platform/gl/GlMeshCache.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlTarget.h"
+#include "platform/gl/GlTextCache.h"
+#include "platform/gl/GlTextureCache.h"
+
+namespace pl {
+
+class Log;
+class Window;
+class TextRasterizer;
+class MeshRenderer;
+
+struct GlRendererDef {
+    // Where frames are shown; null draws off screen only (screenshots still work).
+    // Borrowed: the window owns the GL context, so it outlives the renderer anyway.
+    Window* window = nullptr;
+    std::string assetRoot;
+    // Fonts for DrawText; without them text is skipped (logged once).
+    std::unique_ptr<TextRasterizer> text;
+    int msaaSamples = 4;
+    bool backgroundGradient = true;
+    // Towards the key light, world space: above, to the left and in front of the ball.
+    Vec3 lightDirection{-0.45f, 0.8f, -0.6f};
+    Color lightColor{1.0f, 0.97f, 0.92f, 1};
+    Color skyColor{0.86f, 0.92f, 1.0f, 1};
+    Color groundColor{0.66f, 0.56f, 0.62f, 1};
+};
+
+class GlRenderer : public Renderer {
+public:
+    // Needs a current GL context (the window's) and must be destroyed before it. Null
+    // when the shaders cannot be built; the reason is logged.
+    static std::unique_ptr<GlRenderer> Create(GlRendererDef def, Log& log);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void Render(Scene& scene) override;
+    void Render(Scene& scene, const Camera& camera) override;
+    bool Screenshot(const std::string& path) override;
+    bool ReadPixels(Image& out) override;
+
+    void DrawQuad(const QuadDef& quad) override;
+    void DrawSprite(std::string_view name, const Rect& rect, const SpriteDef& def = {}) override;
+    void DrawText(std::string_view utf8, const Rect& box, const TextStyle& style = {}) override;
+    void DrawBillboards(std::span<const Billboard> billboards, const BillboardDef& def = {}) override;
+    Vec2 MeasureText(std::string_view utf8, const TextStyle& style = {}) override;
+    Vec2 SpriteSize(std::string_view name) override;
+
+    // Waits until the GPU has finished everything issued so far (for timing a frame).
+    void Finish();
+    bool IsEs() const { return es_; }
+    const std::string& GlVersion() const { return version_; }
+    int Samples() const { return target_.Samples(); }
+    const GlTextCache& TextCache() const { return text_; }
+
+private:
+    struct Cmd {
+        unsigned texture = 0;
+        size_t first = 0;
+        size_t count = 0;
+    };
+    struct Batch {
+        std::vector<Vertex2D> vertices;
+        std::vector<Cmd> cmds;
+    };
+    struct BillboardBatch {
+        BillboardDef def;
+        std::vector<Billboard> items;
+    };
+    struct Sprite {
+        const GlTexture* texture = nullptr;
+        const SpriteInfo* info = nullptr;
+    };
+
+    GlRenderer(GlRendererDef def, Log& log);
+    bool Init();
+    void RenderFrame(Scene& scene, const Camera* camera);
+    void ClearQueues();
+    // GlRenderer_World.cpp
+    void DrawWorld(Scene& scene, const Camera& camera);
+    void DrawBillboardBatches(const Camera& camera, const Mat4& viewProj);
+    // GlRenderer_2D.cpp
+    Batch& LayerBatch(DrawLayer layer) { return layer == DrawLayer::Underlay ? underlay_ : overlay_; }
+    static void Close(Batch& batch, unsigned texture, size_t first);
+    void DrawBatch(const Batch& batch, const Mat4& matrix, int& counter);
+    void QueueBackground(const Color& background);
+    Sprite FindSprite(std::string_view name);
+
+    GlRendererDef def_;
+    Log& log_;
+    bool es_ = false;
+    std::string version_;
+    MeshCache meshes_;
+    GlMeshCache gpuMeshes_;
+    GlTextureCache textures_;
+    std::unique_ptr<TextRasterizer> fonts_;
+    GlTextCache text_;
+    SpriteIndex sprites_;
+    GlTarget target_;
+
+    GlProgram opaque_;
+    GlProgram glass_;
+    GlProgram outline_;
+    GlProgram sprite_;
+    unsigned instanceBuffer_ = 0;
+    unsigned spriteVao_ = 0;
+    unsigned spriteBuffer_ = 0;
+
+    Batch background_;
+    Batch underlay_;
+    Batch overlay_;
+    Batch world_;
+    std::vector<BillboardBatch> billboards_;
+    std::vector<GlInstance> instances_;
+    std::vector<MeshRenderer*> renderers_;
+    std::unordered_set<std::string> warned_;
+    int64_t frames_ = 0;
+};
+
+}  // namespace pl

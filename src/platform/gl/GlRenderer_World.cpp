@@ -1,0 +1,222 @@
+// GlRenderer: the 3D passes. Opaque objects are grouped by mesh and texture and drawn
+// with one instanced call per group (llvmpipe and phones alike pay per draw and per
+// vertex, not per pixel); outlines reuse the group's mesh; glass comes last.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Scene.h"
+#include "platform/gl/GlRenderer.h"
+
+namespace pl {
+
+namespace {
+
+GlInstance MakeInstance(const MeshRenderer& r) {
+    GlInstance inst;
+    const Mat4& model = r.transform().LocalToWorld();
+    std::memcpy(inst.model, &model[0][0], sizeof(inst.model));
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    std::memcpy(inst.normal, &normal[0][0], sizeof(inst.normal));
+    const Color t = r.tint;
+    inst.tint[0] = t.r;
+    inst.tint[1] = t.g;
+    inst.tint[2] = t.b;
+    inst.tint[3] = t.a;
+    const Color o = r.outlineColor;
+    inst.outline[0] = o.r;
+    inst.outline[1] = o.g;
+    inst.outline[2] = o.b;
+    inst.outline[3] = r.outlineWidth;
+    return inst;
+}
+
+void SetVec3(GlProgram& p, const char* name, const Vec3& v) {
+    const int loc = p.Uniform(name);
+    if (loc >= 0) glUniform3f(loc, v.x, v.y, v.z);
+}
+
+void SetColor(GlProgram& p, const char* name, const Color& c) { SetVec3(p, name, Vec3{c.r, c.g, c.b}); }
+
+}  // namespace
+
+void GlRenderer::DrawWorld(Scene& scene, const Camera& camera) {
+    const Mat4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
+    const Vec3 camPos = camera.transform().Position();
+    const Vec3 lightDir = glm::normalize(def_.lightDirection);
+
+    renderers_.clear();
+    scene.FindComponents(renderers_);
+    struct Group {
+        GlMesh* mesh = nullptr;
+        unsigned texture = 0;
+        std::vector<GlInstance> items;
+        size_t first = 0;
+    };
+    struct Glass {
+        GlMesh* mesh = nullptr;
+        GlInstance instance;
+        float distance = 0;
+        size_t first = 0;
+    };
+    // Ordered by key so the draw order does not depend on where buffers happen to live.
+    std::map<std::pair<const Mesh*, unsigned>, Group> opaque;
+    std::map<const Mesh*, Group> outlined;
+    std::vector<Glass> glass;
+    for (MeshRenderer* r : renderers_) {
+        if (!r->ShouldDraw()) continue;
+        std::shared_ptr<const Mesh> mesh = r->mesh ? r->mesh : meshes_.Get(r->meshPath);
+        if (!mesh || mesh->indices.empty()) continue;
+        GlMesh& gm = gpuMeshes_.Get(mesh);
+        const GlInstance inst = MakeInstance(*r);
+        ++stats_.meshInstances;
+        if (r->material == MeshMaterial::Glass) {
+            glass.push_back({&gm, inst, glm::length(r->transform().Position() - camPos), 0});
+            continue;
+        }
+        unsigned tex = textures_.White().id;
+        if (!r->texturePath.empty()) {
+            if (const GlTexture* t = textures_.Get(r->texturePath)) tex = t->id;
+        }
+        Group& g = opaque[{mesh.get(), tex}];
+        g.mesh = &gm;
+        g.texture = tex;
+        g.items.push_back(inst);
+        if (r->outlineEnabled && r->outlineWidth > 0) {
+            Group& o = outlined[mesh.get()];
+            o.mesh = &gm;
+            o.items.push_back(inst);
+        }
+    }
+    std::sort(glass.begin(), glass.end(), [](const Glass& a, const Glass& b) { return a.distance > b.distance; });
+
+    // One upload for every instance of the frame; each draw starts at its group's offset.
+    instances_.clear();
+    for (auto& [key, g] : opaque) {
+        g.first = instances_.size();
+        instances_.insert(instances_.end(), g.items.begin(), g.items.end());
+    }
+    for (auto& [key, g] : outlined) {
+        g.first = instances_.size();
+        instances_.insert(instances_.end(), g.items.begin(), g.items.end());
+    }
+    for (Glass& g : glass) {
+        g.first = instances_.size();
+        instances_.push_back(g.instance);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(GlInstance)), instances_.data(),
+                 GL_STREAM_DRAW);
+
+    // Mirrored view (Camera::ViewMatrix): the mesh's outside faces arrive clockwise.
+    glFrontFace(GL_CW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    const auto draw = [&](const GlMesh& m, size_t first, size_t count, int& counter) {
+        GlMeshCache::BindInstances(m, instanceBuffer_, first);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+        ++counter;
+        stats_.triangles += int64_t(m.indexCount / 3) * int64_t(count);
+    };
+
+    if (!opaque.empty()) {
+        opaque_.Use();
+        glUniformMatrix4fv(opaque_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        SetVec3(opaque_, "uLightDir", lightDir);
+        SetColor(opaque_, "uLightColor", def_.lightColor);
+        SetColor(opaque_, "uSky", def_.skyColor);
+        SetColor(opaque_, "uGround", def_.groundColor);
+        SetVec3(opaque_, "uCamPos", camPos);
+        glUniform1i(opaque_.Uniform("uTex"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        for (auto& [key, g] : opaque) {
+            glBindTexture(GL_TEXTURE_2D, g.texture);
+            draw(*g.mesh, g.first, g.items.size(), stats_.opaqueDrawCalls);
+        }
+    }
+
+    if (!outlined.empty()) {
+        outline_.Use();
+        glUniformMatrix4fv(outline_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniform2f(outline_.Uniform("uViewport"), float(target_.Width()), float(target_.Height()));
+        glCullFace(GL_FRONT);
+        for (auto& [key, g] : outlined) draw(*g.mesh, g.first, g.items.size(), stats_.outlineDrawCalls);
+        glCullFace(GL_BACK);
+    }
+
+    if (!glass.empty()) {
+        glass_.Use();
+        glUniformMatrix4fv(glass_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        SetVec3(glass_, "uLightDir", lightDir);
+        SetColor(glass_, "uSky", def_.skyColor);
+        SetVec3(glass_, "uCamPos", camPos);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        const int faceSign = glass_.Uniform("uFaceSign");
+        for (const Glass& g : glass) {
+            // The far inside of the shell first, then its near side over it.
+            glCullFace(GL_FRONT);
+            glUniform1f(faceSign, -1.0f);
+            draw(*g.mesh, g.first, 1, stats_.glassDrawCalls);
+            glCullFace(GL_BACK);
+            glUniform1f(faceSign, 1.0f);
+            draw(*g.mesh, g.first, 1, stats_.glassDrawCalls);
+        }
+    }
+
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBillboardBatches(camera, viewProj);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawBillboardBatches(const Camera& camera, const Mat4& viewProj) {
+    if (billboards_.empty()) return;
+    world_ = {};
+    const Vec3 right = camera.transform().Right(), up = camera.transform().Up();
+    const Vec3 forward = camera.transform().Forward(), camPos = camera.transform().Position();
+    for (BillboardBatch& batch : billboards_) {
+        unsigned tex = textures_.Dot().id;
+        if (!batch.def.sprite.empty()) {
+            const Sprite s = FindSprite(batch.def.sprite);
+            tex = s.texture ? s.texture->id : textures_.White().id;
+        }
+        // Alpha-blended particles must be drawn far to near; additive ones do not mind.
+        if (batch.def.blend == BlendMode::Alpha) {
+            std::sort(batch.items.begin(), batch.items.end(), [&](const Billboard& a, const Billboard& b) {
+                return glm::dot(a.position - camPos, forward) > glm::dot(b.position - camPos, forward);
+            });
+        }
+        const size_t first = world_.vertices.size();
+        const float additive = batch.def.blend == BlendMode::Additive ? 1.0f : 0.0f;
+        for (const Billboard& b : batch.items) {
+            const float a = b.rotation * kDegToRad, ca = std::cos(a), sa = std::sin(a);
+            const Vec3 r = (right * ca + up * sa) * (b.size.x * 0.5f);
+            const Vec3 u = (up * ca - right * sa) * (b.size.y * 0.5f);
+            const Vertex2D v00{b.position - r - u, {0, 0}, b.color, additive};
+            const Vertex2D v10{b.position + r - u, {1, 0}, b.color, additive};
+            const Vertex2D v11{b.position + r + u, {1, 1}, b.color, additive};
+            const Vertex2D v01{b.position - r + u, {0, 1}, b.color, additive};
+            world_.vertices.insert(world_.vertices.end(), {v00, v10, v11, v00, v11, v01});
+        }
+        Close(world_, tex, first);
+    }
+    DrawBatch(world_, viewProj, stats_.billboardDrawCalls);
+}
+
+}  // namespace pl
