@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/GameObject.h"
-#include "platform/Image.h"
+#include "platform/Bitmap.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
@@ -34,8 +34,8 @@ float RoundedBox(Vec2 p, Vec2 half, float r) {
 }
 
 // A white rounded panel with a darker lip at the bottom, anti-aliased edges.
-Image Panel(int size, float radius, float lip) {
-    Image img(size, size);
+Bitmap Panel(int size, float radius, float lip) {
+    Bitmap img(size, size);
     const Vec2 half{size * 0.5f - 1, size * 0.5f - 1};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -51,8 +51,8 @@ Image Panel(int size, float radius, float lip) {
     return img;
 }
 
-Image Disc(int size) {
-    Image img(size, size);
+Bitmap Disc(int size) {
+    Bitmap img(size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float d = glm::length(Vec2{x + 0.5f, y + 0.5f} - Vec2{size * 0.5f}) - (size * 0.5f - 1);

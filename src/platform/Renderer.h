@@ -27,7 +27,7 @@ namespace pl {
 
 class Scene;
 class Camera;
-class Image;
+class Bitmap;
 
 struct RenderStats {
     int drawCalls = 0;  // every draw call of the frame, all passes together
@@ -127,7 +127,7 @@ public:
 
     // The last drawn frame, top row first, as a PNG file / in memory.
     virtual bool Screenshot(const std::string& path) = 0;
-    virtual bool ReadPixels(Image& out) = 0;
+    virtual bool ReadPixels(Bitmap& out) = 0;
 
     virtual void DrawQuad(const QuadDef& quad) = 0;
     virtual void DrawSprite(std::string_view name, const Rect& rect, const SpriteDef& def = {}) = 0;

@@ -5,7 +5,7 @@
 
 namespace pl {
 
-class Image;
+class Bitmap;
 
 struct FontMetrics {
     float ascent = 0;      // pixels above the baseline
@@ -25,7 +25,7 @@ public:
     // each side when that is not 0 (the outline ring alone); emoji runs come out in
     // colour at the emoji font's own size and are scaled when drawn. False when nothing
     // could be drawn (an empty run, a missing font).
-    virtual bool Rasterize(std::string_view utf8, bool emoji, int size, bool bold, int outline, Image& out) = 0;
+    virtual bool Rasterize(std::string_view utf8, bool emoji, int size, bool bold, int outline, Bitmap& out) = 0;
 };
 
 }  // namespace pl

@@ -30,7 +30,7 @@ bool Near(const Color& a, const Color& b, float tolerance) {
 
 // Counts pixels inside a rect (bottom-left origin) that satisfy `pred`.
 template <class Pred>
-int CountIn(const Image& img, const Rect& r, Pred pred) {
+int CountIn(const Bitmap& img, const Rect& r, Pred pred) {
     int n = 0;
     for (int y = int(r.min.y); y < int(r.Max().y); ++y) {
         for (int x = int(r.min.x); x < int(r.Max().x); ++x) {
@@ -84,7 +84,7 @@ TEST_F(GlRenderer_, PicturesTheBallWithObjectsUiAndText) {
 
     const std::string path = ::testing::TempDir() + "pl_render_ball.png";
     ASSERT_TRUE(renderer->Screenshot(path));
-    Image img;
+    Bitmap img;
     std::string error;
     ASSERT_TRUE(img.Load(path, &error)) << error;
     EXPECT_EQ(img.Width(), int(screen.x));
@@ -171,7 +171,7 @@ TEST_F(GlRenderer_, OutlineIsABandOfTheGivenWidthInPixels) {
     // the corners' diagonal normals); round objects get the full width.
     const Vec3 edge = one.camera->WorldToScreenPoint({0.5f, 0, -0.5f});
     renderer->Render(scene);
-    const Image plain = Frame();
+    const Bitmap plain = Frame();
     const Color magenta{1, 0, 1, 1};
     EXPECT_FALSE(Near(At(plain, {edge.x + 3, edge.y}), magenta, 0.2f));
 
@@ -202,10 +202,10 @@ TEST_F(GlRenderer_, GlassShowsARimAndKeepsTheInsideVisible) {
     const Vec3 rim = s.camera->WorldToScreenPoint({2.3f, 0, 0});  // just inside the silhouette
     s.ball->GetComponent<MeshRenderer>()->visible = false;
     renderer->Render(scene);
-    const Image without = Frame();
+    const Bitmap without = Frame();
     s.ball->GetComponent<MeshRenderer>()->visible = true;
     renderer->Render(scene);
-    const Image with = Frame();
+    const Bitmap with = Frame();
     // Nearly clear in the middle, clearly brighter at the rim.
     const float centreGain = Luma(At(with, {centre.x, centre.y})) - Luma(At(without, {centre.x, centre.y}));
     const float rimGain = Luma(At(with, {rim.x, rim.y})) - Luma(At(without, {rim.x, rim.y}));
@@ -284,7 +284,7 @@ TEST_F(GlRenderer_, RenderTargetFollowsTheSceneScreenSize) {
     Scene scene;
     scene.SetScreenSize({200, 300});
     renderer->Render(scene);
-    Image img = Frame();
+    Bitmap img = Frame();
     EXPECT_EQ(img.Width(), 200);
     EXPECT_EQ(img.Height(), 300);
     scene.SetScreenSize({120, 80});
@@ -299,13 +299,13 @@ protected:
     void WriteAssets() override {
         // A white panel with a 16 px transparent corner notch, sliced by 16 px borders;
         // a plain orange picture; a blue texture for a mesh.
-        Image panel(64, 64, Color::White());
+        Bitmap panel(64, 64, Color::White());
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) panel.At(x, 63 - y)[3] = 0;  // bottom-left corner cut
         }
         ASSERT_TRUE(panel.SavePng(assetRoot + "/sprites/panel.png"));
-        ASSERT_TRUE(Image(32, 16, {1, 0.5f, 0, 1}).SavePng(assetRoot + "/sprites/badge.png"));
-        ASSERT_TRUE(Image(8, 8, {0, 0, 1, 1}).SavePng(assetRoot + "/blue.png"));
+        ASSERT_TRUE(Bitmap(32, 16, {1, 0.5f, 0, 1}).SavePng(assetRoot + "/sprites/badge.png"));
+        ASSERT_TRUE(Bitmap(8, 8, {0, 0, 1, 1}).SavePng(assetRoot + "/blue.png"));
         std::ofstream(assetRoot + "/sprites/index.json")
             << R"({"panel": {"file": "panel.png", "border": [16, 16, 16, 16]},
                    "badge": {"file": "badge.png", "border": [0, 0, 0, 0]},
@@ -318,7 +318,7 @@ TEST_F(GlRendererAssets, SlicedSpriteKeepsItsCornersAtPictureSize) {
     // Panel 300x200 at (100, 100): the cut corner stays 8x8 pixels at the bottom-left.
     renderer->DrawSprite("panel", {{100, 100}, {300, 200}}, {.color = {0.2f, 0.8f, 0.3f, 1}});
     renderer->Render(scene);
-    const Image img = Frame();
+    const Bitmap img = Frame();
     const Color green{0.2f, 0.8f, 0.3f, 1};
     EXPECT_TRUE(Near(At(img, {250, 200}), green, 0.02f));
     EXPECT_TRUE(Near(At(img, {110, 110}), green, 0.02f));
@@ -338,7 +338,7 @@ TEST_F(GlRendererAssets, FilledAndAspectKeptSpritesCoverOnlyTheirPart) {
     // Aspect kept: a 2:1 picture in a 200x200 box is 200x100, centred.
     renderer->DrawSprite("badge", {{300, 50}, {200, 200}}, {.preserveAspect = true});
     renderer->Render(scene);
-    const Image img = Frame();
+    const Bitmap img = Frame();
     const struct {
         Vec2 at;
         bool orange;
@@ -407,7 +407,7 @@ TEST_F(GlRenderer_, LeftAndRightAlignedTextSitsAtItsBoxEdge) {
     for (const auto& tc : cases) {
         renderer->DrawText("MM", box, {.size = 40, .color = {1, 1, 1, 1}, .align = tc.align});
         renderer->Render(scene);
-        const Image img = Frame();
+        const Bitmap img = Frame();
         const auto ink = [](const Color& c) { return c.r > 0.95f && c.g > 0.95f && c.b > 0.95f; };
         EXPECT_GT(CountIn(img, {{box.min.x + tc.inkFrom, box.min.y}, {40, box.size.y}}, ink), 100);
         EXPECT_EQ(CountIn(img, {{box.min.x + 120, box.min.y}, {100, box.size.y}}, ink), 0);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Image.h"
+#include "platform/Bitmap.h"
 #include "platform/Log.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlTextRasterizer.h"
@@ -52,14 +52,14 @@ protected:
     virtual void WriteAssets() {}
 
     // Colour at a screen point (pixels, bottom-left origin) of a frame read back.
-    static Color At(const Image& img, Vec2 p) {
+    static Color At(const Bitmap& img, Vec2 p) {
         const int x = std::clamp(int(p.x), 0, img.Width() - 1);
         const int y = std::clamp(img.Height() - 1 - int(p.y), 0, img.Height() - 1);
         return img.ColorAt(x, y);
     }
 
-    Image Frame() {
-        Image img;
+    Bitmap Frame() {
+        Bitmap img;
         EXPECT_TRUE(renderer->ReadPixels(img));
         return img;
     }

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/Image.h"
+#include "platform/Bitmap.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlTextRasterizer.h"
 
@@ -53,7 +53,7 @@ TEST(SdlTextRasterizer, RasterisesWhiteTextAndColouredEmoji) {
     EXPECT_GT(m.descent, 5);
     EXPECT_GE(m.lineHeight, m.ascent + m.descent - 1);
 
-    Image text;
+    Bitmap text;
     ASSERT_TRUE(r->Rasterize("Hi", false, 40, true, 0, text));
     EXPECT_EQ(text.Width(), int(r->RunWidth("Hi", false, 40, true)));
     int ink = 0, coloured = 0;
@@ -68,12 +68,12 @@ TEST(SdlTextRasterizer, RasterisesWhiteTextAndColouredEmoji) {
     EXPECT_EQ(coloured, 0) << "text comes out white, tinted when drawn";
 
     // An outline ring widens the run by its width on each side.
-    Image ring;
+    Bitmap ring;
     ASSERT_TRUE(r->Rasterize("Hi", false, 40, true, 3, ring));
     EXPECT_EQ(ring.Width(), text.Width() + 6);
 
     // Emoji come at the strike's size, in colour; their drawn width follows the text size.
-    Image star;
+    Bitmap star;
     ASSERT_TRUE(r->Rasterize("\u2B50", true, 40, true, 0, star));
     EXPECT_GT(star.Height(), 100);
     int yellow = 0;
@@ -89,6 +89,6 @@ TEST(SdlTextRasterizer, RasterisesWhiteTextAndColouredEmoji) {
     EXPECT_NEAR(w40, 2 * w20, w20 * 0.2f);
     EXPECT_LT(w40, float(star.Width()));
 
-    Image none;
+    Bitmap none;
     EXPECT_FALSE(r->Rasterize("", false, 40, true, 0, none));
 }

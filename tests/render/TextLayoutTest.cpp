@@ -22,7 +22,7 @@ public:
         }
         return w;
     }
-    bool Rasterize(std::string_view, bool, int, bool, int, Image&) override { return false; }
+    bool Rasterize(std::string_view, bool, int, bool, int, Bitmap&) override { return false; }
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
-#include "platform/Image.h"
+#include "platform/Bitmap.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/TextRasterizer.h"
@@ -167,10 +167,10 @@ void GlRenderer::ClearQueues() {
     billboards_.clear();
 }
 
-bool GlRenderer::ReadPixels(Image& out) { return target_.Read(out); }
+bool GlRenderer::ReadPixels(Bitmap& out) { return target_.Read(out); }
 
 bool GlRenderer::Screenshot(const std::string& path) {
-    Image image;
+    Bitmap image;
     if (!target_.Read(image)) {
         log_.Error("renderer: no frame drawn yet for the screenshot " + path);
         return false;

@@ -59,7 +59,7 @@ public:
     void Render(Scene& scene) override;
     void Render(Scene& scene, const Camera& camera) override;
     bool Screenshot(const std::string& path) override;
-    bool ReadPixels(Image& out) override;
+    bool ReadPixels(Bitmap& out) override;
 
     void DrawQuad(const QuadDef& quad) override;
     void DrawSprite(std::string_view name, const Rect& rect, const SpriteDef& def = {}) override;

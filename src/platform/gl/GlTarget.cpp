@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/Image.h"
+#include "platform/Bitmap.h"
 
 namespace pl {
 
@@ -73,7 +73,7 @@ void GlTarget::BlitToWindow(int windowWidth, int windowHeight) const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool GlTarget::Read(Image& out) const {
+bool GlTarget::Read(Bitmap& out) const {
     if (!fbo_ || !hasFrame_) return false;
     out.Resize(width_, height_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

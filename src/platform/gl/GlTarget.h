@@ -3,7 +3,7 @@
 // plain one that keeps the last frame for screenshots and is copied to the window.
 namespace pl {
 
-class Image;
+class Bitmap;
 
 class GlTarget {
 public:
@@ -21,7 +21,7 @@ public:
     // Copies the frame to the window's framebuffer, scaled to its size.
     void BlitToWindow(int windowWidth, int windowHeight) const;
     // Top row first; the frame is opaque, so alpha is always 255.
-    bool Read(Image& out) const;
+    bool Read(Bitmap& out) const;
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -1,6 +1,6 @@
 #include "platform/gl/GlTextCache.h"
 
-#include "platform/Image.h"
+#include "platform/Bitmap.h"
 #include "platform/TextRasterizer.h"
 
 namespace pl {
@@ -26,7 +26,7 @@ const GlTexture* GlTextCache::Run(const std::string& text, bool emoji, int size,
     auto it = runs_.find(key);
     if (it == runs_.end()) {
         RunEntry e;
-        Image image;
+        Bitmap image;
         if (fonts_ && fonts_->Rasterize(text, emoji, size, bold, outline, image)) {
             // Emoji are drawn smaller than their strike: mipmaps keep them smooth.
             e.texture = GlTextureCache::Upload(image, emoji);

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Image.h"
+#include "platform/Bitmap.h"
 #include "platform/Log.h"
 
 namespace pl {
 
 GlTextureCache::GlTextureCache(std::string assetRoot, Log& log) : root_(std::move(assetRoot)), log_(log) {
-    white_ = Upload(Image(2, 2, Color::White()), false);
-    Image dot(64, 64);
+    white_ = Upload(Bitmap(2, 2, Color::White()), false);
+    Bitmap dot(64, 64);
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             const float dx = (float(x) + 0.5f - 32) / 32, dy = (float(y) + 0.5f - 32) / 32;
@@ -36,7 +36,7 @@ GlTextureCache::~GlTextureCache() {
 const GlTexture* GlTextureCache::Get(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.id ? &it->second : nullptr;
     const std::string full = path.empty() || path.front() == '/' || root_.empty() ? path : root_ + "/" + path;
-    Image image;
+    Bitmap image;
     std::string error;
     GlTexture t;
     if (image.Load(full, &error)) {
@@ -48,7 +48,7 @@ const GlTexture* GlTextureCache::Get(const std::string& path) {
     return slot.id ? &slot : nullptr;
 }
 
-GlTexture GlTextureCache::Upload(const Image& image, bool mipmaps) {
+GlTexture GlTextureCache::Upload(const Bitmap& image, bool mipmaps) {
     GlTexture t;
     if (image.Empty()) return t;
     t.width = image.Width();

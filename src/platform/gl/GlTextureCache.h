@@ -8,7 +8,7 @@
 
 namespace pl {
 
-class Image;
+class Bitmap;
 class Log;
 
 struct GlTexture {
@@ -30,7 +30,7 @@ public:
     // A soft round spot for particles that name no sprite.
     const GlTexture& Dot() const { return dot_; }
 
-    static GlTexture Upload(const Image& image, bool mipmaps);
+    static GlTexture Upload(const Bitmap& image, bool mipmaps);
     static void Release(GlTexture& texture);
 
 private:

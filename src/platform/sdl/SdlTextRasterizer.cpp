@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/Image.h"
+#include "platform/Bitmap.h"
 #include "platform/Log.h"
 
 namespace pl {
@@ -30,7 +30,7 @@ std::string FirstExisting(const std::vector<std::string>& paths) {
 }
 
 // Copies an SDL surface into an RGBA image, whatever its pixel format.
-bool SurfaceToImage(SDL_Surface* surface, Image& out) {
+bool SurfaceToImage(SDL_Surface* surface, Bitmap& out) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
     if (!rgba) return false;
     out.Resize(rgba->w, rgba->h);
@@ -143,7 +143,7 @@ float SdlTextRasterizer::RunWidth(std::string_view utf8, bool emoji, int size, b
     return float(w);
 }
 
-bool SdlTextRasterizer::Rasterize(std::string_view utf8, bool emoji, int size, bool bold, int outline, Image& out) {
+bool SdlTextRasterizer::Rasterize(std::string_view utf8, bool emoji, int size, bool bold, int outline, Bitmap& out) {
     if (utf8.empty()) return false;
     const std::string text(utf8);
     TTF_Font* f = emoji ? emoji_ : Font(size, bold, std::max(0, outline));

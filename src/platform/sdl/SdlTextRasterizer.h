@@ -34,7 +34,7 @@ public:
 
     FontMetrics Metrics(int size, bool bold) override;
     float RunWidth(std::string_view utf8, bool emoji, int size, bool bold) override;
-    bool Rasterize(std::string_view utf8, bool emoji, int size, bool bold, int outline, Image& out) override;
+    bool Rasterize(std::string_view utf8, bool emoji, int size, bool bold, int outline, Bitmap& out) override;
 
     const std::string& RegularPath() const { return regularPath_; }
     const std::string& BoldPath() const { return boldPath_; }

@@ -9,10 +9,10 @@
 
 namespace pl {
 
-class Image {
+class Bitmap {
 public:
-    Image() = default;
-    Image(int width, int height, Color fill = Color::Clear());
+    Bitmap() = default;
+    Bitmap(int width, int height, Color fill = Color::Clear());
 
     int Width() const { return width_; }
     int Height() const { return height_; }

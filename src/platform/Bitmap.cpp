@@ -1,4 +1,4 @@
-#include "platform/Image.h"
+#include "platform/Bitmap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,24 +22,24 @@ namespace {
 uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
-Image::Image(int width, int height, Color fill) {
+Bitmap::Bitmap(int width, int height, Color fill) {
     Resize(width, height);
     const uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
     for (size_t i = 0; i < rgba_.size(); i += 4) std::memcpy(&rgba_[i], px, 4);
 }
 
-Color Image::ColorAt(int x, int y) const {
+Color Bitmap::ColorAt(int x, int y) const {
     const uint8_t* p = At(x, y);
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-void Image::Resize(int width, int height) {
+void Bitmap::Resize(int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     rgba_.assign(size_t(width_) * size_t(height_) * 4, 0);
 }
 
-void Image::FlipVertically() {
+void Bitmap::FlipVertically() {
     const size_t row = size_t(width_) * 4;
     std::vector<uint8_t> tmp(row);
     for (int y = 0; y < height_ / 2; ++y) {
@@ -51,7 +51,7 @@ void Image::FlipVertically() {
     }
 }
 
-bool Image::Load(const std::string& path, std::string* error) {
+bool Bitmap::Load(const std::string& path, std::string* error) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
@@ -65,7 +65,7 @@ bool Image::Load(const std::string& path, std::string* error) {
     return true;
 }
 
-bool Image::SavePng(const std::string& path, std::string* error) const {
+bool Bitmap::SavePng(const std::string& path, std::string* error) const {
     if (Empty()) {
         if (error) *error = "cannot write an empty image to " + path;
         return false;

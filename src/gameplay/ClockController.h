@@ -1,0 +1,59 @@
+#pragma once
+// The level clock: the time left, its label, Freeze, added time, the hand-over at zero and
+// the conversion of the time left into stars. It has no per-frame hook of its own: the
+// level controller ticks it.
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/TweenId.h"
+
+namespace pl {
+
+class UiText;
+class Image;
+class Button;
+
+class ClockController : public Component {
+public:
+    Ref<UiText> TimeText;
+    Ref<Image> FreezeImage;
+    Ref<Button> Freeze;
+
+    float remainTime = 0;
+    float maxTime = 0;
+    bool isTimeUp = false;
+    bool isFreeze = false;
+    float freezeTimeCounter = 0;
+    bool isAddingTime = false;
+
+    bool IsFreeze() const { return isFreeze; }
+    bool IsTimeUp() const { return isTimeUp; }
+    float RemainTime() const { return remainTime; }
+    void SetRemainTime(float t) { remainTime = t; }
+    float MAXTime() const { return maxTime; }
+
+    void Init(float current, float max);
+    void _Update(float deltaTime);
+    void _Reset();
+    void PrepareAddTime();
+    void AddTime(float amount);
+    void StartFreeze();
+    void EndFreeze();
+    void OnTimeUp();
+    void OnClear();
+
+    // "mm:ss" of a time in seconds, taken to the nearest millisecond; the sign is not shown.
+    static std::string FormatTime(float seconds);
+    // The label text as last written.
+    const std::string& Label() const { return label_; }
+
+private:
+    void WriteLabel(float seconds);
+    Routine ClearRoutine();
+
+    std::string label_;
+};
+
+}  // namespace pl

@@ -1,0 +1,168 @@
+#pragma once
+// The level controller: one level at a time, from its parameters through spawning, input,
+// the tray and matching to the win or the loss. Other screens and controllers reach it
+// through GameManager::I().
+//
+// The implementation is split by duty, one file each:
+//   GameManager.cpp         creation-time set-up, level start, pause/resume/continue/home
+//   GameManager_Spawn.cpp   template lists, the spawn routine, CheckAndRelocate
+//   GameManager_Input.cpp   the per-frame update, tap versus swipe, rotation, picking
+//   GameManager_Tray.cpp    the sorted tray, matches, pair count, the full-tray hand-over
+//   GameManager_Boosters.cpp  CanHint, CanUseBooster (and the boosters themselves later)
+//   GameManager_Win.cpp     the win sequence and where it goes next
+#include <string>
+#include <vector>
+
+#include "platform/Json.h"
+#include "platform/MathTypes.h"
+#include "platform/Prefab.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Singleton.h"
+
+namespace pl {
+
+class Camera;
+class ClockController;
+class DragableObject;
+class ObjectHolder;
+class ParticleSystem;
+class RectTransform;
+class Image;
+class Transform;
+
+class GameManager : public SingletonMono<GameManager> {
+public:
+    // --- Scene references (set by the play scene when it is built) ---------------------
+    Ref<ParticleSystem> winPs1, winPs2, winPs3, winPs4;
+    Ref<GameObject> SpawnPos;         // release point of every object
+    Ref<GameObject> GameParent;       // the ball root: every object on the ball is its child
+    Ref<GameObject> SphereParent;     // the ball's sphere model, diameter 1 at scale 1
+    Ref<GameObject> Magnet, LeftMagnet, RightMagnet;
+    std::vector<const Prefab*> ButterflysAnimations;
+    std::vector<Ref<ObjectHolder>> ObjectHolders;  // tray slot markers, left to right (>= 7)
+    Ref<RectTransform> HandTransform;
+    Ref<Image> HandImage;
+    Ref<RectTransform> Hint, Freeze, Combo;
+    Ref<GameObject> HintWorld, FreezeWorld, ComboWorld;
+    Ref<RectTransform> StateGameRectTransform;
+    Ref<Camera> CameraMain;
+    // Named like their types, as the rest of the game knows them; inside this class the
+    // types are spelt pl::ParticleSystem and pl::ClockController.
+    Ref<pl::ParticleSystem> ParticleSystem;  // the match burst
+    Ref<pl::ClockController> ClockController;
+    std::vector<const Prefab*> TutorialObjects;
+    std::vector<Vec3> definedPos, definedRot;
+
+    // --- Level state ----------------------------------------------------------------------
+    int currentLevel = 0;
+    bool isStarted = false;
+    bool isComplete = false;
+    bool isSpawning = false;
+    bool isOutOfBox = false;
+    bool disableTouch = true;
+    bool isTutorialBooster = false;
+    bool isStartTutorial = false;
+    int tutorialIndex = 0;
+    int pairCount = 0;
+    float radius = 0;
+    Vec3 screenBounds{0, 0, 0};
+    // Scene-scoped rather than process-wide: read by the game screen while a match is pending.
+    bool disablePause = false;
+    Json currentGameData = Json::object();
+
+    // --- Object lists (references only; the objects are pooled) ------------------------
+    std::vector<Ref<DragableObject>> dragableObjects;
+    std::vector<Ref<DragableObject>> holdObjects;
+    std::vector<const Prefab*> prefabs;
+    std::vector<const Prefab*> tempPrefabs;
+    std::vector<const Prefab*> prefabsText;
+    std::vector<const Prefab*> butterflyPrefabs;
+    std::vector<const Prefab*> eggPrefabs;
+
+    // --- Input state --------------------------------------------------------------------
+    bool _mouseState = false;
+    Vec3 prevPos{0, 0, 0};
+    Vec3 deltaPos{0, 0, 0};
+    bool isDragging = false;
+    Ref<GameObject> target;
+    Ref<DragableObject> currentSelectedDragableObject;
+    uint32_t layerMask = 0;
+
+    static constexpr int kTraySlots = 7;
+
+    // --- Creation and level start (GameManager.cpp) ---------------------------------------
+    // Second creation step, run by the play scene once every reference above is set.
+    void SetupScene();
+    void OnPlayClicked();
+    void StartNewLevel();
+    void OnPause();
+    void OnResume();
+    void OnTimeUp();
+    void OnContinue();
+    void OnContinue01();
+    void OnGameToHome();
+    void OnGobackHome();
+    void OnEnterHome() {}
+    static int GetObjectCountByLevel(int level);
+    static float GetTimeByLevel(int level);
+    Vec2 WorldToCanvasPosition(const RectTransform& canvas, const Camera& camera, const Vec3& world) const;
+
+    int CurrentLevel() const { return currentLevel; }
+    bool IsStarted() const { return isStarted; }
+    void SetIsStarted(bool started) { isStarted = started; }
+    bool IsSpawning() const { return isSpawning; }
+    int PairCount() const { return pairCount; }
+    float Radius() const { return radius; }
+    const std::vector<Ref<DragableObject>>& DragableObjects() const { return dragableObjects; }
+    Vec3 DeltaPos() const { return deltaPos; }
+
+    // --- Template lists and spawning (GameManager_Spawn.cpp) -------------------------------
+    void UpdatePrefabs(const std::string& packName);
+    void UpDateTempPrefabs(const std::string& packName);
+    void UpdateButterflyPrefabs();
+    void UpdateEggPrefabs();
+    void UpdateTextPrefabs();
+    void CheckAndMergePrefabsAndTempPrefabs();
+    Routine SpawnDragableObject(int objectCount, int startIndex, bool butterflyLevel, bool eggLevel, int step);
+    void Spawn(int index, int startIndex, int textCount, bool butterflyLevel, bool eggLevel);
+    void Spawn2(DragableObject& obj);
+    void CheckAndRelocate();
+
+    // --- Input (GameManager_Input.cpp) ---------------------------------------------------
+    void OnPointerDownTouchImage();
+    void OnPointerUpTouchImage();
+    // The object under the pointer (five rays), or null.
+    GameObject* GetClickedObject();
+
+    // --- Tray and matching (GameManager_Tray.cpp) ------------------------------------------
+    void AddObjectToHolder(DragableObject& obj, bool isHint, bool vibrate);
+    void OganizeHoldObjects();
+    std::vector<Ref<DragableObject>> Check(int index) const;
+    void Match(std::vector<Ref<DragableObject>> same);
+    void OnDragableObjectsRemove();
+    void UpdatePairCount();
+    bool CheckFull() const;
+    bool InTray(const DragableObject& obj) const;
+
+    // --- Boosters (GameManager_Boosters.cpp) -----------------------------------------------
+    bool CanUseBooster();
+    bool CanHint() const;
+
+    // --- Win (GameManager_Win.cpp) -------------------------------------------------------
+    void OnClear();
+    void PlayEffectWin();
+    void AfterClockAddStar();
+
+    // --- Save snapshot (kept minimal until snapshots exist) ------------------------------
+    void ClearSaveGame();
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void DecideWhereToGo();
+};
+
+}  // namespace pl
