@@ -40,8 +40,9 @@ TEST(Scene, LifecycleRunsInDocumentedOrder) {
 }
 
 TEST(Scene, InactiveParentDefersAwakeUntilActivation) {
-    Scene scene;
+    // Declared before the scene: the scene's destructor still reports OnDisable/OnDestroy.
     std::vector<std::string> calls;
+    Scene scene;
     GameObject& parent = scene.CreateObject("P");
     parent.SetActive(false);
     GameObject& child = scene.CreateObject("C", &parent.transform());
