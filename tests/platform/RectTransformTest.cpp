@@ -80,6 +80,10 @@ TEST(RectTransform, AnchorsPivotAndSizeAtSeveralScreenSizes) {
         {"horizontal stretch along the top", {540, 960},
          {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .size = {0, 150}},
          {0, 885, 540, 75}},
+        // Stretched anchors with the pivot on the left: the size delta comes off the right.
+        {"horizontal stretch, pivot on the left edge", {1080, 1920},
+         {.anchorMin = {0, 0.5f}, .anchorMax = {1, 0.5f}, .pivot = {0, 0.5f}, .size = {-200, 100}},
+         {0, 910, 880, 100}},
         // Pivot off centre: anchors at the centre, pivot at the right edge.
         {"pivot at the right edge", {1080, 1920},
          {.pivot = {1, 0.5f}, .size = {300, 100}},
