@@ -17,22 +17,30 @@ void Button::OnDisable() {
 
 bool Button::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(gameObject()); }
 
-Button::VisualState Button::State() const {
-    if (!IsInteractable()) return VisualState::Disabled;
+Button::VisualState Button::StateWithGroups(bool groupsInteractable) const {
+    if (!interactable || !groupsInteractable) return VisualState::Disabled;
     return pressed_ ? VisualState::Pressed : VisualState::Normal;
 }
 
-Color Button::StateColor() const {
-    switch (State()) {
-        case VisualState::Normal: return normalColor;
-        case VisualState::Pressed: return pressedColor;
-        case VisualState::Disabled: return disabledColor;
-    }
-    return normalColor;
-}
+Button::VisualState Button::State() const { return StateWithGroups(CanvasGroup::InteractableAt(gameObject())); }
 
-void Button::ApplyTint() {
-    if (Graphic* g = targetGraphic.Get()) g->SetTint(StateColor());
+namespace {
+Color ColorOf(const Button& b, Button::VisualState state) {
+    switch (state) {
+        case Button::VisualState::Normal: return b.normalColor;
+        case Button::VisualState::Pressed: return b.pressedColor;
+        case Button::VisualState::Disabled: return b.disabledColor;
+    }
+    return b.normalColor;
+}
+}  // namespace
+
+Color Button::StateColor() const { return ColorOf(*this, State()); }
+
+void Button::ApplyTint() { ApplyTintWithGroups(CanvasGroup::InteractableAt(gameObject())); }
+
+void Button::ApplyTintWithGroups(bool groupsInteractable) {
+    if (Graphic* g = targetGraphic.Get()) g->SetTint(ColorOf(*this, StateWithGroups(groupsInteractable)));
 }
 
 void Button::OnPointerDown(const PointerEventData&) {

@@ -41,6 +41,9 @@ public:
     // Writes the state colour into the target graphic's tint. The draw list builder calls it
     // each frame; call it yourself only to see the tint without drawing.
     void ApplyTint();
+    // The same when the caller already knows whether the groups above allow interaction.
+    VisualState StateWithGroups(bool groupsInteractable) const;
+    void ApplyTintWithGroups(bool groupsInteractable);
 
     void OnPointerDown(const PointerEventData& event) override;
     void OnPointerUp(const PointerEventData& event) override;

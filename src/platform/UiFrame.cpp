@@ -54,9 +54,11 @@ Vec2 UiFrame::AnchorReference(const RectTransform& child) const {
     return lo + (hi - lo) * child.pivot;
 }
 
-UiFrame UiFrame::Child(const GameObject& child) const {
+UiFrame UiFrame::Child(const GameObject& child) const { return Child(child, child.GetComponent<RectTransform>()); }
+
+UiFrame UiFrame::Child(const GameObject& child, const RectTransform* rt) const {
     Vec2 anchorMin{0, 0}, anchorMax{1, 1}, pivot{0.5f, 0.5f}, anchored{0, 0}, sizeDelta{0, 0};
-    if (const RectTransform* rt = child.GetComponent<RectTransform>()) {
+    if (rt) {
         anchorMin = rt->anchorMin;
         anchorMax = rt->anchorMax;
         pivot = rt->pivot;

@@ -37,6 +37,8 @@ public:
 
     // The frame of `child`, whose parent this frame belongs to.
     UiFrame Child(const GameObject& child) const;
+    // The same with the child's RectTransform already at hand (null: it has none).
+    UiFrame Child(const GameObject& child, const RectTransform* rect) const;
 
     // The point of the parent's local space that `child`'s anchors and pivot refer to, before
     // its anchoredPosition; used to place an element at a given point.

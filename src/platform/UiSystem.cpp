@@ -13,11 +13,14 @@
 #include "platform/Scene.h"
 #include "platform/TouchCatcher.h"
 #include "platform/UiFrame.h"
+#include "platform/UiPartsCache.h"
 #include "platform/UiText.h"
 
 namespace pl {
 
 namespace {
+
+using Parts = UiPartsCache::Parts;
 
 // What the groups above an object add up to.
 struct GroupState {
@@ -26,14 +29,8 @@ struct GroupState {
     bool blocksRaycasts = true;
 };
 
-bool IsShown(const GameObject& o) {
-    if (!o.ActiveSelf() || o.IsDestroyed()) return false;
-    const Canvas* c = o.GetComponent<Canvas>();
-    return c == nullptr || c->Enabled();
-}
-
-GroupState Apply(GroupState s, const GameObject& o) {
-    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->Enabled()) {
+GroupState Apply(GroupState s, const Parts& parts) {
+    if (const CanvasGroup* g = parts.group; g && g->Enabled()) {
         s.alpha *= g->alpha;
         s.interactable = s.interactable && g->interactable;
         s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
@@ -41,34 +38,47 @@ GroupState Apply(GroupState s, const GameObject& o) {
     return s;
 }
 
+// The parts of a child that is shown (active, and not a disabled nested canvas), or null.
+const Parts* ShownParts(UiPartsCache& cache, const GameObject& child) {
+    if (!child.ActiveSelf() || child.IsDestroyed()) return nullptr;
+    const Parts& parts = cache.Get(child);
+    if (parts.canvas && !parts.canvas->Enabled()) return nullptr;
+    return &parts;
+}
+
 // Visits `o` and its shown subtree depth first (parents before children, siblings in
 // order): that is back-to-front drawing order.
 template <class Visit>
-void Walk(GameObject& o, const UiFrame& frame, GroupState groups, Visit& visit) {
-    groups = Apply(groups, o);
-    visit(o, frame, groups);
+void Walk(UiPartsCache& cache, GameObject& o, const Parts& parts, const UiFrame& frame, GroupState groups,
+          Visit& visit) {
+    groups = Apply(groups, parts);
+    visit(o, parts, frame, groups);
     for (Transform* t : o.transform().Children()) {
         GameObject& child = t->gameObject();
-        if (IsShown(child)) Walk(child, frame.Child(child), groups, visit);
+        if (const Parts* childParts = ShownParts(cache, child)) {
+            Walk(cache, child, *childParts, frame.Child(child, childParts->rect), groups, visit);
+        }
     }
 }
 
-bool IsRaycastTarget(const Component& c) {
-    const auto* g = dynamic_cast<const Graphic*>(&c);
-    return g && g->Enabled() && g->raycastTarget;
+template <class Visit>
+void WalkCanvas(UiPartsCache& cache, Canvas& canvas, Visit& visit) {
+    GameObject& root = canvas.gameObject();
+    Walk(cache, root, cache.Get(root), UiFrame::ForRootCanvas(canvas), GroupState{}, visit);
 }
 
 // Top-most target in `o`'s subtree: the reverse of drawing order, so the first found wins.
-GameObject* HitIn(GameObject& o, const UiFrame& frame, Vec2 p) {
-    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->Enabled() && !g->blocksRaycasts) return nullptr;
+GameObject* HitIn(UiPartsCache& cache, GameObject& o, const Parts& parts, const UiFrame& frame, Vec2 p) {
+    if (const CanvasGroup* g = parts.group; g && g->Enabled() && !g->blocksRaycasts) return nullptr;
     const auto& children = o.transform().Children();
     for (size_t i = children.size(); i-- > 0;) {
         GameObject& child = children[i]->gameObject();
-        if (!IsShown(child)) continue;
-        if (GameObject* hit = HitIn(child, frame.Child(child), p)) return hit;
+        const Parts* childParts = ShownParts(cache, child);
+        if (childParts == nullptr) continue;
+        if (GameObject* hit = HitIn(cache, child, *childParts, frame.Child(child, childParts->rect), p)) return hit;
     }
-    for (const auto& c : o.Components()) {
-        if (IsRaycastTarget(*c) && frame.ContainsScreenPoint(p)) return &o;
+    for (const UiPartsCache::GraphicPart& g : parts.graphics) {
+        if (g.graphic->Enabled() && g.graphic->raycastTarget && frame.ContainsScreenPoint(p)) return &o;
     }
     return nullptr;
 }
@@ -138,10 +148,13 @@ void UiSystem::SortedRootCanvases(std::vector<Canvas*>& out) const {
 }
 
 GameObject* UiSystem::Raycast(Vec2 screen) {
+    parts_.Sweep(scene_);
     SortedRootCanvases(order_);
     for (size_t i = order_.size(); i-- > 0;) {
-        Canvas& canvas = *order_[i];
-        if (GameObject* hit = HitIn(canvas.gameObject(), UiFrame::ForRootCanvas(canvas), screen)) return hit;
+        GameObject& root = order_[i]->gameObject();
+        if (GameObject* hit = HitIn(parts_, root, parts_.Get(root), UiFrame::ForRootCanvas(*order_[i]), screen)) {
+            return hit;
+        }
     }
     return nullptr;
 }
@@ -187,20 +200,20 @@ void UiSystem::BuildDrawList(std::vector<UiDrawItem>& out) {
         if (count == out.size()) out.emplace_back();
         return out[count++];
     };
-    auto visit = [&](GameObject& o, const UiFrame& frame, const GroupState& groups) {
-        for (const auto& c : o.Components()) {
-            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->Enabled()) b->ApplyTint();
+    auto visit = [&](GameObject& o, const Parts& parts, const UiFrame& frame, const GroupState& groups) {
+        for (Button* b : parts.buttons) {
+            if (b->Enabled()) b->ApplyTintWithGroups(groups.interactable);
         }
-        if (frame.RectSize().x <= 0 || frame.RectSize().y <= 0) return;
-        for (const auto& c : o.Components()) {
-            const auto* g = dynamic_cast<const Graphic*>(c.get());
-            if (g == nullptr || !g->Enabled() || !g->Draws()) continue;
+        if (parts.graphics.empty() || frame.RectSize().x <= 0 || frame.RectSize().y <= 0) return;
+        for (const UiPartsCache::GraphicPart& part : parts.graphics) {
+            const Graphic* g = part.graphic;
+            const Image* image = part.image;
+            const UiText* text = part.text;
+            if (!g->Enabled() || !g->Draws() || (image == nullptr && text == nullptr)) continue;
+            if (text && text->text.empty()) continue;
             Color color = Multiply(g->color, g->Tint());
             color.a *= groups.alpha;
             if (color.a <= 0) continue;
-            const auto* image = dynamic_cast<const Image*>(g);
-            const auto* text = dynamic_cast<const UiText*>(g);
-            if ((image == nullptr && text == nullptr) || (text && text->text.empty())) continue;
             UiDrawItem& item = next();
             item.source = o.Id();
             item.rect = frame.ScreenRectUnrotated();
@@ -231,8 +244,9 @@ void UiSystem::BuildDrawList(std::vector<UiDrawItem>& out) {
             }
         }
     };
+    parts_.Sweep(scene_);
     SortedRootCanvases(order_);
-    for (Canvas* canvas : order_) Walk(canvas->gameObject(), UiFrame::ForRootCanvas(*canvas), GroupState{}, visit);
+    for (Canvas* canvas : order_) WalkCanvas(parts_, *canvas, visit);
     out.resize(count);
 }
 
@@ -255,12 +269,12 @@ void UiSystem::CollectVisible(std::vector<VisibleElement>& out) {
     out.clear();
     const Vec2 size = scene_.ScreenSize();
     const Rect screen{0, 0, size.x, size.y};
-    auto visit = [&](GameObject& o, const UiFrame& frame, const GroupState& groups) {
+    auto visit = [&](GameObject& o, const Parts& parts, const UiFrame& frame, const GroupState& groups) {
         bool hasElement = false, drawn = false, touchable = false;
-        for (const auto& c : o.Components()) {
-            if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->Enabled()) hasElement = true;
-            const auto* g = dynamic_cast<const Graphic*>(c.get());
-            if (g == nullptr || !g->Enabled()) continue;
+        for (const Button* b : parts.buttons) hasElement = hasElement || b->Enabled();
+        for (const UiPartsCache::GraphicPart& part : parts.graphics) {
+            const Graphic* g = part.graphic;
+            if (!g->Enabled()) continue;
             hasElement = true;
             if (g->Draws() && g->color.a * groups.alpha > 0) drawn = true;
             if (g->raycastTarget && groups.blocksRaycasts) touchable = true;
@@ -270,8 +284,9 @@ void UiSystem::CollectVisible(std::vector<VisibleElement>& out) {
         if (bounds.Empty() || !bounds.Overlaps(screen)) return;
         out.push_back({&o, bounds, groups.alpha, groups.interactable, touchable});
     };
+    parts_.Sweep(scene_);
     SortedRootCanvases(order_);
-    for (Canvas* canvas : order_) Walk(canvas->gameObject(), UiFrame::ForRootCanvas(*canvas), GroupState{}, visit);
+    for (Canvas* canvas : order_) WalkCanvas(parts_, *canvas, visit);
 }
 
 }  // namespace pl

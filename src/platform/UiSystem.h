@@ -22,6 +22,7 @@
 #include "platform/Rect.h"
 #include "platform/Ref.h"
 #include "platform/UiDrawItem.h"
+#include "platform/UiPartsCache.h"
 
 namespace pl {
 
@@ -75,6 +76,7 @@ private:
     Scene& scene_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> order_;
+    UiPartsCache parts_;
     Ref<GameObject> pressed_;
     Vec2 pressPosition_{0, 0};
     bool touchOnUi_ = false;

@@ -135,3 +135,26 @@ TEST(UiDrawList, ItemsCarryPixelsRotationFillAndText) {
     EXPECT_NEAR(t.fontSizePixels, 40, 1e-3f) << "40 units, scaled 2, at half size";
     EXPECT_NEAR(t.rect.width, 300, 1e-3f);
 }
+
+TEST(UiDrawList, ComponentsAddedLaterAndReusedSlotsAreSeen) {
+    Scene scene(SceneDef{.screenSize = {1080, 1920}});
+    GameObject& canvas = MakeCanvas(scene, "Canvas");
+    GameObject& late = MakeRect(canvas, "Late");
+    std::vector<UiDrawItem> items;
+    scene.Ui().BuildDrawList(items);
+    EXPECT_TRUE(items.empty());
+    late.AddComponent<Image>();
+    scene.Ui().BuildDrawList(items);
+    EXPECT_EQ(Names(scene, items), (std::vector<std::string>{"Late"}));
+
+    // The freed slot goes to a new object that carries a label instead.
+    const ObjectId lateId = late.Id();
+    scene.Destroy(late);
+    scene.FlushDestroyed();
+    GameObject& reused = MakeRect(canvas, "Reused");
+    ASSERT_EQ(reused.Id().index, lateId.index) << "the test needs the slot to be reused";
+    reused.AddComponent<UiText>().text = "hi";
+    scene.Ui().BuildDrawList(items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].kind, UiDrawItem::Kind::Text);
+}
