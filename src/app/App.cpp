@@ -59,10 +59,10 @@ int App::Run() {
 
     if (script) {
         Driver driver(scene, DriverDef{.step = [&](float dt) {
-                                           window.PollEvents(scene);
-                                           scene.Tick(dt);
-                                           window.Present(scene);
-                                       }});
+                          window.PollEvents(scene);
+                          scene.Tick(dt);
+                          window.Present(scene);
+                      }});
         if (hooks_.extendDriver) hooks_.extendDriver(driver);
         return driver.Run(*script, *io_.out);
     }

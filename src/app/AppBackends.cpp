@@ -12,8 +12,8 @@ AppBackends CreateBackends(const AppOptions& options, Log& log) {
         b.error = "window backend not built yet; run with --headless";
         return b;
     }
-    b.window = std::make_unique<HeadlessWindow>(
-        HeadlessWindowDef{.size = {float(options.width), float(options.height)}});
+    b.window =
+        std::make_unique<HeadlessWindow>(HeadlessWindowDef{.size = {float(options.width), float(options.height)}});
 
     if (!options.profileDir.empty()) {
         log.Warning("profile: --profile-dir " + options.profileDir +

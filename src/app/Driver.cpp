@@ -188,7 +188,8 @@ Json Driver::FrameInfo() const {
 
 std::string Driver::PathOf(const GameObject& object) {
     std::string path = object.Name();
-    for (const Transform* t = object.transform().Parent(); t; t = t->Parent()) path = t->gameObject().Name() + "/" + path;
+    for (const Transform* t = object.transform().Parent(); t; t = t->Parent())
+        path = t->gameObject().Name() + "/" + path;
     return path;
 }
 

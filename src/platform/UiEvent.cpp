@@ -10,7 +10,8 @@ namespace pl {
 
 UiSubscription UiEvent::Subscribe(GameObject& subscriber, Callback callback) {
     PL_ASSERT(callback && "UiEvent::Subscribe needs a callback; pass a lambda or a bound member.");
-    PL_ASSERT(!subscriber.IsDestroyed() && "UiEvent::Subscribe with a destroyed subscriber; subscribe from a live object.");
+    PL_ASSERT(!subscriber.IsDestroyed() &&
+              "UiEvent::Subscribe with a destroyed subscriber; subscribe from a live object.");
     const UiSubscription id{nextId_++};
     if (nextId_ == 0) nextId_ = 1;
     entries_.push_back({id, Ref<GameObject>(subscriber), std::move(callback)});
@@ -22,7 +23,8 @@ UiSubscription UiEvent::Subscribe(Component& subscriber, Callback callback) {
 }
 
 bool UiEvent::Unsubscribe(UiSubscription subscription) {
-    const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == subscription; });
+    const auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == subscription; });
     if (it == entries_.end()) return false;
     entries_.erase(it);
     return true;

@@ -34,10 +34,10 @@ class UiSystem {
 public:
     struct VisibleElement {
         GameObject* object = nullptr;
-        Rect screenRect;           // axis-aligned bounds, pixels
-        float alpha = 1;           // product of the CanvasGroup alphas above
+        Rect screenRect;  // axis-aligned bounds, pixels
+        float alpha = 1;  // product of the CanvasGroup alphas above
         bool groupInteractable = true;
-        bool touchable = false;    // carries a raycast target that touches can reach
+        bool touchable = false;  // carries a raycast target that touches can reach
     };
 
     explicit UiSystem(Scene& scene);

@@ -1,10 +1,9 @@
-#include "app/App.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <sstream>
 
+#include "app/App.h"
 #include "app/Driver.h"
 #include "platform/Scene.h"
 
@@ -52,10 +51,8 @@ TEST(AppOptions, ParsesWhatTheAppRunsWith) {
         const char* error;
     };
     const Bad bad[] = {
-        {{"--frames", "-3"}, "--frames takes a whole number"},
-        {{"--frames"}, "--frames needs a value"},
-        {{"--seed", "x"}, "--seed takes a whole number"},
-        {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
+        {{"--frames", "-3"}, "--frames takes a whole number"}, {{"--frames"}, "--frames needs a value"},
+        {{"--seed", "x"}, "--seed takes a whole number"},      {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
         {{"--window"}, "unknown option '--window'"},
     };
     for (const Bad& b : bad) {
@@ -73,13 +70,15 @@ TEST(App, HeadlessScriptFromStandardInputAnswersEachLineAndEndsWithZero) {
     o.width = 720;
     o.height = 1280;
     int built = 0;
-    AppHooks hooks{.buildScene = [&](Scene& scene) {
-                       ++built;
-                       scene.CreateObject("Game");
-                   },
-                   .extendDriver = [](Driver& d) {
-                       d.AddCommand("ping", [](const Json&) { return Driver::Reply::Ok(Json{{"pong", true}}); });
-                   }};
+    AppHooks hooks{.buildScene =
+                       [&](Scene& scene) {
+                           ++built;
+                           scene.CreateObject("Game");
+                       },
+                   .extendDriver =
+                       [](Driver& d) {
+                           d.AddCommand("ping", [](const Json&) { return Driver::Reply::Ok(Json{{"pong", true}}); });
+                       }};
     const AppRun r = RunApp(o, "{\"do\":\"screen\"}\n{\"do\":\"ping\"}\n{\"do\":\"frames\",\"n\":2}\n", hooks);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(built, 1);

@@ -1,9 +1,8 @@
-#include "app/Driver.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "app/Driver.h"
 #include "platform/CanvasGroup.h"
 #include "platform/TouchCatcher.h"
 #include "platform/UiText.h"
@@ -24,10 +23,12 @@ protected:
         GameObject& panel = MakeRect(home, "Panel", {.size = {800, 800}});
         play = &MakeButton(panel, "ButtonPlay", {.position = {0, -200}, .size = {400, 160}});
         play->onClick.Subscribe(*play, [this] { ++playClicks; });
-        GameObject& caption = MakeRect(play->gameObject(), "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        GameObject& caption =
+            MakeRect(play->gameObject(), "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
         caption.AddComponent<UiText>().text = "PLAY";
-        GameObject& offScreen = MakeRect(home, "OffScreen", {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1},
-                                                              .pivot = {0.5f, 0}, .position = {0, 10}});
+        GameObject& offScreen =
+            MakeRect(home, "OffScreen",
+                     {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 0}, .position = {0, 10}});
         offScreen.AddComponent<Image>();
         GameObject& inactive = MakeRect(home, "Inactive");
         inactive.AddComponent<Image>();
@@ -160,8 +161,10 @@ TEST_F(DriverFixture, StateListsTheTreeAndTheVisibleUi) {
     EXPECT_FALSE(ListHasPath(ui, "Home/Inactive"));
     EXPECT_FALSE(ListHasPath(ui, "Home/OffScreen"));
     EXPECT_FALSE(ListHasPath(ui, "ShieldCanvas/Shield")) << "the shield is not catching";
-    EXPECT_EQ(Element(ui, "Home/Panel/ButtonPlay"), Json::parse(R"({"path":"Home/Panel/ButtonPlay","interactable":true})"));
-    EXPECT_EQ(Element(ui, "Home/Panel/ButtonPlay/Label"), Json::parse(R"({"path":"Home/Panel/ButtonPlay/Label","text":"PLAY"})"));
+    EXPECT_EQ(Element(ui, "Home/Panel/ButtonPlay"),
+              Json::parse(R"({"path":"Home/Panel/ButtonPlay","interactable":true})"));
+    EXPECT_EQ(Element(ui, "Home/Panel/ButtonPlay/Label"),
+              Json::parse(R"({"path":"Home/Panel/ButtonPlay/Label","text":"PLAY"})"));
 
     // A faded-out group that lets touches through is neither seen nor touched; faded out but
     // still catching touches, it is listed with its alpha.

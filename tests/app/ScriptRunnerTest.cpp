@@ -1,9 +1,8 @@
-#include "app/ScriptRunner.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "app/ScriptRunner.h"
 #include "platform/UiText.h"
 #include "support/UiTestTree.h"
 
@@ -12,7 +11,8 @@ using namespace pl::test;
 using Json = Driver::Json;
 
 TEST(ScriptRunner, ContainsMatchesSubsetsOfObjectsAndListsInAnyOrder) {
-    const Json actual = Json::parse(R"({"ok":true,"time":0.3000004,"state":{"ui":[{"path":"A","text":"x"},{"path":"B"}]}})");
+    const Json actual =
+        Json::parse(R"({"ok":true,"time":0.3000004,"state":{"ui":[{"path":"A","text":"x"},{"path":"B"}]}})");
     struct Case {
         const char* pattern;
         bool matches;

@@ -63,31 +63,39 @@ TEST(RectTransform, AnchorsPivotAndSizeAtSeveralScreenSizes) {
     const LayoutCase cases[] = {
         {"centred at reference size", {1080, 1920}, {}, {490, 910, 100, 100}},
         // Canvas 1080x1920 at scale 0.5: pivot at (540, 1820), rect 340..740 x 1620..1820.
-        {"top centre, half size screen", {540, 960},
-         {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -100}, .size = {400, 200}},
+        {"top centre, half size screen",
+         {540, 960},
+         {.anchorMin = {0.5f, 1},
+          .anchorMax = {0.5f, 1},
+          .pivot = {0.5f, 1},
+          .position = {0, -100},
+          .size = {400, 200}},
          {170, 810, 200, 100}},
         // Inset by 50 canvas units on every side of the whole screen.
-        {"stretched with a negative size delta, tall phone", {1080, 2340},
+        {"stretched with a negative size delta, tall phone",
+         {1080, 2340},
          {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-100, -100}},
          {50 * s, 50 * s, 1080 - 100 * s, 2340 - 100 * s}},
-        {"bottom-left corner, large screen", {1440, 2560},
+        {"bottom-left corner, large screen",
+         {1440, 2560},
          {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {20, 30}, .size = {100, 50}},
          {20 * 4.0f / 3, 40, 100 * 4.0f / 3, 50 * 4.0f / 3}},
-        {"bottom-right corner, landscape", {1920, 1080},
+        {"bottom-right corner, landscape",
+         {1920, 1080},
          {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0}, .position = {-10, 10}, .size = {200, 100}},
          {1710, 10, 200, 100}},
         // A top bar: full width, 150 units tall.
-        {"horizontal stretch along the top", {540, 960},
+        {"horizontal stretch along the top",
+         {540, 960},
          {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .size = {0, 150}},
          {0, 885, 540, 75}},
         // Stretched anchors with the pivot on the left: the size delta comes off the right.
-        {"horizontal stretch, pivot on the left edge", {1080, 1920},
+        {"horizontal stretch, pivot on the left edge",
+         {1080, 1920},
          {.anchorMin = {0, 0.5f}, .anchorMax = {1, 0.5f}, .pivot = {0, 0.5f}, .size = {-200, 100}},
          {0, 910, 880, 100}},
         // Pivot off centre: anchors at the centre, pivot at the right edge.
-        {"pivot at the right edge", {1080, 1920},
-         {.pivot = {1, 0.5f}, .size = {300, 100}},
-         {240, 910, 300, 100}},
+        {"pivot at the right edge", {1080, 1920}, {.pivot = {1, 0.5f}, .size = {300, 100}}, {240, 910, 300, 100}},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,8 +120,9 @@ TEST(RectTransform, ParentScaleAndNestingCompose) {
     Scene scene(SceneDef{.screenSize = {1080, 1920}});
     GameObject& canvas = MakeCanvas(scene, "Canvas");
     // Parent: 400x400 with its lower-left corner at (100, 100), scaled 2 about that corner.
-    GameObject& parent = MakeRect(canvas, "P", {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0},
-                                                .position = {100, 100}, .size = {400, 400}});
+    GameObject& parent = MakeRect(
+        canvas, "P",
+        {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {100, 100}, .size = {400, 400}});
     parent.transform().SetLocalScale(2);
     GameObject& child = MakeRect(parent, "C", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .size = {50, 50}});
     const auto& rt = *child.GetComponent<RectTransform>();
@@ -124,7 +133,8 @@ TEST(RectTransform, ParentScaleAndNestingCompose) {
     EXPECT_EQ(rt.RectSize(), Vec2(50, 50));
     // A plain object without a RectTransform in between passes its parent's rect through.
     GameObject& plain = scene.CreateObject("Plain", &canvas.transform());
-    GameObject& inner = MakeRect(plain, "Inner", {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .size = {10, 10}});
+    GameObject& inner =
+        MakeRect(plain, "Inner", {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .size = {10, 10}});
     ExpectRectNear(inner.GetComponent<RectTransform>()->ScreenRect(), {0, 0, 10, 10});
 }
 
@@ -155,8 +165,9 @@ TEST(RectTransform, HitTestRespectsRotationAndScale) {
 TEST(RectTransform, SetPositionPlacesThePivotInCanvasUnits) {
     Scene scene(SceneDef{.screenSize = {540, 960}});
     GameObject& canvas = MakeCanvas(scene, "Canvas");
-    GameObject& panel = MakeRect(canvas, "Panel", {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1},
-                                                   .position = {0, -200}, .size = {0, 600}});
+    GameObject& panel = MakeRect(
+        canvas, "Panel",
+        {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -200}, .size = {0, 600}});
     panel.transform().SetLocalScale(1.5f);
     GameObject& star = MakeRect(panel, "Star", {.anchorMin = {0.2f, 0.3f}, .anchorMax = {0.2f, 0.3f}, .pivot = {0, 0}});
     auto& rt = *star.GetComponent<RectTransform>();
