@@ -9,6 +9,21 @@ static bool ParseInt(const std::string& s, long long& v) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+const char* AppUsage() {
+    return "usage: pebble-loft [options]\n"
+           "  --headless          run without a window\n"
+           "  --script FILE       drive the game with JSON-lines commands from FILE ('-': standard input)\n"
+           "  --frames N          headless without a script: run N frames, then exit\n"
+           "  --profile-dir DIR   where the player profile lives\n"
+           "  --assets DIR        the generated asset root\n"
+           "  --seed N            seed of the random source\n"
+           "  --level N           start level N straight into play\n"
+           "  --size WxH          window or headless screen size in pixels (default 540x960)\n"
+           "  --demo              demo mode\n"
+           "  --verbose           echo the log to standard error\n"
+           "  --help              this text\n";
+}
+
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -28,6 +43,15 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
             out.demo = true;
         } else if (a == "--verbose") {
             out.verbose = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 0) {
+                error = "--frames takes a whole number >= 0, not '" + v + "'";
+                return false;
+            }
+            out.frames = n;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
         } else if (a == "--profile-dir") {

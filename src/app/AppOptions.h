@@ -19,7 +19,13 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     bool verbose = false;
+    // Headless runs without a script stop after this many frames; -1: not given.
+    int64_t frames = -1;
+    bool help = false;
 };
+
+// One line per option, for --help and for errors.
+const char* AppUsage();
 
 // Parses argv; on a malformed option fills `error` and returns false.
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);

@@ -40,7 +40,7 @@ TEST(Scene, LifecycleRunsInDocumentedOrder) {
 }
 
 TEST(Scene, InactiveParentDefersAwakeUntilActivation) {
-    // Before the scene: its destructor still records the child's OnDisable here.
+    // Declared before the scene: the scene's destructor still reports OnDisable/OnDestroy.
     std::vector<std::string> calls;
     Scene scene;
     GameObject& parent = scene.CreateObject("P");

@@ -1,0 +1,78 @@
+#include "app/App.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "app/AppBackends.h"
+#include "app/Driver.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+
+namespace pl {
+
+App::App(AppOptions options, AppIo io, AppHooks hooks)
+    : options_(std::move(options)), io_(io), hooks_(std::move(hooks)) {
+    if (!io_.in) io_.in = &std::cin;
+    if (!io_.out) io_.out = &std::cout;
+    if (!io_.err) io_.err = &std::cerr;
+}
+
+int App::Run() {
+    std::ostream& err = *io_.err;
+    if (options_.headless && options_.script.empty() && options_.frames < 0) {
+        err << "pebble-loft: --headless needs --script FILE or --frames N\n";
+        return 2;
+    }
+    // Diagnostic output is off while the game plays; --verbose brings it back.
+    Log log;
+    log.SetEnabled(options_.verbose);
+    log.SetEcho(options_.verbose);
+
+    AppBackends backends = CreateBackends(options_, log);
+    if (!backends.error.empty()) {
+        err << "pebble-loft: " << backends.error << "\n";
+        return 1;
+    }
+    WindowBackend& window = *backends.window;
+
+    // The script is opened before the scene exists so that a wrong path costs nothing.
+    std::ifstream scriptFile;
+    std::istream* script = nullptr;
+    if (options_.script == "-") {
+        script = io_.in;
+    } else if (!options_.script.empty()) {
+        scriptFile.open(options_.script);
+        if (!scriptFile) {
+            err << "pebble-loft: cannot open script '" << options_.script << "'\n";
+            return 1;
+        }
+        script = &scriptFile;
+    }
+
+    Scene scene(SceneDef{.log = &log,
+                         .store = backends.store.get(),
+                         .physics = std::move(backends.physics),
+                         .assetRoot = options_.assetRoot,
+                         .seed = options_.seed,
+                         .screenSize = window.PixelSize()});
+    if (hooks_.buildScene) hooks_.buildScene(scene);
+
+    if (script) {
+        Driver driver(scene, DriverDef{.step = [&](float dt) {
+                          window.PollEvents(scene);
+                          scene.Tick(dt);
+                          window.Present(scene);
+                      }});
+        if (hooks_.extendDriver) hooks_.extendDriver(driver);
+        return driver.Run(*script, *io_.out);
+    }
+
+    for (int64_t frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+        if (!window.PollEvents(scene)) break;
+        scene.Tick(window.NextFrameDelta());
+        window.Present(scene);
+    }
+    return 0;
+}
+
+}  // namespace pl

@@ -1,0 +1,28 @@
+#pragma once
+// What the main loop needs from the place the game runs in: a screen size, events, a frame
+// time and somewhere to show the frame. Picked once at start-up (AppBackends.h): the
+// headless one for tests, CI and the driver; a windowed one wraps the platform window and
+// renderer.
+#include "platform/MathTypes.h"
+
+namespace pl {
+
+class Scene;
+
+class WindowBackend {
+public:
+    virtual ~WindowBackend() = default;
+
+    // Pixels, portrait by default.
+    virtual Vec2 PixelSize() const = 0;
+    // Feeds pending input and size changes into the scene. False once the user has asked to
+    // quit.
+    virtual bool PollEvents(Scene& scene) = 0;
+    // Real seconds the next frame stands for (a window measures and paces it; headless runs
+    // use a fixed step so that they repeat exactly).
+    virtual float NextFrameDelta() = 0;
+    // Shows the frame that Scene::Tick just produced.
+    virtual void Present(Scene& scene) = 0;
+};
+
+}  // namespace pl

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "app/App.h"
+#include "app/Driver.h"
+#include "platform/Scene.h"
+
+using namespace pl;
+using Json = Driver::Json;
+
+namespace {
+
+struct AppRun {
+    int status = -1;
+    std::string out, err;
+};
+
+AppRun RunApp(const AppOptions& options, const std::string& input = "", AppHooks hooks = {}) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    App app(options, AppIo{&in, &out, &err}, std::move(hooks));
+    AppRun r;
+    r.status = app.Run();
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+}  // namespace
+
+TEST(AppOptions, ParsesWhatTheAppRunsWith) {
+    AppOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseAppOptions({"--headless", "--script", "-", "--seed", "42", "--profile-dir", "/tmp/p", "--assets",
+                                 "/a", "--frames", "120", "--size", "720x1280"},
+                                o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.script, "-");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.profileDir, "/tmp/p");
+    EXPECT_EQ(o.assetRoot, "/a");
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+
+    struct Bad {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Bad bad[] = {
+        {{"--frames", "-3"}, "--frames takes a whole number"}, {{"--frames"}, "--frames needs a value"},
+        {{"--seed", "x"}, "--seed takes a whole number"},      {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
+        {{"--window"}, "unknown option '--window'"},
+    };
+    for (const Bad& b : bad) {
+        AppOptions ignored;
+        std::string e;
+        EXPECT_FALSE(ParseAppOptions(b.args, ignored, e));
+        EXPECT_NE(e.find(b.error), std::string::npos) << e;
+    }
+}
+
+TEST(App, HeadlessScriptFromStandardInputAnswersEachLineAndEndsWithZero) {
+    AppOptions o;
+    o.headless = true;
+    o.script = "-";
+    o.width = 720;
+    o.height = 1280;
+    int built = 0;
+    AppHooks hooks{.buildScene =
+                       [&](Scene& scene) {
+                           ++built;
+                           scene.CreateObject("Game");
+                       },
+                   .extendDriver =
+                       [](Driver& d) {
+                           d.AddCommand("ping", [](const Json&) { return Driver::Reply::Ok(Json{{"pong", true}}); });
+                       }};
+    const AppRun r = RunApp(o, "{\"do\":\"screen\"}\n{\"do\":\"ping\"}\n{\"do\":\"frames\",\"n\":2}\n", hooks);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(r.out,
+              "{\"ok\":true,\"width\":720,\"height\":1280,\"dpi\":160.0}\n"
+              "{\"ok\":true,\"pong\":true}\n"
+              "{\"ok\":true,\"frame\":2,\"time\":0.033333,\"realTime\":0.033333}\n");
+}
+
+TEST(App, StartUpFailuresSayWhy) {
+    struct Case {
+        const char* name;
+        AppOptions options;
+        int status;
+        const char* err;
+    };
+    AppOptions windowed;
+    AppOptions bare;
+    bare.headless = true;
+    AppOptions missing;
+    missing.headless = true;
+    missing.script = "/nonexistent/script.jsonl";
+    const Case cases[] = {
+        {"windowed", windowed, 1, "window backend not built yet"},
+        {"headless without work", bare, 2, "--headless needs --script FILE or --frames N"},
+        {"missing script", missing, 1, "cannot open script '/nonexistent/script.jsonl'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AppRun r = RunApp(c.options);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(App, HeadlessFramesRunThatManyFrames) {
+    AppOptions o;
+    o.headless = true;
+    o.frames = 30;
+    Scene* seen = nullptr;
+    int64_t frames = -1;
+    struct FrameCounter : Component {
+        int64_t* frames;
+        explicit FrameCounter(int64_t* f) : frames(f) {}
+        void OnDestroy() override { *frames = scene().Time().frameCount(); }
+    };
+    const AppRun r = RunApp(o, "", AppHooks{.buildScene = [&](Scene& scene) {
+                                seen = &scene;
+                                scene.CreateObject("Counter").AddComponent<FrameCounter>(&frames);
+                            }});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(seen, nullptr);
+    EXPECT_EQ(frames, 30);
+}
+
+TEST(App, TheProgramRunsAScriptFromAPipe) {
+    const std::string command = std::string("printf '{\"do\":\"frames\",\"n\":4}\\n{\"do\":\"nope\"}\\n' | ") +
+                                PL_GAME_EXE + " --headless --script - 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out,
+              "{\"ok\":true,\"frame\":4,\"time\":0.066667,\"realTime\":0.066667}\n"
+              "{\"ok\":false,\"error\":\"unknown command \\\"nope\\\"\"}\n");
+}
