@@ -24,8 +24,8 @@ struct Recorder : Component {
 }  // namespace
 
 TEST(Scene, LifecycleRunsInDocumentedOrder) {
+    std::vector<std::string> calls;  // outlives the scene, whose teardown still records
     Scene scene;
-    std::vector<std::string> calls;
     GameObject& go = scene.CreateObject("A");
     go.AddComponent<Recorder>(&calls, "a");
     EXPECT_EQ(calls, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
@@ -40,8 +40,8 @@ TEST(Scene, LifecycleRunsInDocumentedOrder) {
 }
 
 TEST(Scene, InactiveParentDefersAwakeUntilActivation) {
+    std::vector<std::string> calls;  // outlives the scene, whose teardown still records
     Scene scene;
-    std::vector<std::string> calls;
     GameObject& parent = scene.CreateObject("P");
     parent.SetActive(false);
     GameObject& child = scene.CreateObject("C", &parent.transform());
