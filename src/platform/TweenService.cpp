@@ -117,6 +117,8 @@ TweenId TweenService::Create(Kind kind, TweenDef&& def) {
     r.duration = def.duration;
     r.delay = def.delay;
     r.elapsed = 0;
+    r.loopIndex = 0;
+    r.loopStart = 0;
     r.createdFrame = scene_.Time().frameCount();
     r.target = def.target;
     r.parent = {};
@@ -353,10 +355,13 @@ void TweenService::Update() {
         Advance(*r, dt);
     }
     --depth_;
-    std::erase_if(running_, [this](TweenId id) {
-        const Record* r = FindAlive(id);
-        return !r || !r->parent.IsNull();
-    });
+    if (runningStale_) {
+        runningStale_ = false;
+        std::erase_if(running_, [this](TweenId id) {
+            const Record* r = FindAlive(id);
+            return !r || !r->parent.IsNull();
+        });
+    }
     Sweep();
 }
 
@@ -383,9 +388,18 @@ void TweenService::RenderValue(Record& r, double time) {
         r.driver->Capture();
         if (r.phase != Phase::Alive) return;
     }
+    const double u = std::max(0.0, time - r.delay);
     int64_t loop;
     double t;
-    LoopPosition(std::max(0.0, time - r.delay), r.duration, EffectiveLoops(r), loop, t);
+    if (u >= r.loopStart && u < r.loopStart + r.duration - kEps) {
+        // Still in the loop of the last frame: skip the division.
+        loop = r.loopIndex;
+        t = u - r.loopStart;
+    } else {
+        LoopPosition(u, r.duration, EffectiveLoops(r), loop, t);
+        r.loopIndex = loop;
+        r.loopStart = double(loop) * r.duration;
+    }
     ApplyAt(r, loop, t);
 }
 
@@ -570,6 +584,7 @@ void TweenService::KillRecord(Record& r) {
     if (r.phase != Phase::Alive) return;
     r.phase = Phase::Dead;
     pendingFree_.push_back(r.index);
+    runningStale_ = true;
     if (r.kind == Kind::Sequence) {
         for (const Item& it : r.items) {
             if (Record* c = FindAlive(it.child)) KillRecord(*c);
@@ -823,6 +838,7 @@ void TweenService::SequenceAdd(TweenId seq, TweenId part, Placement placement, d
     const double at = placement == Placement::Append ? s->duration : placement == Placement::Join ? s->lastAdd : time;
     c->parent = seq;
     c->paused = false;
+    runningStale_ = true;
     c->stage = Stage::Before;
     const auto pos = std::upper_bound(s->items.begin(), s->items.end(), at,
                                       [](double t, const Item& it) { return t < it.time; });

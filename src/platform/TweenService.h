@@ -164,6 +164,7 @@ private:
         bool fired = false;
     };
 
+    // Ordered hot to cold: the pass reads the first two cache lines of each running tween.
     struct Record {
         uint32_t generation = 1;
         uint32_t index = 0;
@@ -172,8 +173,8 @@ private:
         Stage stage = Stage::Before;
         bool paused = false;
         bool realTime = false;
-        bool started = false;   // the delay is over and the from-value has been read
-        bool advanced = false;  // has had a tween pass (or is a part of a sequence that has)
+        bool started = false;     // the delay is over and the from-value has been read
+        bool advanced = false;    // has had a tween pass (or is a part of a sequence that has)
         bool completing = false;  // inside Complete: its own callbacks cannot complete it again
         LoopType loopType = LoopType::Restart;
         Ease ease = kDefaultEase;
@@ -181,14 +182,17 @@ private:
         double duration = 0;  // one loop; for a sequence, one pass of its timeline
         double delay = 0;
         double elapsed = 0;
+        // The loop the value was last drawn in, and where it began (seconds after the delay).
+        int64_t loopIndex = 0;
+        double loopStart = 0;
         int64_t createdFrame = 0;
         ObjectId target;
         TweenId parent;
-        std::string id;
+        std::unique_ptr<TweenDriver> driver;
         std::shared_ptr<const AnimationCurve> curve;
         TweenCallback onUpdate;
         TweenCallback onComplete;
-        std::unique_ptr<TweenDriver> driver;
+        std::string id;
         // Sequences only.
         std::vector<Item> items;
         double lastAdd = 0;  // where Join places the next part
@@ -244,6 +248,8 @@ private:
     std::vector<uint32_t> pendingFree_;
     // Top-level tweens in creation order; dead entries are dropped at the end of each pass.
     std::vector<TweenId> running_;
+    // Some entry of running_ has ended or joined a sequence since the last clean-up.
+    bool runningStale_ = false;
     // Nesting of callbacks and passes; records are only freed when it is back to zero.
     int depth_ = 0;
 };
