@@ -81,9 +81,9 @@ void DrawHud(GlRenderer& r, Vec2 screen, float t) {
     const TextStyle title{.size = 44, .outlineWidth = 3, .outlineColor = ink, .shadowOffset = {0, -4}};
     // Top: level label, clock panel with a radial fill, star counter.
     r.DrawText("LEVEL 12", {{0, screen.y - 100}, {screen.x, 60}}, title);
-    const Rect clock{{screen.x / 2 - 95, screen.y - 175}, {190, 62}};
+    const DrawRect clock{{screen.x / 2 - 95, screen.y - 175}, {190, 62}};
     r.DrawSprite("panel", clock, {.color = {1, 1, 1, 0.92f}, .borderScale = 0.6f});
-    const Rect dial{{clock.min.x + 10, clock.min.y + 9}, {44, 44}};
+    const DrawRect dial{{clock.min.x + 10, clock.min.y + 9}, {44, 44}};
     r.DrawSprite("round", dial, {.color = {0.85f, 0.86f, 0.95f, 1}});
     r.DrawSprite("round", dial, {.color = {0.36f, 0.72f, 0.32f, 1}, .fill = FillMethod::Radial360, .fillAmount = 0.68f});
     r.DrawText("01:23", {{clock.min.x + 60, clock.min.y}, {125, clock.size.y}}, {.size = 34, .color = ink});
@@ -91,12 +91,12 @@ void DrawHud(GlRenderer& r, Vec2 screen, float t) {
     r.DrawText("\u2B50 36", {{26, screen.y - 70}, {120, 52}}, {.size = 32, .align = TextAlign::Left});
 
     // Tutorial bubble with wrapped text.
-    const Rect bubble{{60, screen.y - 290}, {screen.x - 120, 100}};
+    const DrawRect bubble{{60, screen.y - 290}, {screen.x - 120, 100}};
     r.DrawSprite("panel", bubble, {.color = {1, 1, 1, 0.95f}, .borderScale = 0.8f});
     r.DrawText("Tap 3 same objects! \U0001F449", bubble, {.size = 30, .color = ink, .maxWidth = bubble.size.x - 40});
 
     // Tray of seven slots.
-    const Rect tray{{18, 90}, {screen.x - 36, 118}};
+    const DrawRect tray{{18, 90}, {screen.x - 36, 118}};
     // The tray lies under the world, so that objects resting in it stay in front.
     r.DrawSprite("panel", tray, {.color = {0.42f, 0.36f, 0.78f, 1}, .layer = DrawLayer::Underlay});
     for (int i = 0; i < 7; ++i) {
@@ -112,15 +112,15 @@ void DrawHud(GlRenderer& r, Vec2 screen, float t) {
     } buttons[] = {{screen.x * 0.5f - 100, {1.0f, 0.72f, 0.22f, 1}, "\U0001F4A1", "3"},
                    {screen.x * 0.5f + 100, {0.38f, 0.72f, 1.0f, 1}, "\u2744\uFE0F", "1"}};
     for (const auto& b : buttons) {
-        const Rect rect = Rect::FromCenter({b.x, 45}, {86, 86});
+        const DrawRect rect = DrawRect::FromCenter({b.x, 45}, {86, 86});
         r.DrawSprite("round", rect, {.color = b.color});
         r.DrawText(b.icon, rect, {.size = 40});
-        const Rect badge = Rect::FromCenter({rect.Max().x - 10, rect.Max().y - 12}, {34, 34});
+        const DrawRect badge = DrawRect::FromCenter({rect.Max().x - 10, rect.Max().y - 12}, {34, 34});
         r.DrawSprite("round", badge, {.color = {0.93f, 0.25f, 0.32f, 1}});
         r.DrawText(b.count, badge, {.size = 22});
     }
     // A progress bar filling from the left.
-    const Rect bar{{screen.x - 170, screen.y - 57}, {150, 26}};
+    const DrawRect bar{{screen.x - 170, screen.y - 57}, {150, 26}};
     r.DrawSprite("panel", bar, {.color = {0, 0, 0, 0.25f}, .borderScale = 0.35f});
     r.DrawSprite("panel", {bar.min, {bar.size.x * 0.62f, bar.size.y}}, {.color = {1.0f, 0.55f, 0.75f, 1}, .borderScale = 0.35f});
     // Sparkles around the first slot, as a match burst would leave them.

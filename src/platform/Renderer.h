@@ -40,12 +40,13 @@ struct RenderStats {
     int meshInstances = 0;  // visible MeshRenderers drawn
 };
 
-struct Rect {
+// A rectangle of the render target in pixels: lower-left corner and size.
+struct DrawRect {
     Vec2 min{0, 0};
     Vec2 size{0, 0};
     Vec2 Max() const { return min + size; }
     Vec2 Center() const { return min + size * 0.5f; }
-    static Rect FromCenter(Vec2 center, Vec2 size) { return {center - size * 0.5f, size}; }
+    static DrawRect FromCenter(Vec2 center, Vec2 size) { return {center - size * 0.5f, size}; }
 };
 
 enum class BlendMode { Alpha, Additive };
@@ -130,9 +131,9 @@ public:
     virtual bool ReadPixels(Bitmap& out) = 0;
 
     virtual void DrawQuad(const QuadDef& quad) = 0;
-    virtual void DrawSprite(std::string_view name, const Rect& rect, const SpriteDef& def = {}) = 0;
+    virtual void DrawSprite(std::string_view name, const DrawRect& rect, const SpriteDef& def = {}) = 0;
     // The text block is placed inside `box` by the style's alignment; it may overflow.
-    virtual void DrawText(std::string_view utf8, const Rect& box, const TextStyle& style = {}) = 0;
+    virtual void DrawText(std::string_view utf8, const DrawRect& box, const TextStyle& style = {}) = 0;
     virtual void DrawBillboards(std::span<const Billboard> billboards, const BillboardDef& def = {}) = 0;
 
     virtual Vec2 MeasureText(std::string_view utf8, const TextStyle& style = {}) = 0;

@@ -15,7 +15,7 @@ float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
 }  // namespace
 
-void SpriteGeometry::Quad(std::vector<Vertex2D>& out, const Rect& rect, Vec4 uv, const Color& color) {
+void SpriteGeometry::Quad(std::vector<Vertex2D>& out, const DrawRect& rect, Vec4 uv, const Color& color) {
     if (rect.size.x <= 0 || rect.size.y <= 0) return;
     const Vec2 a = rect.min, b = rect.Max();
     const Vertex2D v00 = Vert({a.x, a.y}, {uv.x, uv.y}, color);
@@ -25,7 +25,7 @@ void SpriteGeometry::Quad(std::vector<Vertex2D>& out, const Rect& rect, Vec4 uv,
     out.insert(out.end(), {v00, v10, v11, v00, v11, v01});
 }
 
-void SpriteGeometry::NineSlice(std::vector<Vertex2D>& out, const Rect& rect, Vec2 pictureSize,
+void SpriteGeometry::NineSlice(std::vector<Vertex2D>& out, const DrawRect& rect, Vec2 pictureSize,
                                const std::array<float, 4>& border, float borderScale, const Color& color) {
     if (pictureSize.x <= 0 || pictureSize.y <= 0) return Quad(out, rect, {0, 0, 1, 1}, color);
     float l = border[0] * borderScale, b = border[1] * borderScale;
@@ -46,20 +46,20 @@ void SpriteGeometry::NineSlice(std::vector<Vertex2D>& out, const Rect& rect, Vec
     const float vs[4] = {0, border[1] / pictureSize.y, 1 - border[3] / pictureSize.y, 1};
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            const Rect cell{{xs[i], ys[j]}, {xs[i + 1] - xs[i], ys[j + 1] - ys[j]}};
+            const DrawRect cell{{xs[i], ys[j]}, {xs[i + 1] - xs[i], ys[j + 1] - ys[j]}};
             Quad(out, cell, {us[i], vs[j], us[i + 1], vs[j + 1]}, color);
         }
     }
 }
 
-void SpriteGeometry::Fill(std::vector<Vertex2D>& out, const Rect& rect, FillMethod method, float amount, int origin,
+void SpriteGeometry::Fill(std::vector<Vertex2D>& out, const DrawRect& rect, FillMethod method, float amount, int origin,
                           bool clockwise, const Color& color) {
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (method == FillMethod::None || amount >= 1) return Quad(out, rect, {0, 0, 1, 1}, color);
     if (amount <= 0) return;
     if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
         const int axis = method == FillMethod::Horizontal ? 0 : 1;
-        Rect part = rect;
+        DrawRect part = rect;
         Vec4 uv{0, 0, 1, 1};
         part.size[axis] = rect.size[axis] * amount;
         if (origin == 1) {
@@ -116,16 +116,16 @@ void SpriteGeometry::Rotate(std::vector<Vertex2D>& out, size_t first, Vec2 pivot
     }
 }
 
-Rect SpriteGeometry::PreserveAspect(const Rect& rect, Vec2 pictureSize) {
+DrawRect SpriteGeometry::PreserveAspect(const DrawRect& rect, Vec2 pictureSize) {
     if (pictureSize.x <= 0 || pictureSize.y <= 0 || rect.size.x <= 0 || rect.size.y <= 0) return rect;
     const float k = std::min(rect.size.x / pictureSize.x, rect.size.y / pictureSize.y);
-    return Rect::FromCenter(rect.Center(), pictureSize * k);
+    return DrawRect::FromCenter(rect.Center(), pictureSize * k);
 }
 
-void SpriteGeometry::Sprite(std::vector<Vertex2D>& out, const Rect& rect, const SpriteDef& def, Vec2 pictureSize,
+void SpriteGeometry::Sprite(std::vector<Vertex2D>& out, const DrawRect& rect, const SpriteDef& def, Vec2 pictureSize,
                             const std::array<float, 4>& border) {
     const size_t first = out.size();
-    const Rect r = def.preserveAspect ? PreserveAspect(rect, pictureSize) : rect;
+    const DrawRect r = def.preserveAspect ? PreserveAspect(rect, pictureSize) : rect;
     const bool hasBorder = border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0;
     if (def.fill != FillMethod::None) {
         Fill(out, r, def.fill, def.fillAmount, def.fillOrigin, def.fillClockwise, def.color);

@@ -21,19 +21,19 @@ struct Vertex2D {
 class SpriteGeometry {
 public:
     // uv is (u0, v0, u1, v1) for the rect's bottom-left and top-right corners.
-    static void Quad(std::vector<Vertex2D>& out, const Rect& rect, Vec4 uv, const Color& color);
+    static void Quad(std::vector<Vertex2D>& out, const DrawRect& rect, Vec4 uv, const Color& color);
     // Corners keep the border (picture pixels, left, bottom, right, top) times
     // `borderScale`; borders wider than the rect shrink in proportion.
-    static void NineSlice(std::vector<Vertex2D>& out, const Rect& rect, Vec2 pictureSize,
+    static void NineSlice(std::vector<Vertex2D>& out, const DrawRect& rect, Vec2 pictureSize,
                           const std::array<float, 4>& border, float borderScale, const Color& color);
     // The filled part of the rect; FillMethod::None or an amount of 1 is the whole rect.
-    static void Fill(std::vector<Vertex2D>& out, const Rect& rect, FillMethod method, float amount, int origin,
+    static void Fill(std::vector<Vertex2D>& out, const DrawRect& rect, FillMethod method, float amount, int origin,
                      bool clockwise, const Color& color);
     // Rotates the vertices from `first` on about `pivot`, counter-clockwise in degrees.
     static void Rotate(std::vector<Vertex2D>& out, size_t first, Vec2 pivot, float degrees);
-    static Rect PreserveAspect(const Rect& rect, Vec2 pictureSize);
+    static DrawRect PreserveAspect(const DrawRect& rect, Vec2 pictureSize);
     // The whole sprite as SpriteDef asks: aspect, slicing or fill, rotation, blend.
-    static void Sprite(std::vector<Vertex2D>& out, const Rect& rect, const SpriteDef& def, Vec2 pictureSize,
+    static void Sprite(std::vector<Vertex2D>& out, const DrawRect& rect, const SpriteDef& def, Vec2 pictureSize,
                        const std::array<float, 4>& border);
 };
 

@@ -30,7 +30,7 @@ bool Near(const Color& a, const Color& b, float tolerance) {
 
 // Counts pixels inside a rect (bottom-left origin) that satisfy `pred`.
 template <class Pred>
-int CountIn(const Bitmap& img, const Rect& r, Pred pred) {
+int CountIn(const Bitmap& img, const DrawRect& r, Pred pred) {
     int n = 0;
     for (int y = int(r.min.y); y < int(r.Max().y); ++y) {
         for (int x = int(r.min.x); x < int(r.Max().x); ++x) {
@@ -70,14 +70,14 @@ TEST_F(GlRenderer_, PicturesTheBallWithObjectsUiAndText) {
     s.objects[3]->GetComponent<MeshRenderer>()->outlineWidth = 5;
 
     const Vec2 screen = scene.ScreenSize();
-    const Rect tray{{30, 110}, {screen.x - 60, 110}};
+    const DrawRect tray{{30, 110}, {screen.x - 60, 110}};
     renderer->DrawQuad({.center = tray.Center(), .size = tray.size, .color = {0.25f, 0.22f, 0.45f, 0.85f}});
     for (int i = 0; i < 7; ++i) {
         renderer->DrawQuad({.center = {tray.min.x + 37 + float(i) * 68, tray.Center().y},
                             .size = {58, 80},
                             .color = {1, 1, 1, 0.25f}});
     }
-    const Rect title{{0, screen.y - 120}, {screen.x, 80}};
+    const DrawRect title{{0, screen.y - 120}, {screen.x, 80}};
     renderer->DrawText("LEVEL 12 \u2B50", title,
                        {.size = 46, .color = Color::White(), .outlineWidth = 3, .shadowOffset = {0, -3}});
     renderer->Render(scene);
@@ -399,7 +399,7 @@ TEST_F(GlRenderer_, TextIsMeasuredLaidOutAndCached) {
 
 TEST_F(GlRenderer_, LeftAndRightAlignedTextSitsAtItsBoxEdge) {
     Scene scene(ScreenOf(*window));
-    const Rect box{{100, 400}, {340, 60}};
+    const DrawRect box{{100, 400}, {340, 60}};
     const struct {
         TextAlign align;
         float inkFrom, inkTo;  // where ink must be, in box x

@@ -17,7 +17,7 @@ float Area(const std::vector<Vertex2D>& v) {
     return a;
 }
 
-Rect Bounds(const std::vector<Vertex2D>& v) {
+DrawRect Bounds(const std::vector<Vertex2D>& v) {
     Vec2 lo{1e9f}, hi{-1e9f};
     for (const auto& x : v) {
         lo = glm::min(lo, Vec2(x.position));
@@ -26,7 +26,7 @@ Rect Bounds(const std::vector<Vertex2D>& v) {
     return {lo, hi - lo};
 }
 
-void ExpectRect(const Rect& r, Vec2 min, Vec2 size) {
+void ExpectRect(const DrawRect& r, Vec2 min, Vec2 size) {
     EXPECT_NEAR(r.min.x, min.x, 1e-3f);
     EXPECT_NEAR(r.min.y, min.y, 1e-3f);
     EXPECT_NEAR(r.size.x, size.x, 1e-3f);
@@ -37,7 +37,7 @@ void ExpectRect(const Rect& r, Vec2 min, Vec2 size) {
 
 TEST(SpriteGeometry, NineSliceKeepsCornersAndStretchesTheMiddle) {
     const struct {
-        Rect rect;
+        DrawRect rect;
         float borderScale;
         Vec2 cornerSize;  // the bottom-left cell
         size_t cells;
@@ -64,12 +64,12 @@ TEST(SpriteGeometry, NineSliceKeepsCornersAndStretchesTheMiddle) {
 }
 
 TEST(SpriteGeometry, LinearFillCoversItsShareFromTheOrigin) {
-    const Rect r{{100, 50}, {200, 40}};
+    const DrawRect r{{100, 50}, {200, 40}};
     const struct {
         FillMethod method;
         int origin;
         float amount;
-        Rect covered;
+        DrawRect covered;
         Vec4 uv;
     } cases[] = {
         {FillMethod::Horizontal, 0, 0.25f, {{100, 50}, {50, 40}}, {0, 0, 0.25f, 1}},
@@ -95,12 +95,12 @@ TEST(SpriteGeometry, LinearFillCoversItsShareFromTheOrigin) {
 }
 
 TEST(SpriteGeometry, RadialFillSweepsFromItsOriginInItsDirection) {
-    const Rect r{{0, 0}, {200, 100}};  // centre (100, 50)
+    const DrawRect r{{0, 0}, {200, 100}};  // centre (100, 50)
     const struct {
         float amount;
         int origin;
         bool clockwise;
-        Rect bounds;
+        DrawRect bounds;
     } cases[] = {
         {0.25f, 0, true, {{100, 50}, {100, 50}}},   // top, clockwise: the top-right quarter
         {0.25f, 0, false, {{0, 50}, {100, 50}}},    // top, counter-clockwise: top-left

@@ -62,8 +62,8 @@ public:
     bool ReadPixels(Bitmap& out) override;
 
     void DrawQuad(const QuadDef& quad) override;
-    void DrawSprite(std::string_view name, const Rect& rect, const SpriteDef& def = {}) override;
-    void DrawText(std::string_view utf8, const Rect& box, const TextStyle& style = {}) override;
+    void DrawSprite(std::string_view name, const DrawRect& rect, const SpriteDef& def = {}) override;
+    void DrawText(std::string_view utf8, const DrawRect& box, const TextStyle& style = {}) override;
     void DrawBillboards(std::span<const Billboard> billboards, const BillboardDef& def = {}) override;
     Vec2 MeasureText(std::string_view utf8, const TextStyle& style = {}) override;
     Vec2 SpriteSize(std::string_view name) override;

@@ -82,7 +82,7 @@ void GlRenderer::DrawQuad(const QuadDef& q) {
         if (const Sprite s = FindSprite(q.sprite); s.texture) tex = s.texture->id;
     }
     const size_t first = b.vertices.size();
-    SpriteGeometry::Quad(b.vertices, Rect::FromCenter(q.center, q.size), {0, 0, 1, 1}, q.color);
+    SpriteGeometry::Quad(b.vertices, DrawRect::FromCenter(q.center, q.size), {0, 0, 1, 1}, q.color);
     SpriteGeometry::Rotate(b.vertices, first, q.center, q.rotation);
     if (q.blend == BlendMode::Additive) {
         for (size_t i = first; i < b.vertices.size(); ++i) b.vertices[i].additive = 1;
@@ -90,7 +90,7 @@ void GlRenderer::DrawQuad(const QuadDef& q) {
     Close(b, tex, first);
 }
 
-void GlRenderer::DrawSprite(std::string_view name, const Rect& rect, const SpriteDef& def) {
+void GlRenderer::DrawSprite(std::string_view name, const DrawRect& rect, const SpriteDef& def) {
     Batch& b = LayerBatch(def.layer);
     const Sprite s = FindSprite(name);
     const unsigned tex = s.texture ? s.texture->id : textures_.White().id;
@@ -112,7 +112,7 @@ Vec2 GlRenderer::MeasureText(std::string_view utf8, const TextStyle& style) {
     return text_.Layout(utf8, def).size;
 }
 
-void GlRenderer::DrawText(std::string_view utf8, const Rect& box, const TextStyle& style) {
+void GlRenderer::DrawText(std::string_view utf8, const DrawRect& box, const TextStyle& style) {
     if (utf8.empty()) return;
     if (!text_.Available()) {
         if (warned_.insert("text").second) log_.Warning("renderer: text skipped, no fonts");
@@ -142,7 +142,7 @@ void GlRenderer::DrawText(std::string_view utf8, const Rect& box, const TextStyl
             if (!t) continue;
             const float x = left + run.origin.x + offset.x;
             const float y = top - run.origin.y + offset.y;
-            Rect r;
+            DrawRect r;
             Color c = color;
             if (run.emoji) {
                 // Emoji keep their own colours; only the alpha of the style applies.
