@@ -50,12 +50,13 @@ int App::Run() {
     }
 
     Scene scene(SceneDef{.log = &log,
+                         .audio = backends.audio.get(),
                          .store = backends.store.get(),
                          .physics = std::move(backends.physics),
                          .assetRoot = options_.assetRoot,
                          .seed = options_.seed,
                          .screenSize = window.PixelSize()});
-    if (hooks_.buildScene) hooks_.buildScene(scene);
+    if (hooks_.buildScene) hooks_.buildScene(scene, backends);
 
     if (script) {
         Driver driver(scene, DriverDef{.step = [&](float dt) {
@@ -63,6 +64,14 @@ int App::Run() {
                           scene.Tick(dt);
                           window.Present(scene);
                       }});
+        driver.AddCommand("screenshot", [&](const Driver::Json& request) {
+            if (!request.contains("file") || !request["file"].is_string()) {
+                return Driver::Reply::Fail("screenshot needs \"file\": a PNG path");
+            }
+            std::string error;
+            if (!window.Screenshot(request["file"].get<std::string>(), error)) return Driver::Reply::Fail(error);
+            return Driver::Reply::Ok();
+        });
         if (hooks_.extendDriver) hooks_.extendDriver(driver);
         return driver.Run(*script, *io_.out);
     }

@@ -14,6 +14,7 @@ namespace pl {
 
 class Driver;
 class Scene;
+struct AppBackends;
 
 struct AppIo {
     std::istream* in = nullptr;   // the script when it is "-"; null: standard input
@@ -23,7 +24,8 @@ struct AppIo {
 
 struct AppHooks {
     // The game's start-up inside the new scene (managers, screens), before the first frame.
-    std::function<void(Scene&)> buildScene;
+    // The backends are those the scene was made with (the haptic device, for instance).
+    std::function<void(Scene&, AppBackends&)> buildScene;
     // Extra driver commands and state sections of the game.
     std::function<void(Driver&)> extendDriver;
 };

@@ -1,25 +1,50 @@
 #include "app/AppBackends.h"
 
 #include "app/HeadlessWindow.h"
+#include "app/SdlGlWindowBackend.h"
+#include "platform/DataDirectory.h"
 #include "platform/Log.h"
+#include "platform/headless/HeadlessAudioDevice.h"
+#include "platform/headless/HeadlessHapticDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
+#include "platform/sdl/DesktopHapticDevice.h"
+#include "platform/sdl/SdlMixerAudioDevice.h"
+#include "platform/sqlite/SqlitePreferenceStore.h"
 
 namespace pl {
 
-AppBackends CreateBackends(const AppOptions& options, Log& log) {
+AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks callbacks) {
     AppBackends b;
-    if (!options.headless) {
-        b.error = "window backend not built yet; run with --headless";
-        return b;
+    if (options.headless) {
+        b.window = std::make_unique<HeadlessWindow>(
+            HeadlessWindowDef{.size = {float(options.width), float(options.height)}});
+        b.audio = std::make_unique<HeadlessAudioDevice>(log);
+        b.haptics = std::make_unique<HeadlessHapticDevice>();
+    } else {
+        std::string error;
+        b.window = SdlGlWindowBackend::Create(SdlGlWindowBackendDef{.width = options.width,
+                                                                    .height = options.height,
+                                                                    .assetRoot = options.assetRoot,
+                                                                    .paced = options.script.empty(),
+                                                                    .callbacks = std::move(callbacks)},
+                                              log, error);
+        if (!b.window) {
+            b.error = error;
+            return b;
+        }
+        b.audio = std::make_unique<SdlMixerAudioDevice>(log);
+        b.haptics = std::make_unique<DesktopHapticDevice>(log);
     }
-    b.window =
-        std::make_unique<HeadlessWindow>(HeadlessWindowDef{.size = {float(options.width), float(options.height)}});
 
-    if (!options.profileDir.empty()) {
-        log.Warning("profile: --profile-dir " + options.profileDir +
-                    " is not used yet; the profile lives in memory for this run");
+    DataDirectory dir(DataDirectoryDef{.option = options.profileDir});
+    std::string dirError;
+    if (dir.Create(&dirError)) {
+        b.store = SqlitePreferenceStore::OpenOrInMemory(
+            SqlitePreferenceStoreDef{.path = dir.File(SqlitePreferenceStore::kDefaultFileName), .log = &log});
+    } else {
+        log.Warning("profile: " + dirError + "; the profile lives in memory for this run");
+        b.store = std::make_unique<MemoryPreferenceStore>();
     }
-    b.store = std::make_unique<MemoryPreferenceStore>();
     return b;
 }
 

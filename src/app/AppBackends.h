@@ -2,19 +2,23 @@
 // The one place that decides which implementation serves each platform interface. Everything
 // else receives the chosen ones and never asks which they are.
 //
-//   store    MemoryPreferenceStore for now (the profile does not outlive the run); the SQLite
-//            store goes here, opened in the profile directory, falling back to memory with a
-//            logged warning when it cannot be opened.
-//   window   HeadlessWindow with --headless; the windowed backend goes here. Until it exists a
-//            windowed start fails with "window backend not built yet".
-//   physics  none yet: the scene runs without physics until the physics backend goes here.
+//   store    SQLite in the profile directory (--profile-dir, PEBBLE_LOFT_PROFILE_DIR, the
+//            user's data directory); in memory, with a logged warning, when it cannot be used
+//   window   the SDL window with the OpenGL renderer; HeadlessWindow with --headless
+//   audio    SDL2_mixer in a window (silent, logged, when there is no sound card); the
+//            recording device with --headless
+//   haptics  the desktop device (logs pulses); the recording device with --headless
+//   physics  Bullet, in both: headless runs keep the same physics
 #include <memory>
 #include <string>
 
 #include "app/AppOptions.h"
 #include "app/WindowBackend.h"
+#include "platform/AudioDevice.h"
+#include "platform/HapticDevice.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Window.h"
 
 namespace pl {
 
@@ -23,11 +27,14 @@ class Log;
 struct AppBackends {
     std::unique_ptr<PreferenceStore> store;
     std::unique_ptr<WindowBackend> window;
+    std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<HapticDevice> haptics;
     std::unique_ptr<PhysicsWorld> physics;
     // Set when start-up cannot go on; the other members are then unusable.
     std::string error;
 };
 
-AppBackends CreateBackends(const AppOptions& options, Log& log);
+// `callbacks` reach the window's lifecycle events (pause, resume, focus) to the game.
+AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks callbacks = {});
 
 }  // namespace pl

@@ -3,6 +3,8 @@
 // time and somewhere to show the frame. Picked once at start-up (AppBackends.h): the
 // headless one for tests, CI and the driver; a windowed one wraps the platform window and
 // renderer.
+#include <string>
+
 #include "platform/MathTypes.h"
 
 namespace pl {
@@ -23,6 +25,13 @@ public:
     virtual float NextFrameDelta() = 0;
     // Shows the frame that Scene::Tick just produced.
     virtual void Present(Scene& scene) = 0;
+    // Writes the last drawn frame to a PNG file; false (with the reason) when nothing is
+    // drawn, as in headless runs.
+    virtual bool Screenshot(const std::string& path, std::string& error) {
+        (void)path;
+        error = "headless runs draw nothing; run without --headless to take screenshots";
+        return false;
+    }
 };
 
 }  // namespace pl

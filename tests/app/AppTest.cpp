@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/App.h"
+#include "app/AppBackends.h"
 #include "app/Driver.h"
 #include "platform/Scene.h"
 
@@ -71,7 +73,7 @@ TEST(App, HeadlessScriptFromStandardInputAnswersEachLineAndEndsWithZero) {
     o.height = 1280;
     int built = 0;
     AppHooks hooks{.buildScene =
-                       [&](Scene& scene) {
+                       [&](Scene& scene, AppBackends&) {
                            ++built;
                            scene.CreateObject("Game");
                        },
@@ -102,10 +104,13 @@ TEST(App, StartUpFailuresSayWhy) {
     missing.headless = true;
     missing.script = "/nonexistent/script.jsonl";
     const Case cases[] = {
-        {"windowed", windowed, 1, "window backend not built yet"},
+        {"windowed without a video driver", windowed, 1, "cannot open a window"},
         {"headless without work", bare, 2, "--headless needs --script FILE or --frames N"},
         {"missing script", missing, 1, "cannot open script '/nonexistent/script.jsonl'"},
     };
+    // A video driver that does not exist makes the window fail the way a machine without a
+    // display does, whatever this machine has.
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const AppRun r = RunApp(c.options);
@@ -113,6 +118,7 @@ TEST(App, StartUpFailuresSayWhy) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(App, HeadlessFramesRunThatManyFrames) {
@@ -126,7 +132,7 @@ TEST(App, HeadlessFramesRunThatManyFrames) {
         explicit FrameCounter(int64_t* f) : frames(f) {}
         void OnDestroy() override { *frames = scene().Time().frameCount(); }
     };
-    const AppRun r = RunApp(o, "", AppHooks{.buildScene = [&](Scene& scene) {
+    const AppRun r = RunApp(o, "", AppHooks{.buildScene = [&](Scene& scene, AppBackends&) {
                                 seen = &scene;
                                 scene.CreateObject("Counter").AddComponent<FrameCounter>(&frames);
                             }});
