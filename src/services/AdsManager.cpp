@@ -1,0 +1,97 @@
+#include "services/AdsManager.h"
+
+#include <algorithm>
+
+#include "platform/Scene.h"
+#include "services/NoRewardedVideoProvider.h"
+
+namespace pl {
+
+AdsManager::AdsManager() : AdsManager(AdsManagerDef{}) {}
+
+AdsManager::AdsManager(AdsManagerDef def) : def_(std::move(def)) {
+    if (!def_.provider) def_.provider = std::make_shared<NoRewardedVideoProvider>();
+}
+
+AdsManager::~AdsManager() = default;
+
+void AdsManager::Init() {
+    scene().GetLog().Info("Init");
+    if (mInited) return;
+    GameObject& child = scene().CreateObject("AdsAdapter", &transform());
+    NetworkAdsAdapter& adapter = child.AddComponent<NetworkAdsAdapter>(def_.provider);
+    _Adapter = &adapter;
+    // The adapter is this object's child and dies with it, so these never outlive `this`.
+    adapter.Init(def_.appId, NetworkAdsAdapterHooks{
+                                 .resumeGame = [this] { ResumeGame(); },
+                                 .showAlert = [this](const NativeAlert& a) { ShowAlert(a); },
+                             });
+    mInited = true;
+}
+
+bool AdsManager::IsRewardAvailable() const {
+    const NetworkAdsAdapter* adapter = _Adapter.Get();
+    return adapter != nullptr && adapter->LastReportedAvailability();
+}
+
+bool AdsManager::ShowRewardVideo(RewardCallback callback, const std::string& reason) {
+    NetworkAdsAdapter* adapter = _Adapter.Get();
+    if (adapter && adapter->VideoInFlight()) {
+        scene().GetLog().Warning("A rewarded video is already showing; request \"" + reason + "\" refused");
+        if (callback) callback(false);
+        return false;
+    }
+    PauseGameAtBackground();
+    if (adapter && adapter->ShowAdsReward(callback, reason)) return true;
+    ResumeGame();
+    scene().GetLog().Info("No rewarded video to show for \"" + reason + "\"");
+    // Answered rather than dropped: a caller that froze something while it waits (the star
+    // multiplier's indicator) must hear that nothing is coming.
+    if (callback) callback(false);
+    return false;
+}
+
+void AdsManager::PauseGameAtBackground() {
+    scene().Time().SetTimeScale(0);
+    gamePaused_ = true;
+    NotifyPause(true);
+}
+
+void AdsManager::ResumeGame() {
+    scene().Time().SetTimeScale(1);
+    gamePaused_ = false;
+    NotifyPause(false);
+}
+
+void AdsManager::OnApplicationPause(bool paused) {
+    if (NetworkAdsAdapter* adapter = _Adapter.Get()) adapter->OnApplicationPause(paused);
+}
+
+void AdsManager::AddPauseListener(Component& owner, PauseListener listener) {
+    RemovePauseListener(owner);
+    listeners_.push_back({Ref<Component>(owner), std::move(listener)});
+}
+
+void AdsManager::RemovePauseListener(Component& owner) {
+    const Ref<Component> ref(owner);
+    std::erase_if(listeners_, [&](const Listener& l) { return l.owner == ref; });
+}
+
+void AdsManager::NotifyPause(bool paused) {
+    std::erase_if(listeners_, [](const Listener& l) { return !l.owner; });
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = listeners_;
+    for (const Listener& l : listeners) {
+        if (l.owner && l.listener) l.listener(paused);
+    }
+}
+
+void AdsManager::ShowAlert(const NativeAlert& alert) {
+    if (def_.showAlert) {
+        def_.showAlert(alert);
+        return;
+    }
+    scene().GetLog().Info("Alert \"" + alert.title + "\": " + alert.message + " [" + alert.button + "]");
+}
+
+}  // namespace pl
