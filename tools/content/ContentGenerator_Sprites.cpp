@@ -1,0 +1,7 @@
+#include "content/ContentGenerator.h"
+
+namespace pl::content {
+
+void ContentGenerator::GenerateSprites() {}
+
+}  // namespace pl::content
