@@ -47,7 +47,7 @@ Image TileFace(const Image& glyph, Rgba colour) {
 
 void ContentGenerator::GenerateLetters() {
     BeginFolder("Pack", "Letters");
-    const Polygon outline = poly::RoundedRect({0.45f, 0.45f}, 0.13f, 5);
+    const Polygon outline = poly::RoundedRect({0.5f, 0.5f}, 0.14f, 5);
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const Rgba colour = kTileColours[(letter - 'A') % 6];
         const Image face = TileFace(letters_.Render(char32_t(letter)), colour);
@@ -59,7 +59,7 @@ void ContentGenerator::GenerateLetters() {
         ex.side = Hex(0xE0E0E0);
         ex.textured = true;
         ex.uvOffset = {0.5f, 0.5f};
-        ex.uvScale = {1.0f, -1.0f};
+        ex.uvScale = {0.96f, -0.96f};  // the face picture spans the tile, less a texel border
         ex.mirrorBack = true;
         ex.rimUvInset = 0.02f;
         ex.creaseDegrees = 80;

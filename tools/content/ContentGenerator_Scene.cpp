@@ -14,7 +14,7 @@ void ContentGenerator::GenerateSceneMeshes() {
     {
         MeshBuilder ball;
         std::vector<ProfilePoint> profile;
-        const int rings = 19;
+        const int rings = 20;  // even, so that the equator is a ring and the width is exact
         for (int i = 0; i <= rings; ++i) {
             const float phi = -kPi / 2 + kPi * float(i) / float(rings);
             profile.push_back({i == 0 || i == rings ? 0.0f : 0.5f * std::cos(phi), 0.5f * std::sin(phi), Rgba{}});

@@ -14,6 +14,36 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 Vec3 Apply(const Mat4& m, const Vec3& p) { return Vec3{m * Vec4{p, 1.0f}}; }
+
+float Area2(Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+// The outline moved inward by `distance`, pulled back toward the outline wherever that
+// would fold a face triangle over (thin stems and spikes narrower than twice the
+// distance): the face keeps the outline's triangulation, so no triangle may turn over.
+Polygon SafeInset(const Polygon& outline, const std::vector<Triangle2>& tris, float distance) {
+    const Polygon full = poly::Offset(outline, -distance);
+    std::vector<float> share(outline.size(), 1.0f);
+    Polygon inset = full;
+    for (int round = 0; round < 12; ++round) {
+        bool folded = false;
+        for (const auto& t : tris) {
+            const size_t a = size_t(t[0]), b = size_t(t[1]), c = size_t(t[2]);
+            const float before = Area2(outline[a], outline[b], outline[c]);
+            if (Area2(inset[a], inset[b], inset[c]) > 0.25f * before) continue;
+            folded = true;
+            for (size_t i : {a, b, c}) share[i] *= 0.5f;
+        }
+        if (!folded) return inset;
+        for (size_t i = 0; i < outline.size(); ++i) inset[i] = glm::mix(outline[i], full[i], share[i]);
+    }
+    // Slivers that still fold keep the outline's own corners.
+    for (const auto& t : tris) {
+        const size_t a = size_t(t[0]), b = size_t(t[1]), c = size_t(t[2]);
+        if (Area2(inset[a], inset[b], inset[c]) <= 0.25f * Area2(outline[a], outline[b], outline[c]))
+            inset[a] = outline[a], inset[b] = outline[b], inset[c] = outline[c];
+    }
+    return inset;
+}
 }  // namespace
 
 Mat4 Place(Vec3 position, Vec3 scale, Vec3 eulerDegrees) {
@@ -242,8 +272,9 @@ void MeshBuilder::Torus(float major, float minor, Rgba color, const Mat4& xf, in
             for (int k = 0; k < sides; ++k) {
                 const uint32_t p = AddVertex(point(s, k), {0, 0}, c, g);
                 const uint32_t q = AddVertex(point(s, k + 1), {0, 0}, c, g);
-                if (end == 0) AddTriangle(ic, q, p);
-                else AddTriangle(ic, p, q);
+                // Each cap runs its rim the opposite way to the tube's border there.
+                if (end == 0) AddTriangle(ic, p, q);
+                else AddTriangle(ic, q, p);
             }
         }
     }
@@ -272,16 +303,17 @@ void MeshBuilder::Box(Vec3 h, Rgba color, const Mat4& xf) {
 }
 
 void MeshBuilder::Extrude(const Polygon& input, const ExtrudeDef& def, const Mat4& xf) {
-    Polygon outline = input;
+    // Points on a straight run would only add slivers to the faces.
+    Polygon outline = poly::DropCollinear(input);
     poly::MakeCounterClockwise(outline);
     const size_t n = outline.size();
     if (n < 3) return;
     const size_t firstVertex = VertexCount(), firstTriangle = TriangleCount();
     const float h = def.depth * 0.5f;
     const float bevel = std::min(def.bevel, h * 0.9f);
-    const Polygon inset = bevel > 0 ? poly::Offset(outline, -bevel) : outline;
-    const Polygon uvInset = poly::Offset(outline, -def.rimUvInset);
     const auto tris = poly::Triangulate(outline);
+    const Polygon inset = bevel > 0 ? SafeInset(outline, tris, bevel) : outline;
+    const Polygon uvInset = SafeInset(outline, tris, def.rimUvInset);
     auto uvAt = [&](Vec2 p, bool back) {
         if (!def.textured) return Vec2{0};
         const Vec2 q = back && def.mirrorBack ? Vec2{-p.x, p.y} : p;

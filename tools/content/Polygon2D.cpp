@@ -99,6 +99,25 @@ Polygon SimplifyTo(const Polygon& input, int target) {
     return out;
 }
 
+Polygon DropCollinear(const Polygon& input, float tolerance) {
+    Polygon p = input;
+    const Vec2 size = BoundsMax(p) - BoundsMin(p);
+    const float limit = tolerance * glm::dot(size, size);
+    bool dropped = true;
+    while (dropped && p.size() > 3) {
+        dropped = false;
+        for (size_t i = 0; i < p.size() && p.size() > 3; ++i) {
+            const size_t n = p.size();
+            if (std::fabs(Cross3(p[(i + n - 1) % n], p[i], p[(i + 1) % n])) <= limit) {
+                p.erase(p.begin() + std::ptrdiff_t(i));
+                dropped = true;
+                break;
+            }
+        }
+    }
+    return p;
+}
+
 bool IsSimple(const Polygon& p) {
     const size_t n = p.size();
     if (n < 3) return false;

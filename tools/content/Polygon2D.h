@@ -24,6 +24,9 @@ Vec2 BoundsMax(const Polygon& p);
 // Removes points one at a time, always the one whose triangle with its neighbours has the
 // smallest area, until `target` points remain.
 Polygon SimplifyTo(const Polygon& p, int target);
+// Drops points that lie on the line through their neighbours (within `tolerance` of
+// twice the triangle area, relative to the outline's size squared).
+Polygon DropCollinear(const Polygon& p, float tolerance = 1e-5f);
 // True when no two non-adjacent edges cross or touch.
 bool IsSimple(const Polygon& p);
 // Moves every point along its corner's bisector so that each edge moves `distance`
