@@ -1,5 +1,6 @@
 #include "content/AssetWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -30,8 +31,39 @@ void AssetWriter::Bytes(const std::string& relative, const std::vector<uint8_t>&
     ++files_;
 }
 
+namespace {
+// Like dump(2), but an array of plain values stays on one line: a hull point or a colour
+// reads as "[0.1, 0.2, 0.3]" instead of five lines.
+void Format(const nlohmann::ordered_json& j, int depth, std::string& out) {
+    const std::string pad(size_t(depth + 1) * 2, ' '), close(size_t(depth) * 2, ' ');
+    if (j.is_object() && !j.empty()) {
+        out += "{\n";
+        size_t i = 0;
+        for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+            out += pad + nlohmann::ordered_json(it.key()).dump() + ": ";
+            Format(it.value(), depth + 1, out);
+            out += i + 1 < j.size() ? ",\n" : "\n";
+        }
+        out += close + "}";
+    } else if (j.is_array() && !j.empty()) {
+        const bool flat = std::all_of(j.begin(), j.end(), [](const auto& e) { return e.is_primitive(); });
+        out += flat ? "[" : "[\n";
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!flat) out += pad;
+            Format(j[i], depth + 1, out);
+            if (i + 1 < j.size()) out += flat ? ", " : ",\n";
+        }
+        out += flat ? "]" : "\n" + close + "]";
+    } else {
+        out += j.dump();
+    }
+}
+}  // namespace
+
 void AssetWriter::Json(const std::string& relative, const nlohmann::ordered_json& json) {
-    const std::string text = json.dump(2) + "\n";
+    std::string text;
+    Format(json, 0, text);
+    text += "\n";
     Bytes(relative, std::vector<uint8_t>(text.begin(), text.end()));
 }
 

@@ -24,7 +24,8 @@ public:
     int FilesWritten() const { return files_; }
 
     void Bytes(const std::string& relative, const std::vector<uint8_t>& bytes);
-    // Two-space indented, keys in insertion order, a final newline.
+    // Two-space indented, keys in insertion order, arrays of plain values on one line,
+    // a final newline.
     void Json(const std::string& relative, const nlohmann::ordered_json& json);
     void MeshFile(const std::string& relative, const Mesh& mesh);
     void Png(const std::string& relative, const Image& image);

@@ -47,7 +47,6 @@ public:
     bool Run();
     const std::string& Error() const { return error_; }
 
-    // The emoji of a pack must all exist in the font; this is checked before writing.
     static constexpr int kEmojiPointSize = 109;  // the font's one bitmap strike
     static constexpr int kTextureSize = 128;
 

@@ -1,7 +1,8 @@
 // pl-content-preview: draws every generated template into a thumbnail so that the
 // content can be looked at without the game.
 //   pl-content-preview ASSET_DIR OUT_DIR [--back]
-// Writes OUT_DIR/<folder>/<name>.png (a three-quarter view, or the back with --back).
+// Writes OUT_DIR/<folder>/<nn>_<name>.png (a three-quarter view, or the back with --back)
+// and OUT_DIR/<folder>.png, all of a folder's thumbnails in rows of eight.
 // Faces are culled by their winding, so a mesh wound the wrong way shows holes.
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,20 @@ using namespace pl;
 using namespace pl::content;
 
 namespace {
+
+void WritePng(const fs::path& path, const Image& image) {
+    const auto png = image.EncodePng();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+}
+
+Image Sheet(const std::vector<Image>& thumbs) {
+    const int columns = 8, cell = 164;
+    const int rows = (int(thumbs.size()) + columns - 1) / columns;
+    Image sheet(columns * cell, std::max(rows, 1) * cell, Vec4{0.27f, 0.27f, 0.33f, 1});
+    for (size_t i = 0; i < thumbs.size(); ++i)
+        sheet.Over(thumbs[i], int(i % columns) * cell + 2, int(i / columns) * cell + 2);
+    return sheet;
+}
 
 struct Texture {
     int w = 0, h = 0;
@@ -103,8 +118,8 @@ Image Render(const Mesh& mesh, const Texture& tex, bool back) {
                 const Vec4 col = (a.c * w0 + b.c * w1 + c.c * w2) * tex.Sample(uv);
                 const float diffuse = std::max(0.0f, glm::dot(n, light));
                 const Vec3 h = glm::normalize(light + Vec3{0, 0, -1});
-                const float spec = std::pow(std::max(0.0f, glm::dot(n, h)), 40.0f) * 0.35f;
-                const Vec3 lit = Vec3{col} * (0.42f + 0.68f * diffuse) + Vec3{spec};
+                const float shine = std::pow(std::max(0.0f, glm::dot(n, h)), 40.0f) * 0.35f;
+                const Vec3 lit = Vec3{col} * (0.42f + 0.68f * diffuse) + Vec3{shine};
                 img.At(x, y) = Vec4{glm::clamp(lit, Vec3{0}, Vec3{1}), 1};
             }
         }
@@ -128,6 +143,7 @@ int main(int argc, char** argv) {
         const std::string folder = index["folder"];
         fs::create_directories(out / folder);
         int n = 0;
+        std::vector<Image> thumbs;
         for (const std::string name : index["templates"]) {
             std::ifstream tf(entry.path() / (name + ".json"));
             const auto t = nlohmann::json::parse(tf);
@@ -139,12 +155,12 @@ int main(int argc, char** argv) {
             }
             Texture tex;
             if (t.contains("texture")) tex = LoadTexture(root / t["texture"].get<std::string>());
-            const auto png = Render(mesh, tex, back).EncodePng();
+            thumbs.push_back(Render(mesh, tex, back));
             char prefix[16];
             std::snprintf(prefix, sizeof prefix, "%02d_", n++);
-            std::ofstream(out / folder / (prefix + name + ".png"), std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+            WritePng(out / folder / (prefix + name + ".png"), thumbs.back());
         }
+        WritePng(out / (folder + ".png"), Sheet(thumbs));
     }
     fs::create_directories(out / "meshes");
     for (const auto& entry : fs::recursive_directory_iterator(root / "meshes")) {
@@ -153,9 +169,7 @@ int main(int argc, char** argv) {
         if (rel.has_parent_path() && rel.parent_path() != "PackButterflies") continue;
         Mesh mesh;
         if (!mesh.Load(entry.path().string())) continue;
-        const auto png = Render(mesh, {}, back).EncodePng();
-        std::ofstream(out / "meshes" / (entry.path().stem().string() + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        WritePng(out / "meshes" / (entry.path().stem().string() + ".png"), Render(mesh, {}, back));
     }
     return 0;
 }

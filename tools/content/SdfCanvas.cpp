@@ -8,7 +8,7 @@ namespace pl::content {
 namespace {
 constexpr int kTile = 8;
 // Distance from a tile's centre to its corner pixels' centres, plus half a pixel.
-const float kTileReach = float(kTile) * 0.5f * 1.41421356f + 0.5f;
+constexpr float kTileReach = float(kTile) * 0.5f * 1.41421356f + 0.5f;
 
 Vec4 Straight(Rgba c) { return Vec4{c.r, c.g, c.b, c.a} / 255.0f; }
 }  // namespace
