@@ -33,6 +33,14 @@ Polygon SafeInset(const Polygon& outline, const std::vector<Triangle2>& tris, fl
             folded = true;
             for (size_t i : {a, b, c}) share[i] *= 0.5f;
         }
+        // The rim's bevel joins each inset edge to its outline edge; an inset edge that
+        // runs backwards would turn that strip inside out.
+        for (size_t e = 0, n = outline.size(); e < n; ++e) {
+            const size_t f = (e + 1) % n;
+            if (glm::dot(inset[f] - inset[e], outline[f] - outline[e]) > 0) continue;
+            folded = true;
+            share[e] *= 0.5f, share[f] *= 0.5f;
+        }
         if (!folded) return inset;
         for (size_t i = 0; i < outline.size(); ++i) inset[i] = glm::mix(outline[i], full[i], share[i]);
     }
@@ -41,6 +49,10 @@ Polygon SafeInset(const Polygon& outline, const std::vector<Triangle2>& tris, fl
         const size_t a = size_t(t[0]), b = size_t(t[1]), c = size_t(t[2]);
         if (Area2(inset[a], inset[b], inset[c]) <= 0.25f * Area2(outline[a], outline[b], outline[c]))
             inset[a] = outline[a], inset[b] = outline[b], inset[c] = outline[c];
+    }
+    for (size_t e = 0, n = outline.size(); e < n; ++e) {
+        const size_t f = (e + 1) % n;
+        if (glm::dot(inset[f] - inset[e], outline[f] - outline[e]) <= 0) inset[e] = outline[e], inset[f] = outline[f];
     }
     return inset;
 }
