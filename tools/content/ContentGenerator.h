@@ -55,7 +55,7 @@ private:
     void BeginFolder(const std::string& folder, const std::string& theme);
     void AddTemplate(TemplateDesc desc);
     void EndFolder();
-    // Writes a mesh (and texture) outside any template; `path` below the asset root.
+    // Writes a mesh outside any template (parts, scene meshes); `path` below the asset root.
     void WriteMesh(const std::string& path, const MeshBuilder& mesh);
 
     Piece EmojiPiece(char32_t codepoint, const PieceDef& def);

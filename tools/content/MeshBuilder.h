@@ -40,7 +40,8 @@ struct ExtrudeDef {
     float depth = 0.25f;  // along Z; the front face looks at -Z
     float bevel = 0.04f;  // rounded rim width at each face; 0 for a hard edge
     Rgba front{}, back{}, side{};
-    // Planar texture mapping of the faces, uv = offset + (x, y) * scale.
+    // Planar texture mapping of the faces, uv = offset + (x, y) * scale. As everywhere in
+    // the content, uv (0, 0) is the top-left corner of the picture (its first PNG row).
     bool textured = false;
     Vec2 uvOffset{0}, uvScale{1};
     // The back face shows the picture mirrored so that it reads the right way round
@@ -96,7 +97,8 @@ public:
     void FitToExtent(float extent);
     Vec3 BoundsMin() const;
     Vec3 BoundsMax() const;
-    // Texture coordinate given to every untextured vertex of a textured mesh.
+    // One texture coordinate for vertices [first, end): the untextured parts of a
+    // textured mesh point at a plain white texel of the picture.
     void SetUvFrom(size_t firstVertex, Vec2 uv);
 
     Mesh Build() const;
