@@ -1,0 +1,56 @@
+#include "content/ContentGenerator.h"
+#include "content/Hull.h"
+#include "content/PackCatalogue.h"
+#include "content/ToyModels.h"
+
+namespace pl::content {
+
+namespace {
+
+TemplateDesc Modelled(const ToyModel& toy, Image& texture) {
+    TemplateDesc desc;
+    desc.name = toy.name;
+    toy.build(desc.mesh);
+    desc.mesh.FitToExtent(1.0f);
+    if (toy.texture) {
+        texture = toy.texture();
+        desc.texture = &texture;
+    }
+    desc.hull = Hull::SupportPoints(desc.mesh);
+    return desc;
+}
+
+}  // namespace
+
+void ContentGenerator::GenerateStarter() {
+    BeginFolder("Pack00", "Toy box");
+    for (const ToyModel& toy : ToyModels::Starter()) {
+        Image texture;
+        AddTemplate(Modelled(toy, texture));
+    }
+    EndFolder();
+}
+
+void ContentGenerator::GeneratePacks() {
+    for (const PackTheme& pack : PackCatalogue::Packs()) {
+        BeginFolder(pack.folder, pack.theme);
+        if (pack.items.empty()) {
+            for (const ToyModel& gem : ToyModels::Gems()) {
+                Image texture;
+                AddTemplate(Modelled(gem, texture));
+            }
+        }
+        for (const PackItem& item : pack.items) {
+            Piece piece = EmojiPiece(item.emoji, PieceDef{});
+            TemplateDesc desc;
+            desc.name = item.name;
+            desc.mesh = std::move(piece.mesh);
+            desc.texture = &piece.texture;
+            desc.hull = std::move(piece.hull);
+            AddTemplate(std::move(desc));
+        }
+        EndFolder();
+    }
+}
+
+}  // namespace pl::content
