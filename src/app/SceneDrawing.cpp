@@ -48,7 +48,11 @@ void QueueItem(const UiDrawItem& item, Renderer& renderer) {
         def.sliced = item.imageType == Image::Type::Sliced;
         def.fill = ToFill(item);
         def.fillAmount = item.fillAmount;
-        def.fillOrigin = item.fillOrigin;
+        // The UI counts radial origins from the bottom (0 bottom, 1 right, 2 top, 3 left), the
+        // renderer from the top; horizontal and vertical origins agree.
+        def.fillOrigin = item.fillMethod == Image::FillMethod::Radial360 && item.fillOrigin % 2 == 0
+                             ? (item.fillOrigin + 2) % 4
+                             : item.fillOrigin;
         def.fillClockwise = item.fillClockwise;
         def.preserveAspect = item.preserveAspect;
         renderer.DrawSprite(item.sprite, ToDrawRect(item.rect), def);
