@@ -27,17 +27,24 @@
 #include "platform/TriggerListener.h"
 #include "platform/bullet/BulletContainerAlgorithm.h"
 #include "platform/bullet/BulletContainerShape.h"
+#include "platform/bullet/BulletHullShape.h"
 #include "platform/bullet/BulletMath.h"
 #include "platform/bullet/BulletMotionState.h"
+#include "platform/bullet/BulletNearCallback.h"
 #include "platform/bullet/BulletPairFilter.h"
 
 namespace pl {
 
 namespace {
 
-// Hull margin in world units, added around the hull points. Bullet's default of 0.04 is a
-// visible gap on objects a unit across; much less makes deep penetrations harder to solve.
-constexpr btScalar kHullMargin = 0.02f;
+// Hull margin in the hull's own units: the points are pulled in by it and Bullet adds it
+// back around them, so the surface stays where the points were. Contacts shallower than
+// twice the margin are settled by GJK alone; deeper ones need EPA, several times slower,
+// and a pile under pressure rests at depths of a few hundredths (0.02 cost a quarter more
+// per moving frame). Larger margins round the corners and let objects roll on for seconds.
+// It scales with the object, so a body growing in from a tenth of its size is never fatter
+// than drawn.
+constexpr btScalar kHullMargin = 0.04f;
 // Inside this distance from the centre the pull fades to zero, so the body nearest the
 // centre does not flip direction at every step.
 constexpr float kPullCore = 0.5f;
@@ -123,6 +130,15 @@ bool PairSame(const TriggerPair& x, const TriggerPair& y) { return x.a == y.a &&
 }  // namespace
 
 struct BulletPhysicsWorld::Impl {
+    // Bullet pools collision algorithms in blocks sized for its own ones and does not check
+    // the size in release builds: ours must be declared here or they overrun the pool.
+    static btDefaultCollisionConstructionInfo CollisionInfo() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_customCollisionAlgorithmMaxElementSize =
+            int(sizeof(BulletContainerAlgorithm));
+        return info;
+    }
+
     explicit Impl(const PhysicsWorldDef& d) : def(d), gravity(d.gravity) {
         world.setGravity(btVector3(0, 0, 0));
         world.getSolverInfo().m_numIterations = std::max(1, def.solverIterations);
@@ -130,6 +146,7 @@ struct BulletPhysicsWorld::Impl {
         world.setForceUpdateAllAabbs(false);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         BulletContainerAlgorithm::Register(dispatcher, containerFunc);
+        dispatcher.setNearCallback(&BulletNearCallback::Process);
         bodies.emplace_back();  // slot 0 is never used, so index 0 never names a body
         containers.emplace_back();
     }
@@ -189,11 +206,23 @@ struct BulletPhysicsWorld::Impl {
                 return b;
             }
             case ShapeKind::ConvexHull: {
-                auto hull = std::make_unique<btConvexHullShape>();
+                std::vector<Vec3> pts;
+                Vec3 lo{1e30f}, hi{-1e30f};
                 for (const Vec3& p : s.points) {
-                    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) hull->addPoint(ToBt(p), false);
+                    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+                    pts.push_back(p);
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
                 }
-                if (hull->getNumPoints() < 4) break;
+                if (pts.size() < 4) break;
+                const Vec3 centre = (lo + hi) * 0.5f;
+                auto hull = std::make_unique<BulletHullShape>();
+                for (const Vec3& p : pts) {
+                    const float d = glm::length(p - centre);
+                    // Keep at least half of a point's reach so thin objects stay solid.
+                    const float keep = d > 0 ? std::max(0.5f, (d - kHullMargin) / d) : 1.0f;
+                    hull->addPoint(ToBt(centre + (p - centre) * keep), false);
+                }
                 hull->recalcLocalAabb();
                 hull->setMargin(kHullMargin);
                 b.shape = std::move(hull);
@@ -237,6 +266,7 @@ struct BulletPhysicsWorld::Impl {
         // A sphere stays a sphere: it takes the largest axis.
         if (r.shape.kind == ShapeKind::Sphere) s = Vec3{std::max({s.x, s.y, s.z})};
         r.shape.shape->setLocalScaling(ToBt(s));
+        if (r.shape.kind == ShapeKind::ConvexHull) r.shape.shape->setMargin(kHullMargin * std::min({s.x, s.y, s.z}));
         r.appliedScale = scale;
         UpdateMass(r);
         if (r.body->isInWorld()) {
@@ -538,7 +568,7 @@ struct BulletPhysicsWorld::Impl {
     // Declared before the Bullet world so that they outlive it.
     BulletPairFilter filter;
     BulletContainerAlgorithm::CreateFunc containerFunc;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{CollisionInfo()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
