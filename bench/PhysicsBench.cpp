@@ -3,7 +3,9 @@
 //   Tuned    the game's set-up: SphereContainer wall with a pull to the centre, 24-point
 //            hulls, settled bodies sleep.
 //   Naive    the reference it replaced: a static triangle-mesh sphere (1280 triangles)
-//            around 60-point hulls under plain gravity, nothing ever sleeps.
+//            around 60-point hulls under plain gravity, nothing ever sleeps. It runs on
+//            the same backend, so it shares the narrowphase savings (exact hull boxes,
+//            the centre-line pre-test, the hull margin) and differs only in its set-up.
 //
 //   Release  the frames of the release: one object, then two a frame, each growing in from a
 //            tenth of its size at the spawn point (fewer than 144 objects for most of it);

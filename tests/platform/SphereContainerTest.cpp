@@ -186,3 +186,17 @@ TEST(SphereContainer, ShrinkingTheRadiusWakesAndGathersThePile) {
     sb.ps.Frames(180);
     for (GameObject* o : ball.objects) EXPECT_LT(glm::length(o->transform().LocalPosition()), radius);
 }
+
+TEST(SphereContainer, RemovingTheBallLetsASleepingPileFall) {
+    SettledBall sb(9.81f, 20);
+    Ball& ball = sb.ball;
+    ASSERT_EQ(ball.CountAwake(), 0);
+    float before = 0;
+    for (GameObject* o : ball.objects) before += o->transform().Position().y;
+    ball.root->GetComponent<SphereContainer>()->SetEnabled(false);
+    sb.ps.Frames(30);
+    float after = 0;
+    for (GameObject* o : ball.objects) after += o->transform().Position().y;
+    const float fallen = (before - after) / float(ball.objects.size());
+    EXPECT_GT(fallen, 1.0f) << "without the glass and its pull, world gravity takes over";
+}

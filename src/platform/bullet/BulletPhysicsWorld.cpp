@@ -134,8 +134,7 @@ struct BulletPhysicsWorld::Impl {
     // the size in release builds: ours must be declared here or they overrun the pool.
     static btDefaultCollisionConstructionInfo CollisionInfo() {
         btDefaultCollisionConstructionInfo info;
-        info.m_customCollisionAlgorithmMaxElementSize =
-            int(sizeof(BulletContainerAlgorithm));
+        info.m_customCollisionAlgorithmMaxElementSize = int(sizeof(BulletContainerAlgorithm));
         return info;
     }
 
@@ -436,8 +435,9 @@ struct BulletPhysicsWorld::Impl {
     void WriteBack() {
         for (uint32_t index : written) {
             BodyRecord& r = bodies[index];
+            if (!r.used) continue;
             r.motion->ClearWritten();
-            if (!r.used || !SimulatedAsDynamic(r.settings)) continue;
+            if (!SimulatedAsDynamic(r.settings)) continue;
             GameObject* go = r.owner.Get();
             if (!go) continue;
             const btTransform& pose = r.motion->Pose();
