@@ -3,6 +3,7 @@
 #include "app/HeadlessWindow.h"
 #include "app/SdlGlWindowBackend.h"
 #include "platform/DataDirectory.h"
+#include "platform/bullet/BulletPhysicsWorld.h"
 #include "platform/Log.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/HeadlessHapticDevice.h"
@@ -35,6 +36,8 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
         b.audio = std::make_unique<SdlMixerAudioDevice>(log);
         b.haptics = std::make_unique<DesktopHapticDevice>(log);
     }
+
+    b.physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log});
 
     DataDirectory dir(DataDirectoryDef{.option = options.profileDir});
     std::string dirError;
