@@ -109,7 +109,9 @@ void GameManager::AddToTray(DragableObject& obj) {
                                          }
                                          Match(same);
                                          disablePause = false;
-                                         if (!AnyPopupOpen()) disableTouch = false;
+                                         // The last match locks touch for the win; that
+                                         // lock stays.
+                                         if (!AnyPopupOpen() && !isComplete) disableTouch = false;
                                      });
         return;
     }
