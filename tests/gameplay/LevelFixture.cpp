@@ -34,6 +34,7 @@
 #include "presentation/GPoolManager.h"
 #include "presentation/VibrateManager.h"
 #include "screens/StateGame.h"
+#include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "services/AnalyticsEventLog.h"
 #include "services/NoInternetController.h"
@@ -295,6 +296,9 @@ void LevelFixture::BuildScene() {
     GameObject& managerObject = s.CreateObject("StateManager");
     screens = &managerObject.AddComponent<StateManager>();
     screens->StateGame = game;
+    GameObject& homeCanvas = s.CreateObject("HomeCanvas");
+    homeCanvas.AddComponent<Canvas>();
+    screens->StateHome = &UiChild(homeCanvas, "Home").gameObject().AddComponent<StateHome>();
 
     for (int i = 0; i < 3; ++i) {
         flights.push_back(&resources.AddPrefab(
