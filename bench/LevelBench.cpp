@@ -33,7 +33,8 @@ using namespace pl::test;
 enum class Phase { Moving, Hover, Swipe };
 
 std::unique_ptr<LevelFixture> Level19() {
-    auto f = std::make_unique<LevelFixture>(LevelFixtureDef{.realContent = true});
+    // The largest ball, as on a phone whose camera sees the whole glass.
+    auto f = std::make_unique<LevelFixture>(LevelFixtureDef{.cameraDistance = 13, .realContent = true});
     std::vector<const Prefab*> wide;
     for (const char* folder : {"Pack00", "Pack01", "Pack02", "Pack03"}) {
         for (const Prefab* p : f->scene->GetResources().LoadAll(folder)) {
@@ -54,7 +55,7 @@ void SettleAndHold(LevelFixture& f, Phase phase) {
 
 double TimedTick(Scene& scene) {
     const auto t0 = std::chrono::steady_clock::now();
-    scene.Tick(kFrame);
+    scene.Tick(kPlayFrame);
     const auto t1 = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(t1 - t0).count();
 }
@@ -74,6 +75,10 @@ void BM_Level19Frame(benchmark::State& state, Phase phase) {
         if (phase != Phase::Moving) SettleAndHold(*f, phase);
     };
     fresh();
+    if (f->gm->dragableObjects.size() != 144) {
+        state.SkipWithError("level 19 did not fill the ball (is the content generated?)");
+        return;
+    }
 
     for (auto _ : state) {
         if (phase == Phase::Moving && movingLeft-- == 0) {

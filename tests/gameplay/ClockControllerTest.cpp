@@ -29,7 +29,7 @@ protected:
     ClockTest() { f.gm->currentLevel = 3; }
     ClockController& clock() { return *f.clock; }
     // Ticks the clock the way the controller does, one frame of dt at a time.
-    void Tick(float seconds, float dt = kFrame) {
+    void Tick(float seconds, float dt = kPlayFrame) {
         for (float t = 0; t < seconds - 1e-6f; t += dt) {
             clock()._Update(dt);
             f.Frames(1, dt);
@@ -133,7 +133,7 @@ TEST_F(ClockTest, FreezeHoldsTheTimeForJustOverTenSecondsOfTickedTime) {
     f.Calls().calls.clear();
     int frames = 0;
     while (clock().IsFreeze() && frames < 700) {
-        clock()._Update(kFrame);
+        clock()._Update(kPlayFrame);
         f.Frames(1);
         ++frames;
         ASSERT_EQ(f.clockLabel->text, "00:03");
@@ -171,7 +171,7 @@ TEST_F(ClockTest, AddedTimeRisesSmoothlyInOneSecondWithoutTicking) {
     clock().AddTime(60);
     std::vector<float> seen;
     while (clock().isAddingTime && seen.size() < 120) {
-        clock()._Update(kFrame);
+        clock()._Update(kPlayFrame);
         f.Frames(1);
         seen.push_back(clock().RemainTime());
     }

@@ -26,7 +26,7 @@ protected:
             f.Frames(1);
             ++frames;
         }
-        return float(frames) * kFrame;
+        return float(frames) * kPlayFrame;
     }
 
     LevelFixture f;

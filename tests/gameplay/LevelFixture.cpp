@@ -234,7 +234,7 @@ void LevelFixture::BuildScene() {
 
     // Camera and ball.
     GameObject& cam = s.CreateObject("Main Camera");
-    cam.transform().SetPosition({0, 0, -10});
+    cam.transform().SetPosition({0, 0, -def.cameraDistance});
     camera = &cam.AddComponent<Camera>();
     ball = &s.CreateObject("GameParent");
     ball->AddComponent<SphereContainer>(SphereContainerDef{.radius = 4, .pull = def.gravity ? 9.81f : 0.0f});
@@ -242,10 +242,12 @@ void LevelFixture::BuildScene() {
     spawn = &Child(*ball, "SpawnPos");
     spawn->transform().SetLocalPosition({0, 0.5f, 0});
 
+    // The tray sits across the lower quarter of the screen, under the ball.
+    const float trayY = -0.72f * def.cameraDistance * std::tan(glm::radians(30.0f));
     GameObject& tray = s.CreateObject("Tray");
     for (int i = 0; i < GameManager::kTraySlots; ++i) {
-        GameObject& slot = Child(tray, "Holder" + std::to_string(i));
-        slot.transform().SetPosition({-2.4f + 0.8f * float(i), -4.2f, -2});
+        GameObject& slot = Child(tray, std::string("Holder").append(std::to_string(i)));
+        slot.transform().SetPosition({-2.4f + 0.8f * float(i), trayY, -2});
         holders.push_back(&slot.AddComponent<ObjectHolder>());
     }
     burst = &s.CreateObject("MatchBurst").AddComponent<ParticleSystem>(ParticleSystemDef{.playOnAwake = false});

@@ -42,7 +42,7 @@ class UiText;
 
 namespace test {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kPlayFrame = 1.0f / 60.0f;
 
 struct LevelFixtureDef {
     // Templates per folder; they alternate cube, sphere, cube ... Butterfly templates are
@@ -58,6 +58,9 @@ struct LevelFixtureDef {
     // False: no gravity and no pull, so objects placed by hand stay where they are put.
     bool gravity = true;
     Vec2 screenSize{1080, 1920};
+    // How far in front of the ball the camera stands. At 10 a portrait ball is 3.38 units
+    // across the middle; from about 12.4 on it is the largest the game makes (radius 4.18).
+    float cameraDistance = 10;
     uint64_t seed = 0x5eed;
     // The game's generated content (every folder of the asset root) instead of code templates.
     bool realContent = false;
@@ -71,8 +74,8 @@ public:
     LevelFixture& operator=(const LevelFixture&) = delete;
 
     // --- Time ---------------------------------------------------------------------------
-    void Frames(int n, float dt = kFrame);
-    void Seconds(float seconds) { scene->AdvanceSeconds(seconds, kFrame); }
+    void Frames(int n, float dt = kPlayFrame);
+    void Seconds(float seconds) { scene->AdvanceSeconds(seconds, kPlayFrame); }
     // Frames until `done` holds, at most `maxFrames`; whether it came true.
     template <class Pred>
     bool FramesUntil(Pred done, int maxFrames = 600) {
