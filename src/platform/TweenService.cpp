@@ -61,7 +61,20 @@ void LoopPosition(double u, double length, int loops, int64_t& loop, double& t) 
 
 TweenService::TweenService(Scene& scene) : scene_(scene) {}
 
-TweenService::~TweenService() = default;
+TweenService::~TweenService() {
+    // Callbacks and drivers may own objects whose destructors call back in here; they find
+    // the store intact and every tween already ended.
+    ++depth_;
+    for (uint32_t i = 0; i < slotCount_; ++i) At(i).phase = Phase::Dead;
+    for (uint32_t i = 0; i < slotCount_; ++i) {  // also reaches tweens made meanwhile
+        Record& r = At(i);
+        r.phase = Phase::Dead;
+        r.onUpdate = nullptr;
+        r.onComplete = nullptr;
+        r.driver.reset();
+        r.items.clear();
+    }
+}
 
 TweenService::Record* TweenService::FindAlive(TweenId id) const {
     if (id.IsNull() || id.index >= slotCount_) return nullptr;

@@ -3,14 +3,17 @@
 // time, sequences of them, and delayed calls. Deterministic and headless: time comes only
 // from the scene's clock, once a frame.
 //
-//   auto& tweens = scene.Tweens();
-//   tweens.Scale(TweenDef{.duration = 0.3f, .ease = Ease::OutBack}, panel, Vec3{1, 1, 1});
-//   tweens.To(TweenDef{.duration = 0.2f, .delay = 0.15f, .target = obj.Id()},
-//             [o = &outline] { return o->width; }, [o = &outline](const float& w) { o->width = w; }, 5.0f);
+//   TweenService& tweens = scene.Tweens();
+//   tweens.Scale(TweenDef{.duration = 0.3f, .ease = Ease::OutBack}, panel.transform(), 1.0f);
+//   // Any property: a getter and a setter. The target makes the raw pointer safe.
+//   Outline* o = &outline;
+//   tweens.To(TweenDef{.duration = 0.2f, .delay = 0.15f, .target = o->gameObject().Id()},
+//             [o] { return o->width; }, [o](const float& w) { o->width = w; }, 5.0f);
 //   tweens.DelayedCall(0.3f, [this] { OnContinue01(); }, /*realTime=*/true);
-//   TweenId hand = tweens.CreateSequence(SequenceDef{.loops = -1})
-//                      .Append(tweens.Scale(TweenDef{.duration = 0.4f}, hand, 0.9f))
-//                      .Append(tweens.Scale(TweenDef{.duration = 0.3f}, hand, 1.0f));
+//   Transform& hand = handObject.transform();
+//   TweenId pulse = tweens.CreateSequence(SequenceDef{.loops = -1})
+//                       .Append(tweens.Scale(TweenDef{.duration = 0.4f}, hand, 0.9f))
+//                       .Append(tweens.Scale(TweenDef{.duration = 0.3f}, hand, 1.0f));
 //
 // Sections: timing rules; creating tweens; sequences; control by handle, target and id.
 //

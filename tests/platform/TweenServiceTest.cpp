@@ -467,6 +467,41 @@ TEST_F(TweenFixture, ACallbackKillingALaterTweenStopsItInTheSamePass) {
     EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 
+// Something a callback owns, whose destructor calls back into the service (a handle-owning
+// helper that cleans up after itself).
+struct CallsBackWhenDestroyed {
+    TweenService* tweens;
+    TweenId other;
+    int* destroyed;
+    ~CallsBackWhenDestroyed() {
+        tweens->Kill(other);
+        tweens->DelayedCall(1, [] {});
+        ++*destroyed;
+    }
+};
+
+TEST_F(TweenFixture, WhatCallbacksOwnMayCallBackWhenItIsDestroyed) {
+    int destroyed = 0;
+    Prop p;
+    const TweenId other = Linear(p, 10, {.duration = 1});
+    auto owned = std::make_shared<CallsBackWhenDestroyed>(&tweens, other, &destroyed);
+    const TweenId holder = tweens.DelayedCall(5, [owned] {});
+    owned.reset();
+    EXPECT_TRUE(tweens.Kill(holder));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(tweens.IsActive(other));
+    EXPECT_EQ(tweens.ActiveCount(), 1) << "the delayed call made by the destructor";
+
+    // The same while the whole service goes away with its scene.
+    {
+        Scene s;
+        auto last = std::make_shared<CallsBackWhenDestroyed>(&s.Tweens(), TweenId{}, &destroyed);
+        s.Tweens().DelayedCall(5, [last] {});
+        last.reset();
+    }
+    EXPECT_EQ(destroyed, 2);
+}
+
 TEST_F(TweenFixture, AnEndedHandleStaysInvalidWhenItsSlotIsReused) {
     Prop a;
     Prop b;
