@@ -185,6 +185,13 @@ TweenId TweenService::To(TweenDef def, Getter<Color> get, Setter<Color> set, Col
     return CreateValue(std::move(def), std::make_unique<TweenValueDriver<Color>>(std::move(get), std::move(set), end, rel));
 }
 
+TweenId TweenService::Value(TweenDef def, float from, float to, Setter<float> onValue) {
+    PL_ASSERT(onValue && "A value tween needs a callback to hand its steps to");
+    const bool rel = def.relative;
+    return CreateValue(std::move(def), std::make_unique<TweenValueDriver<float>>([from] { return from; },
+                                                                                 std::move(onValue), to, rel));
+}
+
 TweenId TweenService::To(TweenDef def, Getter<Quat> get, Setter<Quat> set, Quat end) {
     PL_TWEEN_ACCESSORS(get, set);
     const bool rel = def.relative;
