@@ -550,21 +550,21 @@ TEST_F(TweenServiceTest, VectorColourAndRotationValues) {
 }
 
 TEST_F(TweenServiceTest, APlainValueHandsOutItsSteps) {
-    // A fill from 2/5 to 3/5 with its percent label, starting after 0.3 s.
+    // A fill from 2/5 to 3/5 with its percent, starting after 0.3 s.
     float fill = -1;
-    std::string label;
+    long percent = -1;
     tweens.Value(TweenDef{.duration = 1, .delay = 0.3f, .ease = Ease::Linear}, 0.4f, 0.6f, [&](const float& v) {
         fill = v;
-        label = "%" + std::to_string(int(std::lround(100 * v)));
+        percent = std::lround(100 * v);
     });
     Frames(3);
     EXPECT_FLOAT_EQ(fill, 0.4f);
     Frames(5);
     EXPECT_NEAR(fill, 0.5f, 1e-5);
-    EXPECT_EQ(label, "%50");
+    EXPECT_EQ(percent, 50);
     Frames(5);
     EXPECT_FLOAT_EQ(fill, 0.6f);
-    EXPECT_EQ(label, "%60");
+    EXPECT_EQ(percent, 60);
 }
 
 TEST_F(TweenServiceTest, FadeChangesOnlyTheAlpha) {
