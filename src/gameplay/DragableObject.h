@@ -53,6 +53,16 @@ public:
     void _Update();
     bool IsOut() const;
     void Relocate();
+
+    // The outline renderer: the object's own MeshRenderer, else the first one below it.
+    MeshRenderer* Outline();
+
+private:
+    // Second half of OnContinue, once the object has shrunk away.
+    void ReturnToBall();
+
+    // The template's gravity, taken at first creation (see InitStep1).
+    bool templateGravity_ = true;
 };
 
 }  // namespace pl

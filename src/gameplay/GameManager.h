@@ -10,6 +10,8 @@
 //   GameManager_Tray.cpp    the sorted tray, matches, pair count, the full-tray hand-over
 //   GameManager_Boosters.cpp  CanHint, CanUseBooster (and the boosters themselves later)
 //   GameManager_Win.cpp     the win sequence and where it goes next
+//   GameManager_Tutorial.cpp  the first level's fixed objects and the hand pointer
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,13 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/Singleton.h"
+#include "platform/TweenId.h"
 
 namespace pl {
 
 class Camera;
 class ClockController;
+class ComboBar;
 class DragableObject;
 class ObjectHolder;
 class ParticleSystem;
@@ -34,7 +38,7 @@ class Transform;
 class GameManager : public SingletonMono<GameManager> {
 public:
     // --- Scene references (set by the play scene when it is built) ---------------------
-    Ref<ParticleSystem> winPs1, winPs2, winPs3, winPs4;
+    Ref<pl::ParticleSystem> winPs1, winPs2, winPs3, winPs4;
     Ref<GameObject> SpawnPos;         // release point of every object
     Ref<GameObject> GameParent;       // the ball root: every object on the ball is its child
     Ref<GameObject> SphereParent;     // the ball's sphere model, diameter 1 at scale 1
@@ -88,6 +92,9 @@ public:
     Ref<GameObject> target;
     Ref<DragableObject> currentSelectedDragableObject;
     uint32_t layerMask = 0;
+
+    // The hand pointer's running animation (first level only).
+    TweenId _sequence;
 
     static constexpr int kTraySlots = 7;
 
@@ -148,11 +155,19 @@ public:
     // --- Boosters (GameManager_Boosters.cpp) -----------------------------------------------
     bool CanUseBooster();
     bool CanHint() const;
+    // The Magnet chosen before the level: five whole kinds pulled out once the ball is full.
+    void DoMagnetThing();
 
     // --- Win (GameManager_Win.cpp) -------------------------------------------------------
     void OnClear();
     void PlayEffectWin();
     void AfterClockAddStar();
+
+    // --- First level (GameManager_Tutorial.cpp) -------------------------------------------
+    void SpawnTutorial();
+    void PlayAnimHand();
+    void PlayAnimHandRotate(float delay);
+    void StopAnimHand();
 
     // --- Save snapshot (kept minimal until snapshots exist) ------------------------------
     void ClearSaveGame();
@@ -163,6 +178,29 @@ protected:
 
 private:
     void DecideWhereToGo();
+    void ClearLevelObjects();
+    // Kills what still animates the object, then hands it back to the pool.
+    void ReturnToPool(DragableObject& obj);
+    void RefreshHintButton();
+    const Prefab* TemplateFor(int i, int startIndex, int textCount, bool butterflyLevel, bool eggLevel) const;
+    void StartExtraTime(float flightDelay);
+    Vec3 PointerPosition();
+    void Deselect();
+    void RotateBall(const Vec3& pixels);
+    bool IsLevelObject(const DragableObject& obj) const;
+    void AddToTray(DragableObject& obj);
+    void ReleaseButterfly(const std::string& name, const Vec3& at);
+    pl::ComboBar* FindComboBar() const;
+    // The kind a Hint would complete: the first tray kind with two, else the first tray
+    // kind, else the first kind on the ball.
+    std::optional<int> HintKind() const;
+
+    // Moves on with every level start and every return home; a delayed step that finds
+    // another value belongs to a level that is gone.
+    int levelSerial_ = 0;
+    // Hint picks that have been promised a slot and are still flying in.
+    int pendingAdds_ = 0;
+    RoutineId spawnRoutine_;
 };
 
 }  // namespace pl
