@@ -24,6 +24,9 @@ TweenService& CurrentTweens() {
 
 bool AnyPopupOpen() { return !StateManager::I().ShowingPopups().empty(); }
 
+// Appended rather than concatenated: GCC 12 at -O3 warns falsely about "X" + to_string.
+std::string Label(int index) { return std::string("X").append(std::to_string(index)); }
+
 }  // namespace
 
 float ComboBar::DrainTime(int index) {
@@ -35,7 +38,7 @@ float ComboBar::DrainTime(int index) {
 }
 
 void ComboBar::ShowIndex(int index) {
-    if (UiText* text = ComboText.Get()) text->text = "X" + std::to_string(index);
+    if (UiText* text = ComboText.Get()) text->text = Label(index);
 }
 
 void ComboBar::ResetCombo() {
@@ -94,7 +97,7 @@ void ComboBar::OnLevelComplete() {
                   [shown] { return *shown; },
                   [shown, text](const float& v) {
                       *shown = v;
-                      text->text = "X" + std::to_string(int(std::lround(v)));
+                      text->text = Label(int(std::lround(v)));
                   },
                   1.0f);
     }

@@ -113,20 +113,17 @@ void GameManager::OnPlayClicked() {
     if (Magnet) Magnet->SetActive(false);
 
     if (GameData::HasSaveGame()) {
-        NoInternetController::I().TrackLevelStartConnectivity();
         JsonResult parsed = ParseJson(GameData::GetGameData());
         currentGameData = parsed.Ok() ? std::move(parsed.value) : Json();
         if (!currentGameData.is_object()) {
             scene().GetLog().Warning("GameManager: the saved level cannot be read; starting the level afresh");
             currentGameData = Json::object();
-            StartNewLevel();
-            return;
+        } else {
+            // Rebuilding the level from the snapshot is not part of this controller yet, so
+            // the level starts afresh: the player keeps the level reached, only the ball is new.
+            scene().GetLog().Info("GameManager: saved level found; restoring is not available, starting afresh");
         }
-        // Rebuilding the level from the snapshot is not part of this controller yet, so the
-        // level starts afresh: the player keeps the level reached, only the ball is new.
-        scene().GetLog().Info("GameManager: saved level found; restoring is not available, starting afresh");
-        StartNewLevel();
-        return;
+        // The fresh start below does the level start's connectivity report, once.
     }
     StartNewLevel();
 }

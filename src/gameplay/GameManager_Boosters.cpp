@@ -63,7 +63,7 @@ void GameManager::DoMagnetThing() {
         if (kinds.size() == 5) break;
     }
     std::string line = "Magnet kinds:";
-    for (int k : kinds) line += " " + std::to_string(k);
+    for (int k : kinds) line.append(" ").append(std::to_string(k));
     scene().GetLog().Info(line);
 
     std::vector<Ref<DragableObject>> pulled;

@@ -219,7 +219,7 @@ TEST(GameManagerLevel, ASavedLevelThatCannotBeRestoredStartsAfresh) {
         EXPECT_FALSE(GameData::HasSaveGame());
         f.FramesUntil([&] { return !f.gm->isSpawning; }, 600);
         EXPECT_EQ(f.gm->dragableObjects.size(), 48u);
-        EXPECT_EQ(f.Events().Count(AnalyticsEventLog::kApp, "PlayWithInternet"), 2) << "the restore path counts too";
+        EXPECT_EQ(f.Events().Count(AnalyticsEventLog::kApp, "PlayWithInternet"), 1) << "reported once";
     }
 }
 

@@ -275,6 +275,9 @@ void LevelFixture::BuildScene() {
     freezeButton = &freezeRect.gameObject().AddComponent<Button>();
     game->ButtonFreeze = freezeButton;
 
+    hand = &UiChild(screenRect.gameObject(), "Hand", {120, 120});
+    handImage = &hand->gameObject().AddComponent<Image>();
+
     RectTransform& clockRect = UiChild(screenRect.gameObject(), "Clock", {300, 100});
     clock = &clockRect.gameObject().AddComponent<ClockController>();
     clockLabel = &UiChild(clockRect.gameObject(), "TimeText").gameObject().AddComponent<UiText>();
@@ -320,6 +323,8 @@ void LevelFixture::BuildScene() {
     gm->RightMagnet = &right;
     gm->ButterflysAnimations = flights;
     for (ObjectHolder* h : holders) gm->ObjectHolders.emplace_back(h);
+    gm->HandTransform = hand;
+    gm->HandImage = handImage;
     gm->Hint = &hintRect;
     gm->Freeze = &freezeRect;
     gm->Combo = &comboRect;

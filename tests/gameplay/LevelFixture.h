@@ -140,6 +140,8 @@ public:
     StateManager* screens = nullptr;
     StateGame* game = nullptr;
     Button* hintButton = nullptr;
+    RectTransform* hand = nullptr;  // the first level's hand pointer
+    Image* handImage = nullptr;
     std::vector<const Prefab*> flights;  // the three butterfly flights
 
 private:
