@@ -42,11 +42,11 @@ StateManager& ScreensBuilder::Build(Scene& scene, const ScreensDef& def) {
     popups.emplace_back(&StatePause::BuildLayout(scene, p));
     popups.emplace_back(&StateSetting::BuildLayout(scene, p));
     popups.emplace_back(&StateRating::BuildLayout(scene, p));
-    popups.emplace_back(&StateClear::BuildLayout(scene, p));
-    popups.emplace_back(&StateFail::BuildLayout(scene, p));
+    popups.emplace_back(&StateClear::Create(scene));
+    popups.emplace_back(&StateFail::Create(scene));
     StateTimeUp& timeUp = StateTimeUp::BuildLayout(scene, p);
     popups.emplace_back(&timeUp);
-    popups.emplace_back(&StateStarMultiple::BuildLayout(scene, p));
+    popups.emplace_back(&StateStarMultiple::Create(scene));
     StateBoosterSelection& selection = StateBoosterSelection::BuildLayout(scene, p);
     popups.emplace_back(&selection);
     popups.emplace_back(&StateShopHint::BuildLayout(scene, p));
@@ -56,8 +56,8 @@ StateManager& ScreensBuilder::Build(Scene& scene, const ScreensDef& def) {
     StateShop& shop = StateShop::BuildLayout(scene, p);
     popups.emplace_back(&shop);
     popups.emplace_back(&StateOpenChest::BuildLayout(scene, p));
-    popups.emplace_back(&StateNewPackProgress::BuildLayout(scene, p));
-    popups.emplace_back(&StateNewPack::BuildLayout(scene, p));
+    popups.emplace_back(&StateNewPackProgress::Create(scene));
+    popups.emplace_back(&StateNewPack::Create(scene));
 
     // The input shield: an invisible catcher over the whole screen, above every canvas.
     GameObject& shieldRoot = scene.CreateObject("Shield");

@@ -3,27 +3,32 @@
 #include "gameplay/GameManager.h"
 #include "platform/Assert.h"
 #include "platform/Button.h"
+#include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
+#include "platform/Image.h"
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "platform/UiText.h"
+#include "platform/UiTweens.h"
 #include "presentation/AudioSystem.h"
 #include "profile/GameData.h"
+#include "profile/TimeFromEventHelper.h"
+#include "screens/NewPackController.h"
 #include "screens/StateBoosterSelection.h"
-#include "screens/StateGame.h"
 #include "screens/StateManager.h"
 
 namespace pl {
 
-StateClear::Shared& StateClear::SharedState() {
+namespace {
+StateClear::Shared& SharedFlags() {
     Scene* scene = Scene::Current();
-    PL_ASSERT(scene != nullptr && "No current scene: the clear pop-up's counters live in the scene.");
-    return scene->PlainSingleton<Shared>();
+    PL_ASSERT(scene != nullptr && "No current scene. Create a pl::Scene before opening \"Clear\".");
+    return scene->PlainSingleton<StateClear::Shared>();
 }
+}  // namespace
 
-int StateClear::Count() { return SharedState().count; }
-bool StateClear::ShouldShowNewPackPart() { return SharedState().shouldShowNewPackPart; }
-void StateClear::SetShouldShowNewPackPart(bool show) { SharedState().shouldShowNewPackPart = show; }
+bool StateClear::ShouldShowNewPackPart() { return SharedFlags().shouldShowNewPackPart; }
+void StateClear::SetShouldShowNewPackPart(bool show) { SharedFlags().shouldShowNewPackPart = show; }
 
 bool StateClear::IsChestReady() {
     return GameData::GetStarChestProgress() == GameData::kStarChestGoal ||
@@ -32,25 +37,66 @@ bool StateClear::IsChestReady() {
 
 void StateClear::OnEnter(bool isAnim) {
     if (Button* next = ButtonNext.Get()) next->interactable = true;
-    ++SharedState().count;
+    ++count;
     AudioSystem::I().playEffect("Win Orchestral", 1);
-    SetGroupAlpha(1);
+    if (CanvasGroup* group = _canvasGroup.Get()) group->alpha = 1;
     GameState::OnEnter(isAnim);
-    // The pack progress arrives with the pack controller; until then its part stays hidden.
-    if (GameObject* pack = NewPackPart.Get()) pack->SetActive(false);
+
+    if (GameObject* part = NewPackPart.Get()) part->SetActive(ShouldShowNewPackPart());
+
+    // With a chest waiting, the only way on is home, where the chest is opened.
     const bool chest = IsChestReady();
     if (GameObject* ready = RewardReady.Get()) ready->SetActive(chest);
     if (Button* next = ButtonNext.Get()) next->gameObject().SetActive(!chest);
-    if (UiText* stars = StarText.Get()) {
-        const StateGame* game = StateManager::I().StateGame.Get();
-        stars->text = "+" + std::to_string(game ? game->StarCount : 0);
+
+    const bool packLeft = NewPackController::HasPackToUnlock();
+    if (packLeft) {
+        SetPanelTakesInput(false);
+        IncreaseProgressAnimation();
     }
+    if (GameObject* has = HasPackToUnlockPart.Get()) has->SetActive(packLeft);
+    if (GameObject* none = NoPackToUnlockPart.Get()) none->SetActive(!packLeft);
 }
 
 void StateClear::OnExit(bool isAnim) {
     GameState::OnExit(isAnim);
-    FadeGroupOut();
+    if (CanvasGroup* group = _canvasGroup.Get()) {
+        UiTweens::Fade(scene().Tweens(), TweenDef{.duration = durationOut}, *group, 0);
+    }
     SetShouldShowNewPackPart(true);
+}
+
+void StateClear::IncreaseProgressAnimation() {
+    Image* fill = ProgressImage.Get();
+    UiText* text = ProgressText.Get();
+    const auto show = [fill, text](float value) {
+        if (fill) fill->fillAmount = value;
+        if (text) text->text = NewPackController::PercentText(value);
+    };
+    if (NewPackController::GetLevelProgressUnlockPack() <= 0) {
+        // Just reset by an unlock: the bar starts empty and there is nothing to fill.
+        show(0);
+        SetPanelTakesInput(true);
+        return;
+    }
+    const NewPackController::ProgressStep step = NewPackController::ProgressOfLastWin();
+    show(step.from);
+    // Both the fill and the label belong to this pop-up's tree, so the tween targets the
+    // root: it dies with the pop-up and the raw pointers above stay safe.
+    Ref<StateClear> self(this);
+    scene().Tweens().Value(TweenDef{.duration = 1,
+                                    .delay = 0.3f,
+                                    .target = gameObject().Id(),
+                                    .onComplete = [self] {
+                                        if (StateClear* clear = self.Get()) clear->SetPanelTakesInput(true);
+                                    }},
+                           step.from, step.to, show);
+}
+
+void StateClear::SetPanelTakesInput(bool on) {
+    // Buttons refuse presses while the bar fills, but the panel keeps swallowing touches:
+    // letting them fall through would reach the game screen's buttons under the pop-up.
+    if (CanvasGroup* group = _canvasGroup.Get()) group->interactable = on;
 }
 
 void StateClear::OnNextClicked() {
@@ -60,17 +106,29 @@ void StateClear::OnNextClicked() {
         next->interactable = false;
     }
     StateManager& manager = StateManager::I();
-    if (GameData::GetCurrentLevel() <= 2) {
-        if (pl::StateBoosterSelection* selection = manager.StateBoosterSelection.Get()) selection->OnPlayClicked();
+    const bool ratingMoment = GameManager::I().currentLevel == 1 || count == 2;
+    if (ratingMoment && !GameData::GetFlag("rate") && TimeFromEventHelper::MeetConditionToExecuteNextEvent(RATING_KEY)) {
+        TimeFromEventHelper::OnEventExecute(RATING_KEY);
+        manager.ExitPopUp();
+        manager.LoadPopup("Rating");
         return;
     }
-    manager.ExitPopUp();
-    manager.LoadPopup("StateBoosterSelect");
+    StateBoosterSelection* selection = manager.StateBoosterSelection.Get();
+    PL_ASSERT(selection != nullptr && "StateManager has no booster selection. Build the screens before opening \"Clear\".");
+    // Levels 0 to 2 start straight away; later ones would pass through "StateBoosterSelect",
+    // which offers no pre-level boosters yet, so they start at once as well. Play closes
+    // every open pop-up itself.
+    selection->OnPlayClicked();
 }
 
 void StateClear::OnHomeClicked() {
     StateManager::I().ExitPopUp();
-    StateManager::I().LoadStateWhenFree("Home", [] { GameManager::I().OnGameToHome(); });
+    // Real time, so home opens on the next frames even if the game's time scale is 0.
+    scene().Tweens().DelayedCall(
+        DelayedCallDef{.seconds = 0, .realTime = true, .target = gameObject().Id()}, [] {
+            StateManager::I().LoadState("Home");
+            GameManager::I().OnGameToHome();
+        });
 }
 
 }  // namespace pl

@@ -1,52 +1,65 @@
-// The clear card: a big star in its rays with the stars earned, the chest notice in place
-// of Next when a chest waits at home, then home and next.
+// The "Clear" panel: rays and a big star behind the title, the pack progress area (a bar
+// with its percentage and a chest, or a notice once every pack is open), the chest notice
+// that replaces Next, and the Next and Home buttons.
 #include "platform/Button.h"
-#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "platform/Scene.h"
+#include "platform/UiText.h"
+#include "screens/EndLevelLayout.h"
 #include "screens/StateClear.h"
-#include "screens/UiFactory.h"
 
 namespace pl {
 
-StateClear& StateClear::BuildLayout(Scene& scene, int sortingOrder) {
-    using P = UiFactory::Palette;
-    PopupFrame f = UiFactory::Popup(scene,
-                                    PopupDef{.name = "Clear",
-                                             .title = "LEVEL CLEAR!",
-                                             .panelSize = {880, 1000},
-                                             .ribbon = "button_green",
-                                             .closeButton = false},
-                                    sortingOrder);
-    GameObject& card = f.panel->gameObject();
-    UiFactory::MakeImage(card, "Rays", UiRect::Centre({0, 170}, {560, 560}), "rays", P::Gold().WithAlpha(0.7f));
-    UiFactory::MakeImage(card, "Star", UiRect::Centre({0, 170}, {260, 260}), "icon_star");
-    UiText& stars = UiFactory::Label(card, "StarText", UiRect::Centre({0, -20}, {400, 110}), "+0", 90, P::Gold());
+namespace {
+const Color kInk{0.30f, 0.24f, 0.38f, 1};
+const Color kGold{1, 0.82f, 0.25f, 1};
+}  // namespace
 
-    GameObject& pack = UiFactory::Node(card, "NewPackPart", UiRect::Centre({0, -130}, {700, 80}));
-    pack.SetActive(false);
+StateClear& StateClear::Create(Scene& scene) {
+    using L = EndLevelLayout;
+    L::PopupParts parts = L::MakePopup(scene, {.name = "Clear", .panelSize = {900, 1180}, .title = "LEVEL CLEAR!"});
+    GameObject& panel = parts.panel->gameObject();
 
-    GameObject& ready = UiFactory::Node(card, "RewardReady", UiRect::Centre({90, -300}, {500, 170}));
-    UiFactory::MakeImage(ready, "Chest", UiRect::At({0, 0.5f}, {0, 0}, {160, 160}, {0, 0.5f}), "icon_chest_level_open");
-    UiFactory::Label(ready, "Notice", UiRect::At({1, 0.5f}, {0, 0}, {340, 150}, {1, 0.5f}),
-                     "A chest is waiting\nat home!", 44, P::Ink(), false);
-    ready.SetActive(false);
+    L::Picture(panel, "Rays", "rays", {0, 300}, {760, 760}, Color{1, 0.9f, 0.5f, 0.7f});
+    L::Picture(panel, "Glow", "glow", {0, 300}, {520, 520}, Color{1, 0.95f, 0.6f, 0.9f});
+    L::Picture(panel, "StarLeft", "icon_star", {-210, 250}, {170, 170}, kGold);
+    L::Picture(panel, "StarRight", "icon_star", {210, 250}, {170, 170}, kGold);
+    L::Picture(panel, "StarMiddle", "icon_star", {0, 300}, {260, 260}, kGold);
+    L::Label(panel, "Praise", "Well done!", {0, 110}, {760, 100}, 64, kInk).bold = true;
 
-    Button& next = UiFactory::MakeButton(card, "ButtonNext", UiRect::Centre({90, -300}, {480, 170}),
-                                         ButtonStyle{.sprite = "button_green", .label = "NEXT", .fontSize = 76});
-    Button& home = UiFactory::MakeButton(card, "ButtonHome", UiRect::Centre({-250, -300}, {170, 170}),
-                                         ButtonStyle{.sprite = "button_blue", .icon = "icon_home", .iconSize = {96, 96}});
+    auto& state = parts.root->AddComponent<StateClear>();
+    L::Attach(state, parts);
 
-    StateClear& clear = f.root->AddComponent<StateClear>();
-    clear.moveablePanel = f.panel;
-    clear.background = f.background;
-    clear._canvasGroup = f.group;
-    clear.ButtonNext = next;
-    clear.RewardReady = ready;
-    clear.NewPackPart = pack;
-    clear.StarText = stars;
-    next.onClick.Subscribe(clear, [&clear] { clear.OnNextClicked(); });
-    home.onClick.Subscribe(clear, [&clear] { clear.OnHomeClicked(); });
-    return clear;
+    // Pack progress area.
+    GameObject& packPart = L::Rect(panel, "NewPackPart", {0, -120}, {800, 300});
+    L::Picture(packPart, "Frame", "panel_dark", {0, 0}, {800, 300}, Color{1, 1, 1, 0.9f}).type = Image::Type::Sliced;
+    GameObject& hasPack = L::Rect(packPart, "HasPackToUnlockPart", {0, 0}, {800, 300});
+    L::Label(hasPack, "Caption", "NEW OBJECTS", {-40, 80}, {560, 70}, 46).bold = true;
+    state.ProgressImage = L::ProgressBar(hasPack, "ProgressImage", {-60, -30}, {560, 70});
+    state.ProgressText = L::Label(hasPack, "ProgressText", "%0", {-60, -30}, {300, 60}, 44);
+    state.ProgressText->bold = true;
+    state.ProgressText->outline = true;
+    L::Picture(hasPack, "Chest", "icon_chest_star_closed", {300, -10}, {190, 190});
+    GameObject& noPack = L::Rect(packPart, "NoPackToUnlockPart", {0, 0}, {800, 300});
+    L::Picture(noPack, "Check", "icon_check", {-290, 0}, {140, 140});
+    L::Label(noPack, "Caption", "You own every object pack!", {70, 0}, {560, 160}, 46);
+    state.NewPackPart = packPart;
+    state.HasPackToUnlockPart = hasPack;
+    state.NoPackToUnlockPart = noPack;
+
+    // A chest waits on the home screen: the notice takes Next's place.
+    GameObject& ready = L::Rect(panel, "RewardReady", {0, -370}, {760, 170});
+    L::Picture(ready, "Glow", "glow", {-250, 0}, {260, 260}, Color{1, 0.9f, 0.4f, 0.8f});
+    L::Picture(ready, "Chest", "icon_chest_level_open", {-250, 0}, {170, 170});
+    L::Label(ready, "Caption", "A chest is ready!\nOpen it at home", {90, 0}, {520, 160}, 44, kInk).bold = true;
+    state.RewardReady = ready;
+
+    state.ButtonNext = L::MakeButton(panel, "ButtonNext", "button_green", "NEXT", {0, -370}, {560, 170}, "icon_play");
+    state.ButtonHome = L::MakeButton(panel, "ButtonHome", "button_round", "", {0, -530}, {150, 150}, "icon_home");
+    state.ButtonNext->onClick.Subscribe(state, [&state] { state.OnNextClicked(); });
+    state.ButtonHome->onClick.Subscribe(state, [&state] { state.OnHomeClicked(); });
+    return state;
 }
 
 }  // namespace pl

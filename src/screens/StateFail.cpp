@@ -1,10 +1,12 @@
 #include "screens/StateFail.h"
 
 #include "gameplay/GameManager.h"
+#include "platform/Assert.h"
+#include "platform/CanvasGroup.h"
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
+#include "platform/UiTweens.h"
 #include "presentation/AudioSystem.h"
-#include "profile/GameData.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateManager.h"
 
@@ -12,29 +14,34 @@ namespace pl {
 
 void StateFail::OnEnter(bool isAnim) {
     AudioSystem::I().playEffect("Lose Orchestral", 0.7f);
-    SetGroupAlpha(1);
+    if (CanvasGroup* group = _canvasGroup.Get()) group->alpha = 1;
     GameState::OnEnter(isAnim);
 }
 
 void StateFail::OnExit(bool isAnim) {
     GameState::OnExit(isAnim);
-    FadeGroupOut();
+    if (CanvasGroup* group = _canvasGroup.Get()) {
+        UiTweens::Fade(scene().Tweens(), TweenDef{.duration = durationOut}, *group, 0);
+    }
 }
 
 void StateFail::OnRestartClicked() {
-    StateManager& manager = StateManager::I();
-    // A loss does not advance "level", so this is the level just lost.
-    if (GameData::GetCurrentLevel() <= 2) {
-        if (pl::StateBoosterSelection* selection = manager.StateBoosterSelection.Get()) selection->OnPlayClicked();
-        return;
-    }
-    manager.ExitPopUp();
-    manager.LoadPopup("StateBoosterSelect");
+    StateBoosterSelection* selection = StateManager::I().StateBoosterSelection.Get();
+    PL_ASSERT(selection != nullptr && "StateManager has no booster selection. Build the screens before opening \"Fail\".");
+    // Levels 0 to 2 start straight away; later ones would pass through "StateBoosterSelect",
+    // which offers no pre-level boosters yet, so they start at once as well. Play closes
+    // every open pop-up itself.
+    selection->OnPlayClicked();
 }
 
 void StateFail::OnHomeClicked() {
     StateManager::I().ExitPopUp();
-    StateManager::I().LoadStateWhenFree("Home", [] { GameManager::I().OnGameToHome(); });
+    // Real time, so home opens on the next frames even if the game's time scale is 0.
+    scene().Tweens().DelayedCall(
+        DelayedCallDef{.seconds = 0, .realTime = true, .target = gameObject().Id()}, [] {
+            StateManager::I().LoadState("Home");
+            GameManager::I().OnGameToHome();
+        });
 }
 
 }  // namespace pl

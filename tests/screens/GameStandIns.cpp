@@ -2,6 +2,7 @@
 // screens: exactly the operations the screens call, answering from GameStandIn and writing
 // the calls down. Delete this file once the real ones are in the build.
 #include "gameplay/ClockController.h"
+#include "gameplay/DragableObject.h"
 #include "gameplay/GameManager.h"
 #include "screens/GameStandIn.h"
 
@@ -27,4 +28,12 @@ void ClockController::AddTime(float amount) {
 }
 void ClockController::_Reset() { GameStandIn::Get().calls.push_back("_Reset"); }
 
+}  // namespace pl
+
+namespace pl {
+// Called by the new-pack pop-ups, which this binary links with the screens.
+void GameManager::UpDateTempPrefabs(const std::string& packName) {
+    GameStandIn::Get().calls.push_back("UpDateTempPrefabs " + packName);
+}
+void DragableObject::OnFirstSpawn(bool, bool, bool) {}
 }  // namespace pl
