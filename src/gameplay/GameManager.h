@@ -34,7 +34,7 @@ class Transform;
 class GameManager : public SingletonMono<GameManager> {
 public:
     // --- Scene references (set by the play scene when it is built) ---------------------
-    Ref<ParticleSystem> winPs1, winPs2, winPs3, winPs4;
+    Ref<pl::ParticleSystem> winPs1, winPs2, winPs3, winPs4;
     Ref<GameObject> SpawnPos;         // release point of every object
     Ref<GameObject> GameParent;       // the ball root: every object on the ball is its child
     Ref<GameObject> SphereParent;     // the ball's sphere model, diameter 1 at scale 1
