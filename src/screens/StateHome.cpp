@@ -41,10 +41,8 @@ void StateHome::OnEnter(bool isAnim) {
     // The press that brought the player here may still be down: give it time to lift.
     if (Button* play = ButtonPlay.Get()) {
         play->interactable = false;
-        tweens.DelayedCall(DelayedCallDef{.seconds = kPlayButtonLock, .realTime = true, .target = gameObject().Id()},
-                           [this] {
-                               if (Button* b = ButtonPlay.Get()) b->interactable = true;
-                           });
+        tweens.DelayedCall(DelayedCallDef{.seconds = kPlayButtonLock, .realTime = true, .target = play->gameObject().Id()},
+                           [play] { play->interactable = true; });
     }
     game.SetIsStarted(false);
     if (GameObject* holder = BlockHolder.Get()) holder->SetActive(false);
@@ -107,8 +105,9 @@ void StateHome::OnPlayClicked() {
     if (pl::ClockController* clock = game.ClockController.Get()) clock->_Reset();
     // The level starts once the game screen's switch is under way, so the ball fills while
     // the home screen fades rather than behind a frozen frame.
-    scene().Tweens().DelayedCall(DelayedCallDef{.seconds = kPlayDelay, .realTime = true, .target = gameObject().Id()},
-                                 [] { GameManager::I().OnPlayClicked(); });
+    // Not tied to this screen's object: the screen's own fades are killed on entry, and the
+    // level must start even if something re-enters home meanwhile.
+    scene().Tweens().DelayedCall(kPlayDelay, [] { GameManager::I().OnPlayClicked(); }, /*realTime=*/true);
     manager.LoadState("Game");
 }
 
