@@ -31,7 +31,7 @@ namespace pl {
 StateManager& ScreensBuilder::Build(Scene& scene, const ScreensDef& def) {
     PL_ASSERT(!StateManager::Exists() && "The screens are built once per scene: ScreensBuilder::Build ran already.");
 
-    StateHome& home = StateHome::BuildLayout(scene, 0);
+    StateHome& home = StateHome::Create(scene);
     StateGame& game = StateGame::BuildLayout(scene, 1);
     if (def.camera) game.CameraMain = def.camera;
 
@@ -39,9 +39,9 @@ StateManager& ScreensBuilder::Build(Scene& scene, const ScreensDef& def) {
     // only where they start.
     const int p = StateManager::kPopupSortingBase;
     std::vector<Ref<GameState>> popups;
-    popups.emplace_back(&StatePause::BuildLayout(scene, p));
-    popups.emplace_back(&StateSetting::BuildLayout(scene, p));
-    popups.emplace_back(&StateRating::BuildLayout(scene, p));
+    popups.emplace_back(&StatePause::Create(scene));
+    popups.emplace_back(&StateSetting::Create(scene));
+    popups.emplace_back(&StateRating::Create(scene));
     popups.emplace_back(&StateClear::Create(scene));
     popups.emplace_back(&StateFail::Create(scene));
     StateTimeUp& timeUp = StateTimeUp::BuildLayout(scene, p);

@@ -1,90 +1,68 @@
 #include "screens/StateHome.h"
 
-#include "core/ExtensionMethods.h"
-#include "core/PanelTweens.h"
+#include <algorithm>
+#include <string>
+
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/CanvasGroup.h"
-#include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "platform/UiText.h"
+#include "platform/UiTweens.h"
 #include "profile/GameData.h"
 #include "screens/StateBoosterSelection.h"
-#include "screens/StateGame.h"
 #include "screens/StateManager.h"
+#include "services/AppEnvironment.h"
+#include "services/LeaderboardServiceMgr.h"
 #include "services/TrackingManager.h"
 
 namespace pl {
 
-namespace {
-
-constexpr float kBackgroundSeconds = 0.3f;
-constexpr float kChestPulseScale = 1.07f;
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-// A full chest pulses until it is opened; an empty one stands still and cannot be pressed.
-void ShowChest(TweenService& tweens, TweenId& pulse, RectTransform* picture, Button* button, GameObject* complete,
-               GameObject* incomplete, bool full) {
-    tweens.Kill(pulse);
-    pulse = {};
-    if (picture) picture->transform().SetLocalScale(1.0f);
-    if (button) button->interactable = full;
-    if (complete) complete->SetActive(full);
-    if (incomplete) incomplete->SetActive(!full);
-    if (!full || !picture) return;
-    Sequence seq = tweens.CreateSequence(SequenceDef{.loops = -1, .target = picture->gameObject().Id()});
-    seq.Append(tweens.Scale(TweenDef{.duration = 0.5f}, picture->transform(), kChestPulseScale));
-    seq.Append(tweens.Scale(TweenDef{.duration = 0.5f}, picture->transform(), 1.0f));
-    pulse = seq;
-}
-
-}  // namespace
-
-std::string StateHome::LevelChestLabel(int level, int reward) {
-    return std::to_string(level + 1) + "/" + std::to_string(5 * reward);
-}
-
-float StateHome::LevelChestFill(int level, int reward) { return float(level - 5 * reward + 6) / 5.0f; }
+// ---- enter and exit -------------------------------------------------------------------
 
 void StateHome::OnEnter(bool isAnim) {
-    if (StateGame* game = StateManager::I().StateGame.Get()) game->HideTutorial();
-    GameManager& gm = GameManager::I();
-    if (Camera* camera = gm.CameraMain.Get()) {
-        scene().Tweens().RotateEuler(TweenDef{.duration = 0.1f}, camera->transform(), Vec3{0, 0, 0});
+    TweenService& tweens = scene().Tweens();
+    GameManager& game = GameManager::I();
+    // A level left mid-tutorial must not leave the pointing hand over the home screen.
+    if (RectTransform* hand = game.HandTransform.Get()) {
+        tweens.Kill(hand->gameObject().Id());
+        hand->gameObject().SetActive(false);
+    }
+    if (Camera* camera = game.CameraMain.Get()) {
+        tweens.RotateLocalEuler(TweenDef{.duration = 0.1f}, camera->transform(), Vec3{0, 0, 0});
     }
     BackgroundOnHome();
 
+    // The press that brought the player here may still be down: give it time to lift.
     if (Button* play = ButtonPlay.Get()) {
         play->interactable = false;
-        Ref<Button> ref(play);
-        scene().Tweens().DelayedCall(DelayedCallDef{.seconds = 0.2f, .realTime = true, .target = play->gameObject().Id()},
-                                     [ref] {
-                                         if (Button* b = ref.Get()) b->interactable = true;
-                                     });
+        tweens.DelayedCall(DelayedCallDef{.seconds = kPlayButtonLock, .realTime = true, .target = play->gameObject().Id()},
+                           [play] { play->interactable = true; });
     }
-    gm.SetIsStarted(false);
-    SetShown(BlockHolder, false);
+    game.SetIsStarted(false);
+    if (GameObject* holder = BlockHolder.Get()) holder->SetActive(false);
 
-    SetGroupAlpha(1);
-    if (UiText* label = TextLevel.Get()) label->text = "LEVEL " + std::to_string(GameData::GetCurrentLevel() + 1);
-    if (Image* setting = ImageSetting.Get()) {
-        scene().Tweens().Kill(setting->gameObject().Id());
-        setting->SetAlpha(0);
-        PanelTweens::Fade(scene().Tweens(), TweenDef{.duration = 0.3f}, *setting, 1);
+    if (CanvasGroup* group = _canvasGroup.Get()) {
+        tweens.Kill(group->gameObject().Id());
+        group->alpha = 1;
     }
+    UpdateLevelText();
+    if (Image* setting = ImageSetting.Get()) {
+        tweens.Kill(setting->gameObject().Id());
+        setting->SetAlpha(0);
+        UiTweens::Fade(tweens, TweenDef{.duration = 0.3f}, *setting, 1);
+    }
+
     if (RectTransform* panel = moveablePanel.Get()) {
         if (isAnim) {
-            scene().Tweens().Kill(panel->gameObject().Id());
-            panel->transform().SetLocalScale(0.9f);
-            scene().Tweens().Scale(TweenDef{.duration = durationIn}, panel->transform(), 1.0f);
+            tweens.Kill(panel->gameObject().Id());
+            panel->transform().SetLocalScale(Vec3{0.9f, 0.9f, 0.9f});
+            tweens.Scale(TweenDef{.duration = durationIn}, panel->transform(), 1.0f);
         } else {
             panel->SetAnchors(_anchorMin, _anchorMax);
         }
@@ -93,87 +71,131 @@ void StateHome::OnEnter(bool isAnim) {
     UpdateProgressChest();
 }
 
-void StateHome::OnExit(bool) {
-    SetShown(BlockHolder, true);
+void StateHome::OnExit(bool /*isAnim*/) {
+    TweenService& tweens = scene().Tweens();
+    if (GameObject* holder = BlockHolder.Get()) holder->SetActive(true);
     if (Image* setting = ImageSetting.Get()) {
-        scene().Tweens().Kill(setting->gameObject().Id());
-        PanelTweens::Fade(scene().Tweens(), TweenDef{.duration = 0.3f}, *setting, 0);
+        tweens.Kill(setting->gameObject().Id());
+        UiTweens::Fade(tweens, TweenDef{.duration = 0.3f}, *setting, 0);
     }
-    FadeGroupOut();
+    if (CanvasGroup* group = _canvasGroup.Get()) {
+        UiTweens::Fade(tweens, TweenDef{.duration = durationOut}, *group, 0);
+    }
 }
 
 void StateHome::OnKeyBack() {
-    // Leaving for the background is the platform's business; on a desktop the game stays.
+    AppEnvironment::I().MoveTaskToBack();
     TrackingManager::I().TrackEvent("user_exit_game");
 }
+
+// ---- play ------------------------------------------------------------------------------
 
 void StateHome::OnPlayClicked() {
     StateManager& manager = StateManager::I();
     if (manager.IsBusy()) return;
     if (!GameData::HasSaveGame() && GameData::GetCurrentLevel() >= 3) {
-        StateBoosterSelection::SetIsFromHome(true);
-        manager.LoadPopup("StateBoosterSelect");
+        // Booster selection comes first from the fourth level on. Until its pre-level
+        // boosters exist, its play starts the level directly.
+        if (StateBoosterSelection* selection = manager.StateBoosterSelection.Get()) selection->OnPlayClicked();
         return;
     }
     if (Button* play = ButtonPlay.Get()) play->interactable = false;
-    // The switch to the game screen below takes the shield down at its end.
     manager.EnableShield();
-    if (ClockController* clock = GameManager::I().ClockController.Get()) clock->_Reset();
-    scene().Tweens().DelayedCall(0.5f, [] { GameManager::I().OnPlayClicked(); }, /*realTime=*/true);
+    GameManager& game = GameManager::I();
+    if (pl::ClockController* clock = game.ClockController.Get()) clock->_Reset();
+    // The level starts once the game screen's switch is under way, so the ball fills while
+    // the home screen fades rather than behind a frozen frame.
+    // Not tied to this screen's object: the screen's own fades are killed on entry, and the
+    // level must start even if something re-enters home meanwhile.
+    scene().Tweens().DelayedCall(kPlayDelay, [] { GameManager::I().OnPlayClicked(); }, /*realTime=*/true);
     manager.LoadState("Game");
 }
+
+// ---- the other buttons -------------------------------------------------------------------
 
 void StateHome::OnShopClicked() { StateManager::I().LoadPopup("Shop"); }
 
 void StateHome::OnSettingClicked() { StateManager::I().LoadPopup("Setting"); }
 
-// The chest pop-up does not pay its rewards yet, so these open it without claiming: a chest
-// stays full (and its progress kept) until opening it pays.
-void StateHome::OnLevelChestClicked() { StateManager::I().LoadPopup("OpenChest"); }
+void StateHome::OnLeaderboardClicked() { LeaderboardServiceMgr::I().ShowLeaderboardsUI(); }
 
-void StateHome::OnStarChestClicked() { StateManager::I().LoadPopup("OpenChest"); }
+// Claiming a chest pays its reward on the chest pop-up, which this build does not have
+// yet; a claim here would empty the chest and pay nothing, so the buttons only say so.
+void StateHome::OnLevelChestClicked() { scene().GetLog().Info("the level chest opens in a later build"); }
 
-void StateHome::BackgroundOnPlay() {
-    TweenService& tweens = scene().Tweens();
-    if (RectTransform* bg = Background.Get()) {
-        PanelTweens::AnchoredPosition(tweens, TweenDef{.duration = kBackgroundSeconds}, *bg,
-                                      Vec2{bg->anchoredPosition.x, 400});
-    }
-    if (Image* blur = BackgroundBlur.Get()) PanelTweens::Fade(tweens, TweenDef{.duration = kBackgroundSeconds}, *blur, 1);
-    if (Image* normal = BackgroundNormal.Get()) {
-        PanelTweens::Fade(tweens, TweenDef{.duration = kBackgroundSeconds}, *normal, 0);
-    }
+void StateHome::OnStarChestClicked() { scene().GetLog().Info("the star chest opens in a later build"); }
+
+// ---- counters and chests -------------------------------------------------------------------
+
+void StateHome::UpdateLevelText() {
+    if (UiText* label = TextLevel.Get()) label->text = "LEVEL " + std::to_string(GameData::GetCurrentLevel() + 1);
 }
+
+void StateHome::UpdateCoinQuanlity() {
+    if (UiText* label = CoinQuanlity.Get()) label->text = std::to_string(GameData::GetGem());
+}
+
+void StateHome::UpdateProgressChest() {
+    const int64_t level = GameData::GetCurrentLevel();
+    const int64_t goal = 5 * int64_t(GameData::GetLevelChestRewardNext());
+    const int32_t stars = GameData::GetStarChestProgress();
+
+    if (UiText* label = TextLevelChestProgress.Get()) {
+        label->text = std::to_string(level + 1) + "/" + std::to_string(goal);
+    }
+    // Fills over the last five levels before the goal.
+    if (Image* fill = ImageProgressLevel.Get()) {
+        fill->fillAmount = std::clamp(float(level - goal + 6) / 5.0f, 0.0f, 1.0f);
+    }
+    if (UiText* label = TextStarChestProgress.Get()) {
+        label->text = std::to_string(stars) + "/" + std::to_string(GameData::kStarChestGoal);
+    }
+    if (Image* fill = ImageProgressStar.Get()) {
+        fill->fillAmount = std::clamp(float(stars) / float(GameData::kStarChestGoal), 0.0f, 1.0f);
+    }
+    ShowChest(stars == GameData::kStarChestGoal, SequenceStarChest, StarChestImage.Get(), ButtonStarChest.Get(),
+              StarChestCompletePart.Get(), StarChestInconpletePart.Get());
+    ShowChest(level + 1 >= goal, SequenceLevelChest, LevelChestImage.Get(), ButtonLevelChest.Get(),
+              LevelChestCompletePart.Get(), LevelChestIncompletePart.Get());
+}
+
+void StateHome::ShowChest(bool full, TweenId& sequence, RectTransform* picture, Button* button,
+                          GameObject* complete, GameObject* incomplete) {
+    TweenService& tweens = scene().Tweens();
+    tweens.Kill(sequence);
+    sequence = {};
+    if (picture) {
+        picture->transform().SetLocalScale(Vec3{1, 1, 1});
+        if (full) {
+            Transform& t = picture->transform();
+            sequence = tweens.CreateSequence(SequenceDef{.loops = -1, .target = picture->gameObject().Id()})
+                           .Append(tweens.Scale(TweenDef{.duration = 0.5f}, t, 1.07f))
+                           .Append(tweens.Scale(TweenDef{.duration = 0.5f}, t, 1.0f));
+        }
+    }
+    if (button) button->interactable = full;
+    if (complete) complete->SetActive(full);
+    if (incomplete) incomplete->SetActive(!full);
+}
+
+// ---- backdrop ------------------------------------------------------------------------------
 
 void StateHome::BackgroundOnHome() {
     TweenService& tweens = scene().Tweens();
     if (RectTransform* bg = Background.Get()) {
-        PanelTweens::AnchoredPosition(tweens, TweenDef{.duration = 0.1f}, *bg, Vec2{0, 0});
+        UiTweens::AnchoredPosition(tweens, TweenDef{.duration = 0.1f}, *bg, Vec2{0, 0});
     }
-    if (Image* blur = BackgroundBlur.Get()) PanelTweens::Fade(tweens, TweenDef{.duration = kBackgroundSeconds}, *blur, 0);
-    if (Image* normal = BackgroundNormal.Get()) {
-        PanelTweens::Fade(tweens, TweenDef{.duration = kBackgroundSeconds}, *normal, 1);
-    }
+    if (Image* blur = BackgroundBlur.Get()) UiTweens::Fade(tweens, TweenDef{.duration = 0.3f}, *blur, 0);
+    if (Image* normal = BackgroundNormal.Get()) UiTweens::Fade(tweens, TweenDef{.duration = 0.3f}, *normal, 1);
 }
 
-void StateHome::UpdateCoinQuanlity() {
-    if (UiText* coins = CoinQuanlity.Get()) coins->text = std::to_string(GameData::GetGem());
-}
-
-void StateHome::UpdateProgressChest() {
-    const int level = GameData::GetCurrentLevel();
-    const int reward = GameData::GetLevelChestRewardNext();
-    const int stars = GameData::GetStarChestProgress();
-    if (UiText* t = TextLevelChestProgress.Get()) t->text = LevelChestLabel(level, reward);
-    if (Image* fill = ImageProgressLevel.Get()) fill->fillAmount = LevelChestFill(level, reward);
-    if (UiText* t = TextStarChestProgress.Get()) t->text = std::to_string(stars) + "/" + std::to_string(GameData::kStarChestGoal);
-    if (Image* fill = ImageProgressStar.Get()) fill->fillAmount = float(stars) / float(GameData::kStarChestGoal);
-
+void StateHome::BackgroundOnPlay() {
     TweenService& tweens = scene().Tweens();
-    ShowChest(tweens, SequenceStarChest, StarChestImage.Get(), ButtonStarChest.Get(), StarChestCompletePart.Get(),
-              StarChestInconpletePart.Get(), stars == GameData::kStarChestGoal);
-    ShowChest(tweens, SequenceLevelChest, LevelChestImage.Get(), ButtonLevelChest.Get(), LevelChestCompletePart.Get(),
-              LevelChestIncompletePart.Get(), level + 1 >= 5 * reward);
+    if (RectTransform* bg = Background.Get()) {
+        UiTweens::AnchoredPosition(tweens, TweenDef{.duration = 0.3f}, *bg, Vec2{bg->anchoredPosition.x, kBackgroundRaise});
+    }
+    if (Image* blur = BackgroundBlur.Get()) UiTweens::Fade(tweens, TweenDef{.duration = 0.3f}, *blur, 1);
+    if (Image* normal = BackgroundNormal.Get()) UiTweens::Fade(tweens, TweenDef{.duration = 0.3f}, *normal, 0);
 }
 
 void StateHome::ShowTopRightFunctionButton() {

@@ -1,9 +1,10 @@
 #pragma once
-// The "Home" screen: current at start and whenever a level is left. It shows the next
-// level, the coin balance and the two chests, and starts a level, opens the coin shop, the
-// settings and a full chest. The back key sends the app to the background.
-#include <string>
-
+// The "Home" screen: current at start and whenever a level is left. It shows the level to
+// play next, the coins and both chests, starts a level, opens the settings, the coin shop
+// and the leaderboard, and sends the app to the background on the back key.
+//
+// Sections of StateHome.cpp: enter and exit; play; the other buttons; counters and chests;
+// backdrop. The widgets are built in StateHome_Layout.cpp.
 #include "platform/Ref.h"
 #include "platform/TweenId.h"
 #include "screens/GameState.h"
@@ -11,7 +12,6 @@
 namespace pl {
 
 class Button;
-class CanvasGroup;
 class GameObject;
 class Image;
 class RectTransform;
@@ -26,45 +26,57 @@ public:
     Ref<RectTransform> Coin;
     Ref<Image> ImageSetting;
     Ref<GameObject> TRButton;
+
     Ref<UiText> TextLevelChestProgress;
     Ref<Image> ImageProgressLevel;
     Ref<Button> ButtonLevelChest;
     Ref<RectTransform> LevelChestImage;
     Ref<GameObject> LevelChestIncompletePart, LevelChestCompletePart;
     TweenId SequenceLevelChest;
+
     Ref<UiText> TextStarChestProgress;
     Ref<Image> ImageProgressStar;
     Ref<Button> ButtonStarChest;
     Ref<RectTransform> StarChestImage;
     Ref<GameObject> StarChestInconpletePart, StarChestCompletePart;
     TweenId SequenceStarChest;
+
     Ref<RectTransform> Background;
     Ref<Image> BackgroundNormal, BackgroundBlur;
-    // The holder tray's display (a level object), hidden on home; set by the play scene.
+    // The holder tray's display belongs to the play scene, which sets it; hidden on home.
     Ref<GameObject> BlockHolder;
 
-    static StateHome& BuildLayout(Scene& scene, int sortingOrder);
+    // Builds "Home" with its canvas (sorting order 0) and every widget, wired.
+    static StateHome& Create(Scene& scene);
 
     void OnEnter(bool isAnim) override;
     void OnExit(bool isAnim) override;
+    void GoBack() override { GameState::GoBack(); }
     void OnKeyBack() override;
 
     void OnPlayClicked();
     void OnShopClicked();
     void OnSettingClicked();
+    void OnLeaderboardClicked();
     void OnLevelChestClicked();
     void OnStarChestClicked();
 
-    void BackgroundOnPlay();
-    void BackgroundOnHome();
     void UpdateCoinQuanlity();
     void UpdateProgressChest();
+    void BackgroundOnHome();
+    void BackgroundOnPlay();
     void ShowTopRightFunctionButton();
     void HideTopRightFunctionButton();
 
-    // "7/10" and the fill of the level chest for "level" L and "LevelChestReward" N.
-    static std::string LevelChestLabel(int level, int reward);
-    static float LevelChestFill(int level, int reward);
+    static constexpr float kPlayButtonLock = 0.2f;
+    static constexpr float kPlayDelay = 0.5f;
+    static constexpr float kBackgroundRaise = 400;
+
+private:
+    void UpdateLevelText();
+    // Pulses a full chest's picture, or stops the pulse of one that is not full.
+    void ShowChest(bool full, TweenId& sequence, RectTransform* picture, Button* button, GameObject* complete,
+                   GameObject* incomplete);
 };
 
 }  // namespace pl

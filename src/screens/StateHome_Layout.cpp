@@ -1,138 +1,138 @@
-// The home screen at the 1080x1920 reference: coins and settings on the top bar (inside the
-// safe area), the title over the ball, the two chest cards above the big play button and
-// the level it will start.
+// The home screen's widgets at the 1080x1920 reference size: title at the top, coins at the
+// top left, settings and leaderboard at the top right, the two chests on either side of
+// the ball's place, and the big play button at the bottom.
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
+#include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
-#include "presentation/SafeAreaPanel.h"
+#include "platform/UiText.h"
+#include "screens/ScreenLayout.h"
 #include "screens/StateHome.h"
-#include "screens/UiFactory.h"
 
 namespace pl {
 
 namespace {
 
-using P = UiFactory::Palette;
-
-RectTransform* RectOf(GameObject& go) { return go.GetComponent<RectTransform>(); }
+constexpr Color kSky{0.55f, 0.78f, 0.96f, 1};
+constexpr Color kSkyBlur{0.42f, 0.6f, 0.86f, 1};
 
 struct ChestParts {
-    Button* button = nullptr;
-    RectTransform* picture = nullptr;
-    UiText* label = nullptr;
-    Image* fill = nullptr;
-    GameObject* incomplete = nullptr;
-    GameObject* complete = nullptr;
+    Button* button;
+    RectTransform* picture;
+    GameObject* incomplete;
+    GameObject* complete;
+    Image* fill;
+    UiText* label;
 };
 
-// A chest card: the chest picture, and under it either the progress bar with its count or
-// an "OPEN!" tag when the chest is full.
-ChestParts MakeChest(GameObject& parent, const std::string& prefix, const std::string& sprite, Vec2 position,
-                     const std::string& incompleteName) {
-    ChestParts c;
-    c.button = &UiFactory::MakeButton(parent, "Button" + prefix,
-                                      UiRect::At({0.5f, 0}, position, {330, 330}, {0.5f, 0}),
-                                      ButtonStyle{.sprite = "panel_light"});
-    // A chest that is not full shows its progress, not a greyed card.
-    c.button->disabledColor = Color::White();
-    GameObject& face = *UiFactory::FaceObjectOf(*c.button);
-    Image& picture = UiFactory::MakeImage(face, prefix + "Image", UiRect::Centre({0, 40}, {220, 220}), sprite);
-    c.picture = RectOf(picture.gameObject());
-
-    GameObject& incomplete = UiFactory::Node(face, incompleteName, UiRect::Centre({0, -110}, {280, 60}));
-    Image& back = UiFactory::Panel(incomplete, "Back", UiRect::Fill(), "progress_back");
-    c.fill = &UiFactory::FillBar(back.gameObject(), "ImageProgress" + std::string(prefix == "LevelChest" ? "Level" : "Star"),
-                                 UiRect::Fill());
-    c.label = &UiFactory::Label(incomplete, "Text" + prefix + "Progress", UiRect::Fill(), "0/5", 40);
-    c.incomplete = &incomplete;
-
-    Image& tag = UiFactory::Panel(face, prefix + "CompletePart", UiRect::Centre({0, -110}, {240, 80}), "button_green");
-    UiFactory::Label(tag.gameObject(), "Open", UiRect::Centre({0, 6}, {240, 70}), "OPEN!", 48);
-    c.complete = &tag.gameObject();
-    return c;
+ChestParts MakeChest(GameObject& panel, const std::string& prefix, const std::string& incompleteName,
+                     float x, const std::string& closedSprite, const std::string& openSprite, const char* caption) {
+    Button& button = ScreenLayout::SpriteButton(panel, "Button" + prefix + "Chest", "panel_dark",
+                                                UiPlace::At({x, 430}, {300, 330}));
+    GameObject& go = button.gameObject();
+    ScreenLayout::Label(go, prefix + "ChestTitle", LabelDef{.text = caption, .fontSize = 40},
+                        UiPlace::At({0, 128}, {280, 50}));
+    GameObject& picture = ScreenLayout::Rect(go, prefix + "ChestImage", UiPlace::At({0, 10}, {190, 190}));
+    GameObject& incomplete =
+        ScreenLayout::Sprite(picture, incompleteName, closedSprite, UiPlace::Fill()).gameObject();
+    GameObject& complete =
+        ScreenLayout::Sprite(picture, prefix + "ChestCompletePart", openSprite, UiPlace::Fill()).gameObject();
+    Image& fill = ScreenLayout::ProgressBar(go, prefix + "ChestBar", "ImageProgress" + prefix,
+                                            UiPlace::At({0, -120}, {250, 56}));
+    UiText& label = ScreenLayout::Label(fill.gameObject(), "Text" + prefix + "ChestProgress",
+                                        LabelDef{.text = "0/0", .fontSize = 36}, UiPlace::Fill());
+    return {&button, picture.GetComponent<RectTransform>(), &incomplete, &complete, &fill, &label};
 }
 
 }  // namespace
 
-StateHome& StateHome::BuildLayout(Scene& scene, int sortingOrder) {
-    GameObject& root = UiFactory::ScreenRoot(scene, "Home", sortingOrder);
+StateHome& StateHome::Create(Scene& scene) {
+    GameObject& root = ScreenLayout::Root(scene, "Home", 0);
 
-    // Behind everything: soft rays around the title and a tint that deepens when a level
-    // starts. Both stay translucent, so the ball shows through.
-    GameObject& background = UiFactory::Stretch(root, "Background");
-    Image& normal = UiFactory::MakeImage(background, "BackgroundNormal", UiRect::At({0.5f, 1}, {0, -420}, {1500, 1500}),
-                                         "rays");
-    GameObject& tint = UiFactory::Stretch(background, "Tint");
-    tint.AddComponent<CanvasGroup>().alpha = 0.35f;
-    Image& blur = UiFactory::Panel(tint, "BackgroundBlur", UiRect::Fill(), "", P::Sky().WithAlpha(0));
-    normal.gameObject().AddComponent<CanvasGroup>().alpha = 0.3f;
+    GameObject& background = ScreenLayout::Rect(root, "Background", UiPlace::Fill());
+    Image& normal = ScreenLayout::Quad(background, "BackgroundNormal", kSky, UiPlace::Fill());
+    Image& blur = ScreenLayout::Quad(background, "BackgroundBlur", kSkyBlur, UiPlace::Fill());
+    blur.SetAlpha(0);
 
-    GameObject& panel = UiFactory::Stretch(root, "Panel");
-    GameObject& safe = UiFactory::Stretch(panel, "SafeArea");
-    safe.AddComponent<SafeAreaPanel>();
+    GameObject& panel = ScreenLayout::Rect(root, "Panel", UiPlace::Fill());
 
-    // Coin balance (opens the coin shop).
-    Button& shop = UiFactory::MakeButton(safe, "ButtonShop", UiRect::At({0, 1}, {36, -48}, {320, 110}, {0, 1}),
-                                         ButtonStyle{.sprite = "panel_dark"});
-    GameObject& shopFace = *UiFactory::FaceObjectOf(shop);
-    Image& coin = UiFactory::MakeImage(shopFace, "Coin", UiRect::At({0, 0.5f}, {-14, 4}, {120, 120}, {0, 0.5f}), "icon_coin");
-    UiText& coins = UiFactory::Label(shopFace, "CoinQuanlity", UiRect::At({1, 0.5f}, {-76, 0}, {170, 90}, {1, 0.5f}), "0",
-                                     56, Color::White(), true, UiText::Alignment::MiddleRight);
-    Image& plus = UiFactory::Panel(shopFace, "Plus", UiRect::At({1, 0.5f}, {-6, 2}, {64, 64}, {1, 0.5f}), "button_green");
-    UiFactory::MakeImage(plus.gameObject(), "Icon", UiRect::Centre({0, 3}, {38, 38}), "icon_plus");
+    ScreenLayout::Label(panel, "Title", LabelDef{.text = "Pebble Loft", .fontSize = 150, .color = {1, 0.96f, 0.82f, 1}},
+                        UiPlace::At({0, 640}, {1000, 200}));
+    ScreenLayout::Label(panel, "Subtitle", LabelDef{.text = "tap three of a kind", .fontSize = 48, .bold = false},
+                        UiPlace::At({0, 520}, {900, 70}));
 
-    // Top-right group: settings.
-    GameObject& trButton = UiFactory::Node(safe, "TRButton", UiRect::At({1, 1}, {-36, -40}, {150, 150}, {1, 1}));
-    Button& setting =
-        UiFactory::MakeButton(trButton, "ButtonSetting", UiRect::Fill(),
-                              ButtonStyle{.sprite = "button_blue", .icon = "icon_settings", .iconSize = {96, 96}});
+    // Coins, top left.
+    Image& coinPanel = ScreenLayout::Sprite(panel, "CoinPanel", "panel_dark",
+                                            UiPlace{.anchorMin = {0, 1}, .anchorMax = {0, 1}, .position = {210, -100},
+                                                    .size = {340, 110}},
+                                            true);
+    GameObject& coinBox = coinPanel.gameObject();
+    ScreenLayout::Sprite(coinBox, "Coin", "icon_coin", UiPlace::At({-120, 0}, {96, 96}));
+    UiText& coins = ScreenLayout::Label(coinBox, "CoinQuanlity", LabelDef{.text = "0", .fontSize = 56},
+                                        UiPlace::At({10, 0}, {170, 90}));
+    Button& shop = ScreenLayout::SpriteButton(coinBox, "ButtonShop", "button_green", UiPlace::At({140, 0}, {80, 80}),
+                                              "icon_plus");
 
-    // Title.
-    UiText& title = UiFactory::Label(safe, "Title", UiRect::At({0.5f, 1}, {0, -250}, {1000, 170}), "PEBBLE LOFT", 140,
-                                     P::Gold());
-    title.shadow = true;
+    // Settings and leaderboard, top right.
+    GameObject& group = ScreenLayout::Rect(panel, "TRButton",
+                                           UiPlace{.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-110, -100},
+                                                   .size = {140, 300}, .pivot = {0.5f, 1}});
+    Button& setting = ScreenLayout::IconButton(group, "ButtonSetting", "button_round", UiPlace::At({0, -5}, {130, 130}));
+    Image& settingIcon = ScreenLayout::Sprite(setting.gameObject(), "ImageSetting", "icon_settings", UiPlace::At({0, 0}, {84, 84}));
+    Button& board = ScreenLayout::IconButton(group, "ButtonLeaderboard", "button_round", UiPlace::At({0, -155}, {130, 130}));
+    ScreenLayout::Sprite(board.gameObject(), "Icon", "icon_leaderboard", UiPlace::At({0, 0}, {84, 84}));
+    // The round buttons hang from the group's top edge.
+    for (Button* b : {&setting, &board}) {
+        auto* rect = b->gameObject().GetComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0.5f, 1};
+    }
+    setting.gameObject().GetComponent<RectTransform>()->anchoredPosition = {0, -65};
+    board.gameObject().GetComponent<RectTransform>()->anchoredPosition = {0, -215};
 
-    // Chests.
-    ChestParts level = MakeChest(panel, "LevelChest", "icon_chest_level_closed", {-200, 560}, "LevelChestIncompletePart");
-    ChestParts star = MakeChest(panel, "StarChest", "icon_chest_star_closed", {200, 560}, "StarChestInconpletePart");
+    ChestParts level = MakeChest(panel, "Level", "LevelChestIncompletePart", -330, "icon_chest_level_closed",
+                                 "icon_chest_level_open", "LEVEL CHEST");
+    ChestParts star = MakeChest(panel, "Star", "StarChestInconpletePart", 330, "icon_chest_star_closed",
+                                "icon_chest_star_open", "STAR CHEST");
 
-    // Play.
-    UiText& levelText = UiFactory::Label(panel, "TextLevel", UiRect::At({0.5f, 0}, {0, 400}, {700, 110}), "LEVEL 1", 72);
-    Button& play = UiFactory::MakeButton(panel, "ButtonPlay", UiRect::At({0.5f, 0}, {0, 170}, {640, 210}, {0.5f, 0}),
-                                         ButtonStyle{.sprite = "button_green", .icon = "icon_play", .iconSize = {110, 110},
-                                                     .iconPosition = {-170, 8}, .label = "PLAY", .fontSize = 100,
-                                                     .labelPosition = {50, 8}});
+    Button& play = ScreenLayout::SpriteButton(panel, "ButtonPlay", "button_green",
+                                              UiPlace{.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0},
+                                                      .position = {0, 300}, .size = {660, 230}});
+    ScreenLayout::Sprite(play.gameObject(), "IconPlay", "icon_play", UiPlace::At({-230, 0}, {120, 120}));
+    UiText& levelText = ScreenLayout::Label(play.gameObject(), "TextLevel", LabelDef{.text = "LEVEL 1", .fontSize = 96},
+                                            UiPlace::At({50, 6}, {480, 200}));
 
     StateHome& home = root.AddComponent<StateHome>();
-    home.moveablePanel = RectOf(panel);
+    home.moveablePanel = panel.GetComponent<RectTransform>();
+    home.background = &normal;
     home._canvasGroup = root.GetComponent<CanvasGroup>();
-    home.ButtonPlay = play;
-    home.TextLevel = levelText;
-    home.CoinQuanlity = coins;
-    home.Coin = RectOf(coin.gameObject());
-    home.ImageSetting = UiFactory::FaceOf(setting);
-    home.TRButton = trButton;
-    home.ButtonLevelChest = level.button;
-    home.LevelChestImage = level.picture;
+    home.ButtonPlay = &play;
+    home.TextLevel = &levelText;
+    home.CoinQuanlity = &coins;
+    home.Coin = coinBox.FindChild("Coin")->GetComponent<RectTransform>();
+    home.ImageSetting = &settingIcon;
+    home.TRButton = &group;
     home.TextLevelChestProgress = level.label;
     home.ImageProgressLevel = level.fill;
+    home.ButtonLevelChest = level.button;
+    home.LevelChestImage = level.picture;
     home.LevelChestIncompletePart = level.incomplete;
     home.LevelChestCompletePart = level.complete;
-    home.ButtonStarChest = star.button;
-    home.StarChestImage = star.picture;
     home.TextStarChestProgress = star.label;
     home.ImageProgressStar = star.fill;
+    home.ButtonStarChest = star.button;
+    home.StarChestImage = star.picture;
     home.StarChestInconpletePart = star.incomplete;
     home.StarChestCompletePart = star.complete;
-    home.Background = RectOf(background);
-    home.BackgroundNormal = normal;
-    home.BackgroundBlur = blur;
+    home.Background = background.GetComponent<RectTransform>();
+    home.BackgroundNormal = &normal;
+    home.BackgroundBlur = &blur;
 
     play.onClick.Subscribe(home, [&home] { home.OnPlayClicked(); });
     shop.onClick.Subscribe(home, [&home] { home.OnShopClicked(); });
     setting.onClick.Subscribe(home, [&home] { home.OnSettingClicked(); });
+    board.onClick.Subscribe(home, [&home] { home.OnLeaderboardClicked(); });
     level.button->onClick.Subscribe(home, [&home] { home.OnLevelChestClicked(); });
     star.button->onClick.Subscribe(home, [&home] { home.OnStarChestClicked(); });
     return home;

@@ -1,53 +1,48 @@
-// The pause card: the two switches on top, a big resume button, then home and restart.
+// The pause pop-up at the 1080x1920 reference size: a titled panel with the two switches,
+// rating and leaderboard in a row, and home and restart below.
 #include "platform/Button.h"
+#include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "presentation/ButtonSound.h"
-#include "presentation/ButtonVibrate.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "screens/ScreenLayout.h"
 #include "screens/StatePause.h"
-#include "screens/UiFactory.h"
 
 namespace pl {
 
-StatePause& StatePause::BuildLayout(Scene& scene, int sortingOrder) {
-    PopupFrame f = UiFactory::Popup(scene, PopupDef{.name = "Pause", .title = "PAUSED", .panelSize = {880, 1060}},
-                                    sortingOrder);
-    GameObject& card = f.panel->gameObject();
-    SwitchParts sound = UiFactory::MakeSwitch(card, "ButtonSound", UiRect::Centre({-160, 250}, {190, 190}), "SOUND",
-                                              "icon_sound_on");
-    SwitchParts vibrate = UiFactory::MakeSwitch(card, "ButtonVibrate", UiRect::Centre({160, 250}, {190, 190}),
-                                                "VIBRATE", "icon_vibrate_on");
-    Button& resume = UiFactory::MakeButton(card, "ButtonResume", UiRect::Centre({0, -40}, {560, 170}),
-                                           ButtonStyle{.sprite = "button_green", .label = "RESUME", .fontSize = 76});
-    Button& home = UiFactory::MakeButton(card, "ButtonHome", UiRect::Centre({-145, -290}, {250, 160}),
-                                         ButtonStyle{.sprite = "button_blue", .icon = "icon_home", .iconSize = {100, 100}});
-    Button& restart =
-        UiFactory::MakeButton(card, "ButtonRestart", UiRect::Centre({145, -290}, {250, 160}),
-                              ButtonStyle{.sprite = "button_orange", .icon = "icon_restart", .iconSize = {100, 100}});
+StatePause& StatePause::Create(Scene& scene) {
+    PopupFrame frame = ScreenLayout::Popup(scene, "Pause", "Panel", "PAUSED", {860, 980});
+    GameObject& panel = *frame.panel;
 
-    StatePause& pause = f.root->AddComponent<StatePause>();
-    pause.moveablePanel = f.panel;
-    pause.background = f.background;
-    pause._canvasGroup = f.group;
-    pause.Sound = sound.status;
-    pause.Vibrate = vibrate.status;
-    ButtonSound& soundSwitch = sound.button->gameObject().AddComponent<ButtonSound>();
-    soundSwitch.status = sound.status;
-    soundSwitch.onSprite = "icon_sound_on";
-    soundSwitch.offSprite = "icon_sound_off";
-    ButtonVibrate& vibrateSwitch = vibrate.button->gameObject().AddComponent<ButtonVibrate>();
-    vibrateSwitch.status = vibrate.status;
-    vibrateSwitch.onSprite = "icon_vibrate_on";
-    vibrateSwitch.offSprite = "icon_vibrate_off";
-    pause.SoundSwitch = soundSwitch;
-    pause.VibrateSwitch = vibrateSwitch;
+    Button& close = ScreenLayout::SpriteButton(panel, "ButtonClose", "button_red",
+                                               UiPlace{.anchorMin = {1, 1}, .anchorMax = {1, 1},
+                                                       .position = {-30, -20}, .size = {120, 120}},
+                                               "icon_close");
+    Button& sound = ScreenLayout::IconButton(panel, "Sound", "icon_sound_on", UiPlace::At({-285, 170}, {150, 150}));
+    Button& vibrate = ScreenLayout::IconButton(panel, "Vibrate", "icon_vibrate_on", UiPlace::At({-95, 170}, {150, 150}));
+    Button& rating = ScreenLayout::SpriteButton(panel, "ButtonRating", "button_round", UiPlace::At({95, 170}, {150, 150}),
+                                                "icon_star");
+    Button& board = ScreenLayout::SpriteButton(panel, "ButtonLeaderboard", "button_round",
+                                               UiPlace::At({285, 170}, {150, 150}), "icon_leaderboard");
+    Button& home = ScreenLayout::SpriteButton(panel, "ButtonHome", "button_blue", UiPlace::At({0, -60}, {600, 170}),
+                                              "icon_home", "HOME");
+    Button& restart = ScreenLayout::SpriteButton(panel, "ButtonRestart", "button_orange",
+                                                 UiPlace::At({0, -260}, {600, 170}), "icon_restart", "RESTART");
 
-    f.close->onClick.Subscribe(pause, [&pause] { pause.OnCloseClicked(); });
-    resume.onClick.Subscribe(pause, [&pause] { pause.OnCloseClicked(); });
+    StatePause& pause = frame.root->AddComponent<StatePause>();
+    pause.moveablePanel = panel.GetComponent<RectTransform>();
+    pause.background = frame.dim;
+    pause._canvasGroup = frame.root->GetComponent<CanvasGroup>();
+    pause.Sound = sound.gameObject().GetComponent<Image>();
+    pause.Vibrate = vibrate.gameObject().GetComponent<Image>();
+
+    close.onClick.Subscribe(pause, [&pause] { pause.OnCloseClicked(); });
+    sound.onClick.Subscribe(pause, [&pause] { pause.OnSoundClicked(); });
+    vibrate.onClick.Subscribe(pause, [&pause] { pause.OnVibrateClicked(); });
+    rating.onClick.Subscribe(pause, [&pause] { pause.OnRatingClicked(); });
+    board.onClick.Subscribe(pause, [&pause] { pause.OnLeaderboardClicked(); });
     home.onClick.Subscribe(pause, [&pause] { pause.OnHomeClicked(); });
     restart.onClick.Subscribe(pause, [&pause] { pause.OnRestartClicked(); });
-    sound.button->onClick.Subscribe(pause, [&pause] { pause.OnSoundClicked(); });
-    vibrate.button->onClick.Subscribe(pause, [&pause] { pause.OnVibrateClicked(); });
     return pause;
 }
 

@@ -1,29 +1,21 @@
 #include "screens/StateRating.h"
 
-#include "profile/GameData.h"
+#include "screens/RatingCotroller.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateManager.h"
 
 namespace pl {
 
-void StateRating::OnEnter(bool isAnim) {
-    SetGroupAlpha(1);
-    GameState::OnEnter(isAnim);
-}
-
-void StateRating::OnExit(bool isAnim) {
-    GameState::OnExit(isAnim);
-    FadeGroupOut();
+void StateRating::OnRateClicked() {
+    RatingCotroller::Rate();
+    OnCloseClicked();
 }
 
 void StateRating::OnCloseClicked() {
-    StateManager& manager = StateManager::I();
-    if (GameData::GetCurrentLevel() <= 2) {
-        if (pl::StateBoosterSelection* selection = manager.StateBoosterSelection.Get()) selection->OnPlayClicked();
-        return;
-    }
-    manager.ExitPopUp();
-    manager.LoadPopup("StateBoosterSelect");
+    // From the fourth level on booster selection belongs between here and the level; until
+    // its pre-level boosters exist, its play (which closes every pop-up) starts the next
+    // level at every level.
+    if (StateBoosterSelection* selection = StateManager::I().StateBoosterSelection.Get()) selection->OnPlayClicked();
 }
 
 }  // namespace pl

@@ -1,7 +1,7 @@
 #pragma once
-// The "Rating" pop-up, offered on the way to the next level after a cleared level. Closing
-// it goes on to the next level just as the clear pop-up's Next would. The store page link
-// arrives with the rating controller; until then the card only asks and goes on.
+// The "Rating" pop-up, offered after a cleared level in place of the clear pop-up's way on:
+// rate (store page) or close, and either way on to the next level. The back key does
+// nothing here.
 #include "screens/GameState.h"
 
 namespace pl {
@@ -10,10 +10,15 @@ class Scene;
 
 class StateRating : public GameState {
 public:
-    static StateRating& BuildLayout(Scene& scene, int sortingOrder);
+    // Builds "Rating" with its canvas (above the screens) and every widget, wired.
+    static StateRating& Create(Scene& scene);
 
-    void OnEnter(bool isAnim) override;
-    void OnExit(bool isAnim) override;
+    void OnEnter(bool isAnim) override { GameState::OnEnter(isAnim); }
+    void OnExit(bool isAnim) override { GameState::OnExit(isAnim); }
+    void GoBack() override { GameState::GoBack(); }
+    void OnKeyBack() override {}
+
+    void OnRateClicked();
     void OnCloseClicked();
 };
 
