@@ -17,6 +17,9 @@ void LightEffectNoLoop::Awake() {
 }
 
 void LightEffectNoLoop::DoAnim() {
+    // Shown first: a sparkle hidden since it was made wakes (and takes its resting place and
+    // size) only now.
+    gameObject().SetActive(true);
     RectTransform* rect = _rect.Get();
     if (!rect) return;
     rect->gameObject().SetActive(true);
