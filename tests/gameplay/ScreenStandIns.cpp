@@ -58,6 +58,7 @@ std::vector<GameState*> StateManager::ShowingPopups() const {
     return out;
 }
 
+void StateGame::Awake() {}
 void StateGame::OnEnter(bool) {}
 void StateGame::OnExit(bool) {}
 void StateGame::OnKeyBack() {}
@@ -81,6 +82,9 @@ void StateGame::TutorialOnEndDrag() { Record("TutorialOnEndDrag"); }
 void StateGame::OnEndTutorial() { Record("OnEndTutorial"); }
 
 void StateHome::BackgroundOnPlay() { Record("BackgroundOnPlay"); }
+void StateHome::OnEnter(bool) {}
+void StateHome::OnExit(bool) {}
+void StateHome::OnKeyBack() {}
 
 bool StateTimeUp::IsTimeUp() { return Calls().timeUp; }
 void StateTimeUp::SetIsTimeUp(bool value) {

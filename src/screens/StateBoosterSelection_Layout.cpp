@@ -1,0 +1,103 @@
+// The booster selection card: the level, the Magnet and Extra Time tiles (locked, off, on,
+// or out of stock) and Play.
+#include "platform/Button.h"
+#include "platform/CanvasGroup.h"
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "screens/StateBoosterSelection.h"
+#include "screens/UiFactory.h"
+
+namespace pl {
+
+namespace {
+
+using P = UiFactory::Palette;
+
+struct TileParts {
+    Button* button = nullptr;
+    GameObject* locked = nullptr;
+    GameObject* unlocked = nullptr;
+    GameObject* active = nullptr;
+    GameObject* inactive = nullptr;
+    GameObject* outOfStock = nullptr;
+    UiText* quantity = nullptr;
+};
+
+TileParts MakeTile(GameObject& card, const std::string& buttonName, const std::string& prefix, const std::string& icon,
+                   const std::string& caption, int unlockShown, Vec2 position) {
+    TileParts t;
+    t.button = &UiFactory::MakeButton(card, buttonName, UiRect::Centre(position, {320, 360}),
+                                      ButtonStyle{.sprite = "panel_light"});
+    GameObject& face = *UiFactory::FaceObjectOf(*t.button);
+
+    GameObject& locked = UiFactory::Stretch(face, prefix + "LockedPart");
+    UiFactory::MakeImage(locked, "Icon", UiRect::Centre({0, 40}, {190, 190}), icon, Color{0.55f, 0.55f, 0.6f, 1});
+    UiFactory::MakeImage(locked, "Lock", UiRect::Centre({0, 30}, {120, 120}), "icon_lock");
+    UiFactory::Label(locked, "Unlock", UiRect::Centre({0, -120}, {300, 70}), "LEVEL " + std::to_string(unlockShown), 44,
+                     P::Ink(), false);
+    t.locked = &locked;
+
+    GameObject& unlocked = UiFactory::Stretch(face, prefix + "UnlockedPart");
+    UiFactory::MakeImage(unlocked, "Icon", UiRect::Centre({0, 40}, {200, 200}), icon);
+    UiFactory::Label(unlocked, "Caption", UiRect::Centre({0, -120}, {300, 70}), caption, 44, P::Ink(), false);
+    Image& count = UiFactory::Panel(unlocked, "Count", UiRect::Centre({-100, 130}, {100, 80}), "panel_dark");
+    t.quantity = &UiFactory::Label(count.gameObject(), prefix + "Quantity", UiRect::Fill(), "0", 48);
+
+    Image& on = UiFactory::Panel(unlocked, prefix + "ActivePart", UiRect::Centre({100, 130}, {100, 92}), "button_green");
+    UiFactory::MakeImage(on.gameObject(), "Check", UiRect::Centre({0, 4}, {60, 60}), "icon_check");
+    t.active = &on.gameObject();
+    Image& off = UiFactory::Panel(unlocked, prefix + "DisactivePart", UiRect::Centre({100, 130}, {100, 92}), "button_grey");
+    t.inactive = &off.gameObject();
+    Image& plus =
+        UiFactory::Panel(unlocked, prefix + "OutOfStockPart", UiRect::Centre({100, 130}, {100, 92}), "button_orange");
+    UiFactory::MakeImage(plus.gameObject(), "Plus", UiRect::Centre({0, 4}, {56, 56}), "icon_plus");
+    t.outOfStock = &plus.gameObject();
+    t.unlocked = &unlocked;
+    return t;
+}
+
+}  // namespace
+
+StateBoosterSelection& StateBoosterSelection::BuildLayout(Scene& scene, int sortingOrder) {
+    PopupFrame f = UiFactory::Popup(scene, PopupDef{.name = "StateBoosterSelect", .title = "LEVEL 1", .panelSize = {900, 1040}},
+                                    sortingOrder);
+    GameObject& card = f.panel->gameObject();
+    UiFactory::Label(card, "Prompt", UiRect::Centre({0, 300}, {780, 80}), "Pick your boosters", 52, P::Ink(), false);
+    TileParts magnet = MakeTile(card, "ButtonMagnet", "Magnet", "icon_magnet", "MAGNET",
+                                kMagnetLockedUpTo + 2, {-180, 40});
+    TileParts time = MakeTile(card, "ButtonTimeBooster", "Time", "icon_extra_time", "+60 SEC",
+                              kTimeLockedUpTo + 2, {180, 40});
+    Button& play = UiFactory::MakeButton(card, "ButtonPlay", UiRect::Centre({0, -330}, {560, 180}),
+                                         ButtonStyle{.sprite = "button_green", .label = "PLAY", .fontSize = 84});
+
+    StateBoosterSelection& selection = f.root->AddComponent<StateBoosterSelection>();
+    selection.moveablePanel = f.panel;
+    selection.background = f.background;
+    selection._canvasGroup = f.group;
+    selection.LevelText = f.title;
+    selection.ButtonPlay = play;
+    selection.ButtonClose = f.close->gameObject();
+    selection.ButtonMagnet = magnet.button;
+    selection.ButtonTimeBooster = time.button;
+    selection.MagnetLockedPart = magnet.locked;
+    selection.MagnetUnlockedPart = magnet.unlocked;
+    selection.MagnetActivePart = magnet.active;
+    selection.MagnetDisactivePart = magnet.inactive;
+    selection.MagnetOutOfStockPart = magnet.outOfStock;
+    selection.MagnetQuantity = magnet.quantity;
+    selection.TimeLockedPart = time.locked;
+    selection.TimeUnlockedPart = time.unlocked;
+    selection.TimeActivePart = time.active;
+    selection.TimeDisactivePart = time.inactive;
+    selection.TimeOutOfStockPart = time.outOfStock;
+    selection.TimeQuantity = time.quantity;
+
+    f.close->onClick.Subscribe(selection, [&selection] { selection.OnCloseClicked(); });
+    play.onClick.Subscribe(selection, [&selection] { selection.OnPlayClicked(); });
+    magnet.button->onClick.Subscribe(selection, [&selection] { selection.OnMagnetClicked(); });
+    time.button->onClick.Subscribe(selection, [&selection] { selection.OnTimeBoosterClicked(); });
+    return selection;
+}
+
+}  // namespace pl

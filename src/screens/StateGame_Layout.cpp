@@ -1,0 +1,240 @@
+// The game screen's widgets at the 1080x1920 reference. Top bar (inside the safe area):
+// level label at the left, clock panel in the middle, pause at the right, with the star
+// counter and the combo bar on a second row; the Hint and Freeze buttons at the bottom
+// corners below the tray; the tutorial bubble under the top bar; the booster tutorial
+// overlay over everything but the button it points at.
+#include "platform/Button.h"
+#include "platform/CanvasGroup.h"
+#include "platform/GameObject.h"
+#include "platform/Prefab.h"
+#include "platform/RectTransform.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "presentation/LightEffectNoLoop.h"
+#include "presentation/SafeAreaPanel.h"
+#include "screens/StateGame.h"
+#include "screens/UiFactory.h"
+
+namespace pl {
+
+namespace {
+
+using P = UiFactory::Palette;
+
+constexpr Vec2 kTopLeft{0, 1};
+constexpr Vec2 kTopRight{1, 1};
+constexpr Vec2 kTop{0.5f, 1};
+constexpr Vec2 kBottom{0.5f, 0};
+
+RectTransform* RectOf(GameObject& go) { return go.GetComponent<RectTransform>(); }
+
+const Prefab& StarTemplate(Scene& scene) {
+    return scene.GetResources().AddPrefab(PrefabDef{.name = "Star", .build = [](GameObject& go, const Prefab&) {
+        go.AddComponent<RectTransform>().sizeDelta = {90, 90};
+        Image& image = go.AddComponent<Image>();
+        image.sprite = "icon_star";
+        image.preserveAspect = true;
+        image.raycastTarget = false;
+    }});
+}
+
+// One booster button: its face holds the locked look (a grey disc with a padlock) and the
+// unlocked look (the booster's icon with a stock badge and an out-of-stock "+").
+struct BoosterParts {
+    Button* button = nullptr;
+    GameObject* locked = nullptr;
+    GameObject* unlocked = nullptr;
+    UiText* stock = nullptr;
+    GameObject* outOfStock = nullptr;
+};
+
+BoosterParts MakeBooster(GameObject& parent, const std::string& name, const std::string& prefix, Vec2 position,
+                         const std::string& icon) {
+    BoosterParts b;
+    b.button = &UiFactory::MakeButton(parent, name, UiRect::At(kBottom, position, {230, 230}, {0.5f, 0}),
+                                      ButtonStyle{.sprite = "button_round"});
+    GameObject& face = *UiFactory::FaceObjectOf(*b.button);
+
+    GameObject& locked = UiFactory::Stretch(face, prefix + "Locked");
+    UiFactory::MakeImage(locked, "Disc", UiRect::Centre({0, 6}, {196, 196}), "button_grey");
+    UiFactory::MakeImage(locked, "Lock", UiRect::Centre({0, 10}, {120, 120}), "icon_lock");
+    b.locked = &locked;
+
+    GameObject& unlocked = UiFactory::Stretch(face, prefix + "Unlocked");
+    UiFactory::MakeImage(unlocked, "Icon", UiRect::Centre({0, 8}, {150, 150}), icon);
+    Image& badge = UiFactory::Panel(unlocked, "Badge", UiRect::Centre({80, 80}, {100, 92}), "button_red");
+    b.stock = &UiFactory::Label(badge.gameObject(), prefix == "Hint" ? "HintQuanlity" : "FreezeQuanlity",
+                                UiRect::Fill(), "0", 52);
+    Image& plus = UiFactory::Panel(unlocked, prefix + "OutOfStock", UiRect::Centre({80, 80}, {100, 92}), "button_green");
+    UiFactory::MakeImage(plus.gameObject(), "Plus", UiRect::Centre({0, 4}, {52, 52}), "icon_plus");
+    b.outOfStock = &plus.gameObject();
+    b.unlocked = &unlocked;
+    return b;
+}
+
+// A hand that points at a booster and the bubble that says what it does.
+RectTransform& MakeTutHand(GameObject& parent, const std::string& name) {
+    Image& hand = UiFactory::MakeImage(parent, name, UiRect::At(kBottom, {0, 0}, {170, 170}, {0.3f, 0.1f}),
+                                       "icon_hand");
+    hand.gameObject().SetActive(false);
+    return *RectOf(hand.gameObject());
+}
+
+RectTransform& MakeTutBubble(GameObject& parent, const std::string& name, const std::string& text, float pivotX) {
+    Image& bubble =
+        UiFactory::Panel(parent, name, UiRect::At(kBottom, {0, 0}, {560, 150}, {pivotX, -1.75f}), "panel_light");
+    UiFactory::Label(bubble.gameObject(), "Text", UiRect::Centre({0, 4}, {500, 120}), text, 50, P::Ink(), false);
+    bubble.gameObject().SetActive(false);
+    return *RectOf(bubble.gameObject());
+}
+
+}  // namespace
+
+StateGame& StateGame::BuildLayout(Scene& scene, int sortingOrder) {
+    GameObject& root = UiFactory::ScreenRoot(scene, "Game", sortingOrder);
+    // Built inactive, so that the screen wakes with every widget in place.
+    root.SetActive(false);
+    GameObject& panel = UiFactory::Stretch(root, "Panel");
+    GameObject& safe = UiFactory::Stretch(panel, "SafeArea");
+    safe.AddComponent<SafeAreaPanel>();
+
+    // Level label.
+    Image& levelPill =
+        UiFactory::Panel(safe, "TransformTextLevel", UiRect::At(kTopLeft, {36, -48}, {330, 112}, {0, 1}), "panel_dark");
+    UiText& levelText = UiFactory::Label(levelPill.gameObject(), "TextLevel", UiRect::Fill(), "LEVEL 1", 56);
+
+    // Clock panel: the level clock writes TimeText and shows FreezeImage over the pill.
+    Image& clockPill = UiFactory::Panel(safe, "TransformTimeProgress", UiRect::At(kTop, {0, -40}, {360, 128}, {0.5f, 1}),
+                                        "panel_light");
+    GameObject& clockObject = clockPill.gameObject();
+    Image& clockIcon = UiFactory::MakeImage(clockObject, "Clock", UiRect::Centre({-128, 4}, {140, 140}), "icon_clock");
+    UiText& timeText =
+        UiFactory::Label(clockObject, "TimeText", UiRect::Centre({46, 0}, {240, 110}), "00:00", 68, P::Ink(), false);
+    Image& freeze = UiFactory::Panel(clockObject, "FreezeImage", UiRect::Fill(), "panel_light", P::Ice().WithAlpha(0));
+    RectTransform* clockStart = RectOf(UiFactory::Node(clockObject, "RectStart01", UiRect::Centre({-128, 4}, {10, 10})));
+    std::vector<Ref<LightEffectNoLoop>> lights;
+    const Vec2 sparkleSpots[] = {{-190, 60}, {-70, 70}, {-200, -50}, {-60, -56}};
+    for (int i = 0; i < 4; ++i) {
+        Image& glow = UiFactory::MakeImage(clockObject, "LightEffectNoLoop" + std::to_string(i),
+                                           UiRect::Centre(sparkleSpots[i], {110, 110}), "glow", P::Gold());
+        lights.emplace_back(glow.gameObject().AddComponent<LightEffectNoLoop>());
+    }
+
+    // Top-right group: the pause button.
+    GameObject& trButton = UiFactory::Node(safe, "TRButton", UiRect::At(kTopRight, {-36, -40}, {150, 150}, {1, 1}));
+    Button& pause = UiFactory::MakeButton(trButton, "ButtonPause", UiRect::Fill(),
+                                          ButtonStyle{.sprite = "button_orange", .icon = "icon_pause", .iconSize = {86, 86}});
+
+    // Star counter.
+    Image& starPill =
+        UiFactory::Panel(safe, "StarPanel", UiRect::At(kTopLeft, {36, -184}, {250, 96}, {0, 1}), "panel_dark");
+    Image& starIcon = UiFactory::MakeImage(starPill.gameObject(), "RectTo",
+                                           UiRect::At({0, 0.5f}, {10, 2}, {112, 112}, {0, 0.5f}), "icon_star");
+    UiText& starCount = UiFactory::Label(starPill.gameObject(), "StarQuanlity",
+                                         UiRect::At({1, 0.5f}, {-24, 0}, {130, 90}, {1, 0.5f}), "0", 56, P::Gold(), true,
+                                         UiText::Alignment::MiddleRight);
+
+    // Combo bar: the combo bar component of the level is added to "ComboBar" by the play scene.
+    GameObject& comboGroup =
+        UiFactory::Node(safe, "ComboCanvasGroup", UiRect::At(kTopRight, {-36, -210}, {380, 96}, {1, 1}));
+    CanvasGroup& comboFade = comboGroup.AddComponent<CanvasGroup>();
+    GameObject& combo = UiFactory::Stretch(comboGroup, "ComboBar");
+    UiFactory::Label(combo, "ComboText", UiRect::At({0, 0.5f}, {0, 0}, {120, 96}, {0, 0.5f}), "X1", 60, P::Gold(), true,
+                     UiText::Alignment::MiddleLeft);
+    Image& comboBack =
+        UiFactory::Panel(combo, "ComboBarBack", UiRect::At({1, 0.5f}, {0, 0}, {250, 52}, {1, 0.5f}), "progress_back");
+    UiFactory::FillBar(comboBack.gameObject(), "ComboBackground", UiRect::Fill());
+
+    // Flight points: the bend of match stars and the middle of the Extra Time path.
+    RectTransform* bend = RectOf(UiFactory::Node(panel, "RectStart", UiRect::Centre({-40, 240}, {10, 10})));
+    RectTransform* magic = RectOf(UiFactory::Node(panel, "MagicPos", UiRect::Centre({-380, 300}, {10, 10})));
+
+    // First-level tutorial.
+    GameObject& tutorial = UiFactory::Node(panel, "TutorialIntruction", UiRect::At(kTop, {0, -330}, {900, 420}, {0.5f, 1}));
+    CanvasGroup& tutorialFade = tutorial.AddComponent<CanvasGroup>();
+    tutorialFade.blocksRaycasts = false;
+    Image& dialog =
+        UiFactory::Panel(tutorial, "TutorialDialogBg", UiRect::At(kTop, {0, 0}, {720, 150}, {0.5f, 1}), "panel_light");
+    UiText& tutorialText =
+        UiFactory::Label(dialog.gameObject(), "TutorialText", UiRect::Fill(), "", 54, P::Ink(), false);
+    GameObject& rotate = UiFactory::Node(tutorial, "TutorialRotateImage", UiRect::At(kTop, {0, -190}, {360, 200}, {0.5f, 1}));
+    CanvasGroup& rotateFade = rotate.AddComponent<CanvasGroup>();
+    UiFactory::MakeImage(rotate, "Swipe", UiRect::Centre({0, 0}, {420, 120}), "rays", Color::White().WithAlpha(0.5f));
+    UiFactory::MakeImage(rotate, "Hand", UiRect::Centre({0, -10}, {180, 180}), "icon_hand");
+    UiFactory::Label(rotate, "Left", UiRect::Centre({-150, 0}, {80, 100}), "<", 80, Color::White());
+    UiFactory::Label(rotate, "Right", UiRect::Centre({150, 0}, {80, 100}), ">", 80, Color::White());
+
+    // Booster buttons and their tutorial overlay (the overlay must stay the third child).
+    GameObject& boosters = UiFactory::Stretch(panel, "BoosterCanvasGroup");
+    CanvasGroup& boosterFade = boosters.AddComponent<CanvasGroup>();
+    BoosterParts hint = MakeBooster(boosters, "ButtonHint", "Hint", {-180, 64}, "icon_hint");
+    BoosterParts freezeButton = MakeBooster(boosters, "ButtonFreeze", "Freeze", {180, 64}, "icon_freeze");
+    Image& overlay = UiFactory::Panel(boosters, "BoosterTutCanvasgroup", UiRect::Fill(), "", P::Night().WithAlpha(0.72f));
+    overlay.raycastTarget = true;
+    CanvasGroup& overlayFade = overlay.gameObject().AddComponent<CanvasGroup>();
+    RectTransform& hintHand = MakeTutHand(overlay.gameObject(), "TutHandHint");
+    RectTransform& freezeHand = MakeTutHand(overlay.gameObject(), "TutHandFreeze");
+    RectTransform& hintBubble = MakeTutBubble(overlay.gameObject(), "TutHintInstruction", "Stuck? Tap for a Hint!", 0.3f);
+    RectTransform& freezeBubble =
+        MakeTutBubble(overlay.gameObject(), "TutFreezeInstruction", "Tap to freeze the clock!", 0.7f);
+    overlay.gameObject().SetActive(false);
+
+    // The Extra Time booster flying into the clock.
+    Image& prebooster = UiFactory::MakeImage(panel, "PreboosterTimeImage", UiRect::Centre({0, -714}, {120, 120}),
+                                             "icon_extra_time");
+    prebooster.gameObject().SetActive(false);
+
+    StateGame& game = root.AddComponent<StateGame>();
+    game.moveablePanel = RectOf(panel);
+    game._canvasGroup = root.GetComponent<CanvasGroup>();
+    game.durationIn = 0.4f;
+    game.durationOut = 0.4f;
+    game.TextLevel = levelText;
+    game.TransformTextLevel = RectOf(levelPill.gameObject());
+    game.TransformTimeProgress = RectOf(clockObject);
+    game.Clock = RectOf(clockIcon.gameObject());
+    game.TimeText = timeText;
+    game.FreezeImage = freeze;
+    game.ImagePause = UiFactory::FaceOf(pause);
+    game.ButtonPause = pause;
+    game.Star = &StarTemplate(scene);
+    game.RectStart = bend;
+    game.RectStart01 = clockStart;
+    game.RectTo = RectOf(starIcon.gameObject());
+    game.StarQuanlity = starCount;
+    game.ComboBar = combo;
+    game.ComboCanvasGroup = comboFade;
+    game.ButtonHint = hint.button;
+    game.ButtonFreeze = freezeButton.button;
+    game.HintQuanlity = hint.stock;
+    game.FreezeQuanlity = freezeButton.stock;
+    game.HintOutOfStock = hint.outOfStock;
+    game.FreezeOutOfStock = freezeButton.outOfStock;
+    game.Hints = {Ref<GameObject>(hint.locked), Ref<GameObject>(hint.unlocked)};
+    game.Freeze = {Ref<GameObject>(freezeButton.locked), Ref<GameObject>(freezeButton.unlocked)};
+    game.BoosterCanvasGroup = boosterFade;
+    game.BoosterTutCanvasgroup = overlayFade;
+    game.TutHandHint = hintHand;
+    game.TutHandFreeze = freezeHand;
+    game.TutHintInstruction = hintBubble;
+    game.TutFreezeInstruction = freezeBubble;
+    game.TutorialIntruction = tutorialFade;
+    game.TutorialDialogBg = RectOf(dialog.gameObject());
+    game.TutorialText = tutorialText;
+    game.TutorialRotateImage = rotateFade;
+    game.PreboosterTimeImage = RectOf(prebooster.gameObject());
+    game.MagicPos = magic;
+    game.LightEffectNoLoops = std::move(lights);
+    game.TRButton = trButton;
+
+    pause.onClick.Subscribe(game, [&game] { game.OnPauseClicked(); });
+    hint.button->onClick.Subscribe(game, [&game] { game.OnHintClicked(); });
+    freezeButton.button->onClick.Subscribe(game, [&game] { game.OnFreezeTimeClicked(); });
+
+    tutorial.SetActive(false);
+    rotate.SetActive(false);
+    root.SetActive(true);
+    return game;
+}
+
+}  // namespace pl

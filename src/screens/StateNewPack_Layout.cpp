@@ -1,0 +1,49 @@
+// The "NewPack" panel: a title, a clear window in the middle of the panel through which the
+// preview shows, and OK. The preview is a camera with eight stands in two rows of four in
+// front of it, parked far from the ball so the two never meet.
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/UiText.h"
+#include "screens/EndLevelLayout.h"
+#include "screens/StateNewPack.h"
+
+namespace pl {
+
+namespace {
+const Vec3 kPreviewOrigin{0, 100, 0};
+}  // namespace
+
+StateNewPack& StateNewPack::Create(Scene& scene) {
+    using L = EndLevelLayout;
+    L::PopupParts parts = L::MakePopup(scene, {.name = "NewPack", .panelSize = {940, 1240}, .title = "NEW PACK!"});
+    GameObject& panel = parts.panel->gameObject();
+    auto& state = parts.root->AddComponent<StateNewPack>();
+    L::Attach(state, parts);
+
+    L::Label(panel, "Message", "These objects join your levels!", {0, 420}, {820, 90}, 50,
+             Color{0.30f, 0.24f, 0.38f, 1});
+    // The window: a soft frame around the preview area, left see-through inside.
+    L::Picture(panel, "PreviewFrame", "panel_dark", {0, 0}, {820, 700}, Color{1, 1, 1, 0.25f}).type = Image::Type::Sliced;
+
+    GameObject& cameraGo = scene.CreateObject("CameraPreview", &parts.root->transform());
+    cameraGo.transform().SetPosition(kPreviewOrigin + Vec3{0, 0, -6});
+    cameraGo.AddComponent<Camera>().fieldOfView = 40;
+    for (int j = 0; j < kPackSize; ++j) {
+        GameObject& stand = scene.CreateObject("Stand" + std::to_string(j), &cameraGo.transform());
+        const float x = -2.25f + 1.5f * float(j % 4);
+        const float y = j < 4 ? 0.8f : -0.8f;
+        stand.transform().SetLocalPosition({x, y, 6});
+        state.NewObjectsParent.push_back(stand);
+    }
+    cameraGo.SetActive(false);
+    state.CameraPreview = cameraGo;
+
+    state.ButtonOK = L::MakeButton(panel, "ButtonOK", "button_green", "OK", {0, -500}, {480, 170}, "icon_check");
+    state.ButtonOK->onClick.Subscribe(state, [&state] { state.OnOKClicked(); });
+    return state;
+}
+
+}  // namespace pl

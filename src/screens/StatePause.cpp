@@ -1,0 +1,78 @@
+#include "screens/StatePause.h"
+
+#include "gameplay/GameManager.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Image.h"
+#include "platform/Scene.h"
+#include "platform/TweenService.h"
+#include "platform/UiTweens.h"
+#include "profile/GameData.h"
+#include "screens/RatingCotroller.h"
+#include "screens/StateBoosterSelection.h"
+#include "screens/StateManager.h"
+#include "services/LeaderboardServiceMgr.h"
+
+namespace pl {
+
+void StatePause::OnEnter(bool isAnim) {
+    UpdateFunctionButton();
+    if (CanvasGroup* group = _canvasGroup.Get()) {
+        scene().Tweens().Kill(group->gameObject().Id());
+        group->alpha = 1;
+    }
+    GameState::OnEnter(isAnim);
+}
+
+void StatePause::OnExit(bool isAnim) {
+    GameState::OnExit(isAnim);
+    if (CanvasGroup* group = _canvasGroup.Get()) {
+        UiTweens::Fade(scene().Tweens(), TweenDef{.duration = durationOut}, *group, 0);
+    }
+}
+
+void StatePause::OnKeyBack() { OnHomeClicked(); }
+
+void StatePause::OnCloseClicked() {
+    StateManager::I().ExitPopUp();
+    GameManager::I().OnResume();
+}
+
+void StatePause::OnHomeClicked() {
+    StateManager::I().ExitPopUp();
+    // Next frame, once the pop-up's close has begun; real time, so a paused clock cannot
+    // keep the player on a closed pop-up.
+    scene().Tweens().DelayedCall(0, [] {
+        StateManager::I().LoadState("Home");
+        GameManager::I().OnGameToHome();
+    }, /*realTime=*/true);
+}
+
+void StatePause::OnRestartClicked() {
+    // From the fourth level on booster selection belongs between here and the level; until
+    // its pre-level boosters exist, its play (which closes every pop-up) restarts the level
+    // at every level.
+    if (StateBoosterSelection* selection = StateManager::I().StateBoosterSelection.Get()) selection->OnPlayClicked();
+}
+
+void StatePause::OnSoundClicked() {
+    GameData::SetIsSound(!GameData::GetIsSound());
+    UpdateFunctionButton();
+}
+
+void StatePause::OnVibrateClicked() {
+    GameData::SetIsViBrate(!GameData::GetIsVibrate());
+    UpdateFunctionButton();
+}
+
+void StatePause::OnRatingClicked() { RatingCotroller::Rate(); }
+
+void StatePause::OnLeaderboardClicked() { LeaderboardServiceMgr::I().ShowLeaderboardsUI(); }
+
+// The on and off pictures of each switch are drawn at one size, so the switch keeps its
+// rect when the picture changes.
+void StatePause::UpdateFunctionButton() {
+    if (Image* sound = Sound.Get()) sound->sprite = GameData::GetIsSound() ? SoundOn : SoundOff;
+    if (Image* vibrate = Vibrate.Get()) vibrate->sprite = GameData::GetIsVibrate() ? VibrateOn : VibrateOff;
+}
+
+}  // namespace pl

@@ -1,0 +1,107 @@
+#include "screens/StateShopBooster.h"
+
+#include "core/PanelTweens.h"
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/TweenService.h"
+#include "platform/UiText.h"
+#include "profile/GameData.h"
+#include "screens/StateManager.h"
+#include "screens/UiFactory.h"
+#include "services/SocialAnalytics.h"
+#include "services/TrackingManager.h"
+
+namespace pl {
+
+void StateShopBooster::UpdateCoinText() {
+    if (UiText* coins = CoinPart.Get()) coins->text = std::to_string(GameData::GetGem());
+}
+
+void StateShopBooster::OnEnter(bool isAnim) {
+    UpdateCoinText();
+    GameState::OnEnter(isAnim);
+    SetGroupAlpha(1);
+}
+
+void StateShopBooster::OnExit(bool isAnim) {
+    GameState::OnExit(isAnim);
+    FadeGroupOut();
+}
+
+void StateShopBooster::OnBuyClicked() {
+    const int balance = GameData::GetGem();
+    if (balance < def.price) {
+        StateManager::I().LoadPopup("Shop");
+        return;
+    }
+    GameData::AddInt(def.stockKey, def.lot);
+    GameData::IncreaseGem(-def.price);
+    TrackingManager::I().TrackEvent(def.event);
+    TrackingManager::I().TrackLimitedEvent(def.event);
+    SocialAnalytics::LogSpendCreditsEvent(def.event, def.price);
+
+    StateManager::I().EnableShield();
+    UiText* label = CoinPart.Get();
+    const float from = float(balance);
+    const float to = float(GameData::GetGem());
+    Ref<UiText> labelRef(label);
+    TweenService& tweens = scene().Tweens();
+    tweens.To(
+        TweenDef{.duration = kCountSeconds,
+                 .ease = Ease::Linear,
+                 .realTime = true,
+                 .target = gameObject().Id(),
+                 .onComplete =
+                     [this, labelRef] {
+                         UpdateCoinText();
+                         StateManager::I().DisableShield();
+                         scene().Tweens().DelayedCall(
+                             DelayedCallDef{.seconds = kCloseDelay, .realTime = true, .target = gameObject().Id()},
+                             [this] { OnCloseClicked(); });
+                     }},
+        [from] { return from; },
+        [labelRef](const float& v) {
+            if (UiText* l = labelRef.Get()) l->text = std::to_string(int(v));
+        },
+        to);
+}
+
+void StateShopBooster::Build(Scene& scene, int sortingOrder, const BoosterShopDef& def,
+                             const std::function<StateShopBooster&(GameObject& root)>& attach) {
+    using P = UiFactory::Palette;
+    PopupFrame f = UiFactory::Popup(scene, PopupDef{.name = def.name, .title = def.title, .panelSize = {880, 1000},
+                                                    .ribbon = "button_blue"},
+                                    sortingOrder);
+    GameObject& card = f.panel->gameObject();
+
+    // Balance at the top of the card.
+    Image& balance = UiFactory::Panel(card, "Balance", UiRect::Centre({0, 300}, {320, 100}), "panel_dark");
+    UiFactory::MakeImage(balance.gameObject(), "Coin", UiRect::At({0, 0.5f}, {6, 0}, {100, 100}, {0, 0.5f}), "icon_coin");
+    UiText& coins = UiFactory::Label(balance.gameObject(), "CoinPart", UiRect::At({1, 0.5f}, {-26, 0}, {190, 90}, {1, 0.5f}),
+                                     "0", 56, Color::White(), true, UiText::Alignment::MiddleRight);
+
+    // The lot: the booster with its count, and what it does.
+    UiFactory::MakeImage(card, "Glow", UiRect::Centre({0, 60}, {420, 420}), "rays", P::Gold().WithAlpha(0.55f));
+    UiFactory::MakeImage(card, "Icon", UiRect::Centre({0, 60}, {260, 260}), def.icon);
+    UiFactory::Label(card, "Lot", UiRect::Centre({120, -40}, {200, 110}), "x" + std::to_string(def.lot), 84, P::Gold());
+    UiFactory::Label(card, "Description", UiRect::Centre({0, -170}, {760, 100}), def.description, 46, P::Ink(), false);
+
+    Button& buy = UiFactory::MakeButton(card, "ButtonBuy", UiRect::Centre({0, -340}, {500, 170}),
+                                        ButtonStyle{.sprite = "button_green", .icon = "icon_coin", .iconSize = {96, 96},
+                                                    .iconPosition = {-110, 6}, .label = std::to_string(def.price),
+                                                    .fontSize = 76, .labelPosition = {50, 6}});
+
+    StateShopBooster& shop = attach(*f.root);
+    shop.def = def;
+    shop.moveablePanel = f.panel;
+    shop.background = f.background;
+    shop._canvasGroup = f.group;
+    shop.CoinPart = coins;
+    shop.ButtonBuy = buy;
+    buy.onClick.Subscribe(shop, [&shop] { shop.OnBuyClicked(); });
+    f.close->onClick.Subscribe(shop, [&shop] { shop.OnCloseClicked(); });
+}
+
+}  // namespace pl

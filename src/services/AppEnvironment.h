@@ -1,0 +1,63 @@
+#pragma once
+// What the game knows about the app and the device it runs on, and the two system calls the
+// screens make outside the game: opening a link and sending the app to the background.
+// Start-up fills it in once; the rating and settings pop-ups and the home screen read it.
+//
+//   AppEnvironment::I().Configure(AppEnvironmentDef{.deviceModel = "Desktop"}, &opener);
+//   AppEnvironment::I().OpenUrl(AppEnvironment::I().StoreUrl());
+//
+// Without an opener or a background hook the request is logged and dropped: a desktop
+// window has no task to move to the back, and a test need not wire either.
+#include <functional>
+#include <string>
+
+#include "platform/Singleton.h"
+
+namespace pl {
+
+class UrlOpener;
+
+struct AppEnvironmentDef {
+    // Settings of the build.
+    std::string storeHost = "play.google.com";
+    std::string supportEmail = "support@pebbleloft.invalid";
+    std::string packageId = "com.pebbleloft.game";
+    std::string appName = "Pebble Loft";
+    std::string appVersion = "0.1";
+    // Filled in from the device at start-up.
+    std::string systemLanguage = "English";
+    std::string deviceModel = "Desktop";
+    std::string systemVersion = "Linux";
+    // The player's account with the sign-in service; empty until signed in.
+    std::string accountId;
+};
+
+class AppEnvironment : public Singleton<AppEnvironment> {
+public:
+    // Borrowed: the opener must outlive the scene, like the services in SceneDef.
+    void Configure(AppEnvironmentDef def, UrlOpener* opener);
+    void SetUrlOpener(UrlOpener* opener) { opener_ = opener; }
+    void SetMoveTaskToBack(std::function<void()> hook) { moveTaskToBack_ = std::move(hook); }
+    const AppEnvironmentDef& Def() const { return def_; }
+    AppEnvironmentDef& MutableDef() { return def_; }
+
+    // False (logged) when there is no opener or the opener refused the link. Whether an
+    // app then takes it is the system's business.
+    bool OpenUrl(const std::string& url);
+    // The app's store page: https://<host>/store/apps/details?id=<package>.
+    std::string StoreUrl() const;
+    // Sends the app to the background without ending it.
+    void MoveTaskToBack();
+
+    // application/x-www-form-urlencoded over UTF-8 bytes (letters, digits and "-._*" kept,
+    // space as '+', everything else %XX in capitals), then every '+' turned into "%20" so
+    // that mail apps, which do not read '+' as a space, show the spaces.
+    static std::string EscapeQueryValue(const std::string& text);
+
+private:
+    AppEnvironmentDef def_;
+    UrlOpener* opener_ = nullptr;
+    std::function<void()> moveTaskToBack_;
+};
+
+}  // namespace pl

@@ -1,0 +1,130 @@
+#include "screens/StateClear.h"
+
+#include "platform/Button.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Image.h"
+#include "platform/UiText.h"
+#include "profile/TimeFromEventHelper.h"
+#include "endlevel/EndLevelFixture.h"
+
+using namespace pl;
+using namespace pl::test;
+
+namespace {
+
+class StateClearTest : public EndLevelFixture {
+protected:
+    bool PanelInteractable() const { return CanvasGroup::InteractableAt(clear->ButtonNext->gameObject()); }
+};
+
+TEST_F(StateClearTest, ProgressRisesFromTheBarBeforeTheWinToTheBarAfterIt) {
+    WinLevel(20);
+    GameData::SetInt("totalPack", 3);  // the next pack needs 10 wins
+    GameData::SetInt("levelProgressUnlockPack", 3);
+    manager->LoadPopup("Clear");
+    EXPECT_EQ(clear->ProgressText->text, "%20");
+    EXPECT_FLOAT_EQ(clear->ProgressImage->fillAmount, 0.2f);
+    EXPECT_FALSE(PanelInteractable());
+    Tick(0.8f);
+    EXPECT_GT(clear->ProgressImage->fillAmount, 0.2f);
+    EXPECT_LT(clear->ProgressImage->fillAmount, 0.3f);
+    Tick(0.55f);
+    EXPECT_EQ(clear->ProgressText->text, "%30");
+    EXPECT_FLOAT_EQ(clear->ProgressImage->fillAmount, 0.3f);
+    EXPECT_TRUE(PanelInteractable());
+    EXPECT_EQ(PlayedSounds(), std::vector<std::string>{"Win Orchestral"});
+}
+
+TEST_F(StateClearTest, ProgressJustResetShowsZeroAndTakesTouchesAtOnce) {
+    WinLevel(1);
+    GameData::SetInt("totalPack", 1);
+    manager->LoadPopup("Clear");
+    EXPECT_EQ(clear->ProgressText->text, "%0");
+    EXPECT_FLOAT_EQ(clear->ProgressImage->fillAmount, 0);
+    EXPECT_TRUE(PanelInteractable());
+}
+
+TEST_F(StateClearTest, EveryPackOpenShowsTheNoPackPartWithoutAnimation) {
+    WinLevel(500);
+    GameData::SetInt("totalPack", 31);
+    manager->LoadPopup("Clear");
+    EXPECT_FALSE(clear->HasPackToUnlockPart->ActiveSelf());
+    EXPECT_TRUE(clear->NoPackToUnlockPart->ActiveSelf());
+    EXPECT_TRUE(PanelInteractable());
+}
+
+TEST_F(StateClearTest, ChestReadyReplacesNext) {
+    struct Case {
+        int starChest;
+        int level;  // "level" after the win
+        int levelChestReward;
+        bool ready;
+    };
+    const Case cases[] = {
+        {1000, 2, 1, true}, {999, 2, 1, false}, {0, 4, 1, true}, {0, 3, 1, false}, {0, 9, 2, true}, {0, 8, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chest " << c.starChest << " level " << c.level);
+        GameData::SetInt("StarChestProgress", c.starChest);
+        GameData::SetInt("level", c.level);
+        GameData::SetInt("LevelChestReward", c.levelChestReward);
+        clear->OnEnter(true);
+        EXPECT_EQ(clear->RewardReady->ActiveSelf(), c.ready);
+        EXPECT_EQ(clear->ButtonNext->gameObject().ActiveSelf(), !c.ready);
+    }
+}
+
+TEST_F(StateClearTest, NextAfterLevelOneOffersTheRatingOncePerDay) {
+    GameData::SetInt("totalPack", 31);
+    WinLevel(1);
+    manager->LoadPopup("Clear");
+    clear->OnNextClicked();
+    EXPECT_EQ(Top(), "Rating");
+    EXPECT_TRUE(TimeFromEventHelper::GetDateTimeExecuteEvent(StateClear::RATING_KEY).has_value());
+    EXPECT_EQ(Logged("StartLevel"), 0);
+
+    // The second "Clear" of the run, the same day: no second offer, the level starts.
+    Tick(0.5f);
+    WinLevel(2);
+    manager->ExitPopUp();
+    Tick(0.5f);
+    manager->LoadPopup("Clear");
+    EXPECT_EQ(clear->count, 2);
+    clear->OnNextClicked();
+    EXPECT_EQ(Logged("StartLevel"), 1);
+}
+
+TEST_F(StateClearTest, NextStartsTheLevelWhenNoRatingIsDue) {
+    struct Case {
+        int justWon;
+        bool rated;
+    };
+    const Case cases[] = {{1, true}, {2, false}, {5, false}};
+    int starts = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.justWon);
+        GameData::SetFlag("rate", c.rated);
+        WinLevel(c.justWon);
+        clear->count = 0;  // first opening of the run: only level index 1 would offer it
+        clear->OnEnter(true);
+        clear->OnNextClicked();
+        EXPECT_EQ(Logged("StartLevel"), ++starts);
+        EXPECT_FALSE(clear->ButtonNext->interactable);
+        clear->OnNextClicked();
+        EXPECT_EQ(Logged("StartLevel"), starts) << "a second press does nothing";
+    }
+}
+
+TEST_F(StateClearTest, HomeClosesThenGoesHomeOnTheNextFrame) {
+    GameData::SetInt("totalPack", 31);
+    manager->LoadPopup("Clear");
+    clear->OnHomeClicked();
+    EXPECT_EQ(Logged("LoadState Home"), 0);
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(Logged("LoadState Home"), 1);
+    EXPECT_EQ(Logged("OnGameToHome"), 1);
+    Tick(0.5f);
+    EXPECT_TRUE(OpenPopups().empty());
+}
+
+}  // namespace

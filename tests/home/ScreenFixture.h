@@ -1,0 +1,105 @@
+#pragma once
+// A play scene's screens without the level: "Home" and a bare "Game" screen, the pause,
+// settings and rating pop-ups, a bare booster selection, the input shield and the screen
+// manager started as the game starts it. The wall clock is set, links are recorded.
+#include <memory>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/TouchCatcher.h"
+#include "platform/headless/HeadlessAudioDevice.h"
+#include "platform/headless/MemoryPreferenceStore.h"
+#include "platform/headless/RecordingUrlOpener.h"
+#include "screens/ScreenLayout.h"
+#include "screens/StateBoosterSelection.h"
+#include "screens/StateHome.h"
+#include "screens/StateManager.h"
+#include "screens/StatePause.h"
+#include "screens/StateRating.h"
+#include "screens/StateSetting.h"
+#include "services/AppEnvironment.h"
+
+namespace pl::test {
+
+int StandInCalls(std::string_view name);
+
+class ScreenFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60;
+
+    ScreenFixture() { Reset(); }
+
+    // A fresh scene over an empty profile.
+    void Reset() {
+        scene.reset();
+        store = std::make_unique<MemoryPreferenceStore>();
+        scene = std::make_unique<Scene>(
+            SceneDef{.log = &log, .audio = &audio, .store = store.get(), .assetRoot = PL_ASSET_DIR});
+        scene->Wall().Set(1'767'225'600'000);  // 2026-01-01T00:00:00Z
+        AppEnvironment::I().Configure(AppEnvironmentDef{}, &links);
+    }
+
+    // Builds the screens and starts the manager; a test first writes the profile it needs.
+    void Start() {
+        home = &StateHome::Create(*scene);
+        game = &ScreenLayout::Root(*scene, "Game", 0).AddComponent<GameState>();
+        pause = &StatePause::Create(*scene);
+        setting = &StateSetting::Create(*scene);
+        rating = &StateRating::Create(*scene);
+        selection = &ScreenLayout::Root(*scene, "StateBoosterSelect", 100).AddComponent<StateBoosterSelection>();
+        GameObject& shieldRoot = ScreenLayout::Root(*scene, "Shield", 1000);
+        auto& shield = ScreenLayout::Rect(shieldRoot, "Catcher", UiPlace::Fill()).AddComponent<TouchCatcher>();
+
+        StateManager& m = Manager();
+        m.states = {home, game};
+        m.popups = {pause, setting, rating, selection};
+        m.Shield = &shield;
+        m.StateHome = home;
+        m.StateBoosterSelection = selection;
+        m.Init();
+        scene->Tick(kFrame);
+    }
+
+    StateManager& Manager() { return StateManager::I(); }
+    void Click(Button& b) { b.onClick.Invoke(); }
+    Button& ButtonAt(std::string_view path) {
+        GameObject* go = scene->FindPath(path);
+        EXPECT_NE(go, nullptr) << path;
+        return *go->GetComponent<Button>();
+    }
+    void PressBack() {
+        scene->GetInput().FeedBackKey();
+        scene->Tick(kFrame);
+    }
+    // Opens a pop-up and lets its opening end.
+    void Open(const std::string& name) {
+        Manager().LoadPopup(name);
+        scene->AdvanceSeconds(0.5f);
+    }
+    bool PopupOpen(std::string_view name) {
+        for (GameState* s : Manager().ShowingPopups()) {
+            if (s && s->Name() == name) return true;
+        }
+        return false;
+    }
+
+    Log log;
+    LogCapture capture{log};
+    HeadlessAudioDevice audio{log};
+    std::unique_ptr<MemoryPreferenceStore> store;
+    RecordingUrlOpener links;
+    std::unique_ptr<Scene> scene;
+    StateHome* home = nullptr;
+    GameState* game = nullptr;
+    StatePause* pause = nullptr;
+    StateSetting* setting = nullptr;
+    StateRating* rating = nullptr;
+    StateBoosterSelection* selection = nullptr;
+};
+
+}  // namespace pl::test

@@ -1,0 +1,198 @@
+#include "screens/StateHome.h"
+
+#include "platform/CanvasGroup.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/TweenService.h"
+#include "platform/UiText.h"
+#include "profile/GameData.h"
+#include "home/ScreenFixture.h"
+#include "services/AnalyticsEventLog.h"
+
+using namespace pl;
+using namespace pl::test;
+
+namespace {
+
+class StateHomeTest : public ScreenFixture {};
+
+}  // namespace
+
+TEST_F(StateHomeTest, EveryNamedWidgetSitsBelowTheHomeRoot) {
+    Start();
+    for (const char* name : {"ButtonPlay", "TextLevel", "CoinQuanlity", "Coin", "ImageSetting", "TRButton",
+                             "TextLevelChestProgress", "ImageProgressLevel", "ButtonLevelChest", "LevelChestImage",
+                             "LevelChestIncompletePart", "LevelChestCompletePart", "TextStarChestProgress",
+                             "ImageProgressStar", "ButtonStarChest", "StarChestImage", "StarChestInconpletePart",
+                             "StarChestCompletePart", "Background", "BackgroundNormal", "BackgroundBlur",
+                             "ButtonShop", "ButtonSetting", "ButtonLeaderboard"}) {
+        EXPECT_NE(scene->FindPath(std::string("Home/") + name), nullptr) << name;
+    }
+    EXPECT_EQ(home->GetCanvas()->sortingOrder, 0);
+    EXPECT_GT(pause->GetCanvas()->sortingOrder, 0);
+    EXPECT_EQ(scene->FindPath("Home/Title")->GetComponent<UiText>()->text, "Pebble Loft");
+}
+
+TEST_F(StateHomeTest, EnterShowsTheProfileAndLocksPlayForAMoment) {
+    GameData::ForceUpdateLevel(6);
+    GameData::IncreaseGem(250);
+    Start();
+    EXPECT_EQ(home->TextLevel->text, "LEVEL 7");
+    EXPECT_EQ(home->CoinQuanlity->text, "250");
+    EXPECT_EQ(home->_canvasGroup->alpha, 1.0f);
+    EXPECT_FALSE(home->ButtonPlay->interactable);
+    scene->AdvanceSeconds(0.15f);
+    EXPECT_FALSE(home->ButtonPlay->interactable);
+    EXPECT_LT(home->ImageSetting->Alpha(), 1.0f);
+    scene->AdvanceSeconds(0.2f);
+    EXPECT_TRUE(home->ButtonPlay->interactable);
+    EXPECT_FLOAT_EQ(home->ImageSetting->Alpha(), 1.0f);
+}
+
+TEST_F(StateHomeTest, ChestDisplaysFollowTheProfile) {
+    struct Case {
+        int level, chestReward, stars;
+        const char* levelText;
+        float levelFill;
+        bool levelFull;
+        const char* starText;
+        bool starFull;
+    };
+    const Case cases[] = {
+        {8, 2, 0, "9/10", 0.8f, false, "0/1000", false},
+        {9, 2, 999, "10/10", 1.0f, true, "999/1000", false},
+        {0, 1, 1000, "1/5", 0.2f, false, "1000/1000", true},
+        {2, 2, 500, "3/10", 0.0f, false, "500/1000", false},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelText);
+        GameData::ForceUpdateLevel(c.level);
+        GameData::SetInt("LevelChestReward", c.chestReward);
+        GameData::SetInt("StarChestProgress", c.stars);
+        home->UpdateProgressChest();
+        EXPECT_EQ(home->TextLevelChestProgress->text, c.levelText);
+        EXPECT_NEAR(home->ImageProgressLevel->fillAmount, c.levelFill, 1e-5f);
+        EXPECT_EQ(home->ButtonLevelChest->interactable, c.levelFull);
+        EXPECT_EQ(home->LevelChestCompletePart->ActiveSelf(), c.levelFull);
+        EXPECT_EQ(home->LevelChestIncompletePart->ActiveSelf(), !c.levelFull);
+        EXPECT_EQ(scene->Tweens().IsActive(home->SequenceLevelChest), c.levelFull);
+        EXPECT_EQ(home->TextStarChestProgress->text, c.starText);
+        EXPECT_EQ(home->ButtonStarChest->interactable, c.starFull);
+        EXPECT_EQ(home->StarChestCompletePart->ActiveSelf(), c.starFull);
+        EXPECT_EQ(scene->Tweens().IsActive(home->SequenceStarChest), c.starFull);
+    }
+}
+
+TEST_F(StateHomeTest, AFullChestPulsesAndStopsWhenEmptied) {
+    GameData::SetInt("StarChestProgress", 1000);
+    Start();
+    scene->AdvanceSeconds(0.5f);
+    EXPECT_NEAR(home->StarChestImage->transform().LocalScale().x, 1.07f, 0.01f);
+    GameData::ResetStarChestProgress();
+    home->UpdateProgressChest();
+    EXPECT_FLOAT_EQ(home->StarChestImage->transform().LocalScale().x, 1.0f);
+    scene->AdvanceSeconds(0.3f);
+    EXPECT_FLOAT_EQ(home->StarChestImage->transform().LocalScale().x, 1.0f);
+}
+
+TEST_F(StateHomeTest, PlayRoutesByLevelAndSavedGame) {
+    struct Case {
+        int level;
+        bool saved;
+        bool straightToGame;
+    };
+    const Case cases[] = {{0, false, true}, {1, false, true}, {2, false, true},
+                          {3, false, false}, {7, false, false}, {7, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.saved ? " saved" : ""));
+        Reset();
+        GameData::ForceUpdateLevel(c.level);
+        if (c.saved) GameData::SaveGame("{\"level\":7}");
+        Start();
+        scene->AdvanceSeconds(0.3f);
+
+        Click(*home->ButtonPlay);
+        if (c.straightToGame) {
+            EXPECT_FALSE(home->ButtonPlay->interactable);
+            EXPECT_TRUE(Manager().IsShieldOn());
+            EXPECT_EQ(StandInCalls("ClockController::_Reset"), 0);  // no clock in this scene
+            scene->AdvanceSeconds(0.35f);
+            EXPECT_EQ(Manager().CurrentStateName(), "Game");
+            EXPECT_FALSE(Manager().IsShieldOn());
+            EXPECT_EQ(StandInCalls("GameManager::OnPlayClicked"), 0);
+            scene->AdvanceSeconds(0.2f);
+            EXPECT_EQ(StandInCalls("GameManager::OnPlayClicked"), 1);
+            EXPECT_EQ(StandInCalls("StateBoosterSelection::OnPlayClicked"), 0);
+        } else {
+            EXPECT_EQ(StandInCalls("StateBoosterSelection::OnPlayClicked"), 1);
+            scene->AdvanceSeconds(0.6f);
+            EXPECT_EQ(StandInCalls("GameManager::OnPlayClicked"), 0);
+        }
+    }
+}
+
+TEST_F(StateHomeTest, PlayIsIgnoredWhileTheManagerIsBusy) {
+    Start();
+    scene->AdvanceSeconds(0.3f);
+    Manager().LoadPopup("Setting");
+    ASSERT_TRUE(Manager().IsBusy());
+    home->OnPlayClicked();
+    scene->AdvanceSeconds(1.0f);
+    EXPECT_EQ(Manager().CurrentStateName(), "Home");
+    EXPECT_EQ(StandInCalls("GameManager::OnPlayClicked"), 0);
+}
+
+TEST_F(StateHomeTest, ExitFadesTheScreenAndShowsTheTray) {
+    Start();
+    GameObject& tray = scene->CreateObject("BlockHolder");
+    home->BlockHolder = &tray;
+    home->OnEnter(false);
+    EXPECT_FALSE(tray.ActiveSelf());
+    scene->AdvanceSeconds(0.5f);
+    home->OnExit(true);
+    EXPECT_TRUE(tray.ActiveSelf());
+    scene->AdvanceSeconds(0.45f);
+    EXPECT_FLOAT_EQ(home->_canvasGroup->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(home->ImageSetting->Alpha(), 0.0f);
+}
+
+TEST_F(StateHomeTest, BackdropRisesAndBlursForPlayAndSettlesOnHome) {
+    Start();
+    home->BackgroundOnPlay();
+    scene->AdvanceSeconds(0.35f);
+    EXPECT_FLOAT_EQ(home->Background->anchoredPosition.y, 400.0f);
+    EXPECT_FLOAT_EQ(home->BackgroundBlur->Alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(home->BackgroundNormal->Alpha(), 0.0f);
+    home->BackgroundOnHome();
+    scene->AdvanceSeconds(0.35f);
+    EXPECT_FLOAT_EQ(home->Background->anchoredPosition.y, 0.0f);
+    EXPECT_FLOAT_EQ(home->BackgroundBlur->Alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(home->BackgroundNormal->Alpha(), 1.0f);
+}
+
+TEST_F(StateHomeTest, BackKeySendsTheAppBackOnlyWithNoPopupOpen) {
+    int movedBack = 0;
+    AppEnvironment::I().SetMoveTaskToBack([&] { ++movedBack; });
+    Start();
+    Open("Setting");
+    PressBack();
+    EXPECT_EQ(movedBack, 0);
+    EXPECT_TRUE(PopupOpen("Setting"));
+
+    Manager().ExitPopUp();
+    scene->AdvanceSeconds(0.5f);
+    PressBack();
+    EXPECT_EQ(movedBack, 1);
+    EXPECT_EQ(AnalyticsEventLog::I().Names(AnalyticsEventLog::kApp), std::vector<std::string>{"user_exit_game"});
+}
+
+TEST_F(StateHomeTest, SideButtonsOpenTheirPopupsAndHideTheTopRightGroup) {
+    Start();
+    scene->AdvanceSeconds(0.3f);
+    Click(ButtonAt("Home/ButtonSetting"));
+    EXPECT_TRUE(PopupOpen("Setting"));
+    EXPECT_FALSE(home->TRButton->ActiveSelf());
+    Manager().ExitPopUp();
+    EXPECT_TRUE(home->TRButton->ActiveSelf());
+}

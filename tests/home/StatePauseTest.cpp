@@ -1,0 +1,125 @@
+#include "screens/StatePause.h"
+
+#include "platform/HapticDevice.h"
+#include "platform/Image.h"
+#include "platform/headless/HeadlessHapticDevice.h"
+#include "presentation/AudioSystem.h"
+#include "presentation/VibrateManager.h"
+#include "profile/GameData.h"
+#include "home/ScreenFixture.h"
+
+using namespace pl;
+using namespace pl::test;
+
+namespace {
+
+class StatePauseTest : public ScreenFixture {
+protected:
+    // Home -> Game, then the pause pop-up open over it.
+    void StartPaused() {
+        Start();
+        Manager().LoadState("Game");
+        scene->AdvanceSeconds(0.4f);
+        Open("Pause");
+    }
+};
+
+}  // namespace
+
+TEST_F(StatePauseTest, CloseResumesTheLevel) {
+    StartPaused();
+    Click(ButtonAt("Pause/ButtonClose"));
+    EXPECT_EQ(StandInCalls("GameManager::OnResume"), 1);
+    scene->AdvanceSeconds(0.5f);
+    EXPECT_FALSE(PopupOpen("Pause"));
+    EXPECT_EQ(Manager().CurrentStateName(), "Game");
+}
+
+TEST_F(StatePauseTest, HomeButtonAndBackKeyBothLeaveTheLevelForHome) {
+    for (bool viaBackKey : {false, true}) {
+        SCOPED_TRACE(viaBackKey ? "back key" : "home button");
+        Reset();
+        StartPaused();
+        if (viaBackKey) {
+            PressBack();
+        } else {
+            Click(ButtonAt("Pause/ButtonHome"));
+        }
+        EXPECT_EQ(StandInCalls("GameManager::OnGameToHome"), 0);
+        scene->AdvanceSeconds(0.5f);
+        EXPECT_EQ(StandInCalls("GameManager::OnGameToHome"), 1);
+        EXPECT_EQ(Manager().CurrentStateName(), "Home");
+        EXPECT_FALSE(PopupOpen("Pause"));
+    }
+}
+
+TEST_F(StatePauseTest, HomeStillComesWhileTheGameClockIsStopped) {
+    StartPaused();
+    scene->Time().SetTimeScale(0);
+    Click(ButtonAt("Pause/ButtonHome"));
+    scene->AdvanceSeconds(0.1f);
+    EXPECT_EQ(StandInCalls("GameManager::OnGameToHome"), 1);
+}
+
+TEST_F(StatePauseTest, RestartRunsBoosterSelectionPlayAtEveryLevel) {
+    for (int level : {1, 5}) {
+        SCOPED_TRACE(level);
+        Reset();
+        GameData::ForceUpdateLevel(level);
+        StartPaused();
+        Click(ButtonAt("Pause/ButtonRestart"));
+        EXPECT_EQ(StandInCalls("StateBoosterSelection::OnPlayClicked"), 1);
+        scene->AdvanceSeconds(0.5f);
+        EXPECT_TRUE(Manager().ShowingPopups().empty());
+    }
+}
+
+TEST_F(StatePauseTest, SwitchesShowTheProfileAndCarryOverToSettings) {
+    StartPaused();
+    EXPECT_EQ(pause->Sound->sprite, "icon_sound_on");
+    EXPECT_EQ(pause->Vibrate->sprite, "icon_vibrate_on");
+    Click(ButtonAt("Pause/Sound"));
+    EXPECT_FALSE(GameData::GetIsSound());
+    EXPECT_EQ(pause->Sound->sprite, "icon_sound_off");
+    EXPECT_EQ(pause->Vibrate->sprite, "icon_vibrate_on");
+    Click(ButtonAt("Pause/Vibrate"));
+    EXPECT_FALSE(GameData::GetIsVibrate());
+    EXPECT_EQ(pause->Vibrate->sprite, "icon_vibrate_off");
+
+    setting->OnEnter(true);
+    EXPECT_EQ(setting->Sound->sprite, "icon_sound_off");
+    EXPECT_EQ(setting->Vibrate->sprite, "icon_vibrate_off");
+}
+
+TEST_F(StatePauseTest, SwitchesAreObeyedBySoundAndHaptics) {
+    HeadlessHapticDevice haptics;
+    VibrateManager::I().SetDevice(&haptics);
+    StartPaused();
+    AudioSystem::I().playEffect("Button2");
+    scene->Tick(kFrame);
+    VibrateManager::I().Haptic(HapticType::LightImpact);
+    ASSERT_EQ(audio.Played().size(), 1u);
+    ASSERT_EQ(haptics.Pulses().size(), 1u);
+
+    Click(ButtonAt("Pause/Sound"));
+    Click(ButtonAt("Pause/Vibrate"));
+    AudioSystem::I().playEffect("Button2");
+    scene->Tick(kFrame);
+    VibrateManager::I().Haptic(HapticType::LightImpact);
+    EXPECT_EQ(audio.Played().size(), 1u);
+    EXPECT_EQ(haptics.Pulses().size(), 1u);
+
+    Click(ButtonAt("Pause/Sound"));
+    Click(ButtonAt("Pause/Vibrate"));
+    AudioSystem::I().playEffect("Button2");
+    scene->Tick(kFrame);
+    VibrateManager::I().Haptic(HapticType::LightImpact);
+    EXPECT_EQ(audio.Played().size(), 2u);
+    EXPECT_EQ(haptics.Pulses().size(), 2u);
+}
+
+TEST_F(StatePauseTest, RatingOpensTheStorePage) {
+    StartPaused();
+    Click(ButtonAt("Pause/ButtonRating"));
+    EXPECT_EQ(links.Opened(), std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.pebbleloft.game"});
+}

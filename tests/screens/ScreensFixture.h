@@ -1,0 +1,60 @@
+#pragma once
+// Every screen and pop-up built into a game scene by ScreensBuilder, with the level
+// controller and the clock answered by their stand-ins (GameStandIn).
+#include <string>
+#include <vector>
+
+#include "gameplay/ClockController.h"
+#include "gameplay/GameManager.h"
+#include "platform/Canvas.h"
+#include "screens/GameStandIn.h"
+#include "screens/GameState.h"
+#include "screens/ScreensBuilder.h"
+#include "screens/StateGame.h"
+#include "screens/StateManager.h"
+#include "support/GameSceneFixture.h"
+
+namespace pl::test {
+
+class ScreensFixture : public GameSceneFixture {
+protected:
+    ScreensFixture() { ScreensBuilder::Build(*scene); }
+
+    StateManager& Manager() { return StateManager::I(); }
+    StateGame& Game() { return *StateManager::I().StateGame; }
+    GameManager& Level() { return GameManager::I(); }
+    GameStandIn& Stand() { return GameStandIn::Get(); }
+
+    // A clock for the level controller, as the play scene gives it one.
+    ClockController& AddClock() {
+        ClockController& clock = scene->CreateObject("Clock").AddComponent<ClockController>();
+        GameManager::I().ClockController = clock;
+        return clock;
+    }
+
+    std::vector<std::string> OpenPopups() {
+        std::vector<std::string> names;
+        for (GameState* p : Manager().ShowingPopups()) names.push_back(p->Name());
+        return names;
+    }
+    GameState& Screen(const std::string& name) {
+        GameState* s = Manager().FindStateByName(name);
+        if (!s) s = Manager().FindPopupByName(name);
+        EXPECT_NE(s, nullptr) << name;
+        return *s;
+    }
+    bool Shown(const std::string& name) { return Screen(name).IsShown(); }
+
+    // Opens a pop-up and lets its opening finish.
+    void Open(const std::string& name) {
+        Manager().LoadPopup(name);
+        Seconds(Screen(name).durationIn + 0.05f);
+    }
+    // Switches to a screen and lets the switch finish.
+    void SwitchTo(const std::string& name) {
+        Manager().LoadState(name);
+        Seconds(0.35f);
+    }
+};
+
+}  // namespace pl::test

@@ -1,0 +1,444 @@
+#include "screens/StateGame.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/CanvasGroup.h"
+#include "platform/RectTransform.h"
+#include "platform/TweenService.h"
+#include "platform/UiText.h"
+#include "presentation/GPoolManager.h"
+#include "presentation/LightEffectNoLoop.h"
+#include "profile/GameData.h"
+#include "screens/ScreensFixture.h"
+#include "services/RemoteConfigMgr.h"
+
+using namespace pl;
+using namespace pl::test;
+
+namespace {
+
+// The game screen current, as after the home play button, with the level's parts wired to
+// recorders.
+class StateGameTest : public ScreensFixture {
+protected:
+    StateGameTest() {
+        SwitchTo("Game");
+        Game().level.onHint = [this] { linkCalls.push_back("onHint"); };
+        Game().level.onFreeze = [this] { linkCalls.push_back("onFreeze"); };
+        Game().level.checkAndSaveGame = [this] { linkCalls.push_back("checkAndSaveGame"); };
+        Game().level.pauseCombo = [this] { linkCalls.push_back("pauseCombo"); };
+        Game().level.resumeCombo = [this] { linkCalls.push_back("resumeCombo"); };
+        Game().level.resetCombo = [this] { linkCalls.push_back("resetCombo"); };
+        Game().level.comboIndex = [this] { return comboIndex; };
+    }
+
+    void SetLevel(int level) {
+        store.SetInt("level", level);
+        Level().currentLevel = level;
+    }
+
+    // Stars in flight: handed out by the pool and not yet back.
+    size_t StarsFlying() {
+        const GPoolManager::ObjectPool* pool = GPoolManager::I().FindPool(Game().Star);
+        return pool ? pool->SpawnedCount() : 0;
+    }
+
+    std::vector<std::string> linkCalls;
+    int comboIndex = 1;
+};
+
+bool ActiveSelf(const Ref<GameObject>& o) { return o && o->ActiveSelf(); }
+
+}  // namespace
+
+TEST_F(StateGameTest, BoosterButtonsFollowTheLockTable) {
+    struct Case {
+        int level;
+        bool canHint;
+        bool hintUnlocked, hintInteractable;
+        bool freezeUnlocked, freezeInteractable;
+    };
+    const Case cases[] = {
+        {0, true, false, false, false, false},  {3, true, false, false, false, false},
+        {4, true, true, true, false, false},    {4, false, true, false, false, false},
+        {8, true, true, true, false, false},    {9, true, true, true, true, true},
+        {9, false, true, false, true, true},    {25, true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.canHint ? "" : ", no hint possible"));
+        SetLevel(c.level);
+        Stand().canHint = c.canHint;
+        Game().UpdateBoosterUI();
+        StateGame& g = Game();
+        EXPECT_EQ(ActiveSelf(g.Hints[1]), c.hintUnlocked);
+        EXPECT_EQ(ActiveSelf(g.Hints[0]), !c.hintUnlocked);
+        EXPECT_EQ(g.ButtonHint->interactable, c.hintInteractable);
+        EXPECT_EQ(ActiveSelf(g.Freeze[1]), c.freezeUnlocked);
+        EXPECT_EQ(ActiveSelf(g.Freeze[0]), !c.freezeUnlocked);
+        EXPECT_EQ(g.ButtonFreeze->interactable, c.freezeInteractable);
+    }
+}
+
+TEST_F(StateGameTest, StocksShowOnTheButtonsWithAnOutOfStockMarkAtZero) {
+    SetLevel(10);
+    store.SetInt("hint", 2);
+    store.SetInt("freeze", 0);
+    Game().UpdateBoosterUI();
+    EXPECT_EQ(Game().HintQuanlity->text, "2");
+    EXPECT_FALSE(Game().HintOutOfStock->ActiveSelf());
+    EXPECT_EQ(Game().FreezeQuanlity->text, "0");
+    EXPECT_TRUE(Game().FreezeOutOfStock->ActiveSelf());
+    // The first unlocked look marks each booster's unlock animation as done.
+    EXPECT_EQ(store.GetInt("HintBoosterAnim", 0), 1);
+    EXPECT_EQ(store.GetInt("FreezeBoosterAnim", 0), 1);
+}
+
+TEST_F(StateGameTest, ARunningFreezeLeavesTheFreezeButtonAsItWas) {
+    SetLevel(9);
+    ClockController& clock = AddClock();
+    Game().ButtonFreeze->interactable = false;
+    clock.isFreeze = true;
+    Game().UpdateBoosterUI();
+    EXPECT_FALSE(Game().ButtonFreeze->interactable);
+    clock.isFreeze = false;
+    Game().UpdateBoosterUI();
+    EXPECT_TRUE(Game().ButtonFreeze->interactable);
+}
+
+TEST_F(StateGameTest, BoosterTapsUseTheBoosterOrOpenItsShopOrDoNothing) {
+    struct Case {
+        const char* what;
+        bool hint;  // else Freeze
+        int stock;
+        bool spawning, disablePause, canUse, frozen;
+        int stockAfter;
+        std::vector<std::string> linkCalls;
+        std::vector<std::string> popups;
+        bool paused;
+    };
+    const std::vector<std::string> shopCalls = {"pauseCombo", "checkAndSaveGame"};
+    const Case cases[] = {
+        {"hint used", true, 2, false, false, true, false, 1, {"onHint"}, {}, false},
+        {"hint, touch disabled", true, 2, false, false, false, false, 2, {}, {}, false},
+        {"hint, none left: shop", true, 0, false, false, true, false, 0, shopCalls, {"StateShopHint"}, true},
+        {"hint, none left while spawning", true, 0, true, false, true, false, 0, {}, {}, false},
+        {"hint, none left while pause is barred", true, 0, false, true, true, false, 0, {}, {}, false},
+        {"freeze used", false, 3, false, false, true, false, 2, {"onFreeze"}, {}, false},
+        {"freeze while frozen", false, 3, false, false, true, true, 3, {}, {}, false},
+        {"freeze, none left: shop", false, 0, false, false, true, false, 0, shopCalls, {"StateShopFreeze"}, true},
+        {"freeze, none left while spawning", false, 0, true, false, false, false, 0, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Manager().ExitPopUpAll();
+        Seconds(0.5f);
+        SetLevel(12);
+        ClockController& clock = AddClock();
+        clock.isFreeze = c.frozen;
+        store.SetInt(c.hint ? "hint" : "freeze", c.stock);
+        Level().isSpawning = c.spawning;
+        Level().disablePause = c.disablePause;
+        Stand().canUseBooster = c.canUse;
+        Stand().calls.clear();
+        linkCalls.clear();
+
+        if (c.hint) {
+            Game().OnHintClicked();
+        } else {
+            Game().OnFreezeTimeClicked();
+        }
+        Seconds(0.5f);
+        EXPECT_EQ(store.GetInt(c.hint ? "hint" : "freeze", -1), c.stockAfter);
+        EXPECT_EQ(linkCalls, c.linkCalls);
+        EXPECT_EQ(OpenPopups(), c.popups);
+        EXPECT_EQ(Stand().Count("OnPause"), c.paused ? 1 : 0);
+    }
+}
+
+TEST_F(StateGameTest, AHintWithNoLevelWiredKeepsTheStock) {
+    SetLevel(12);
+    store.SetInt("hint", 2);
+    Game().level.onHint = nullptr;
+    capture.Clear();
+    Game().OnHintClicked();
+    EXPECT_EQ(store.GetInt("hint", -1), 2);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "no Hint wired"));
+}
+
+TEST_F(StateGameTest, PauseIsRefusedWhileSpawningOrBarred) {
+    struct Case {
+        bool spawning, disablePause, opens;
+    };
+    for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+        SCOPED_TRACE(std::string(c.spawning ? "spawning " : "") + (c.disablePause ? "barred" : ""));
+        Manager().ExitPopUpAll();
+        Seconds(0.5f);
+        Level().isSpawning = c.spawning;
+        Level().disablePause = c.disablePause;
+        Stand().calls.clear();
+        linkCalls.clear();
+        Game().OnPauseClicked();
+        Seconds(0.5f);
+        EXPECT_EQ(OpenPopups(), (c.opens ? std::vector<std::string>{"Pause"} : std::vector<std::string>{}));
+        EXPECT_EQ(Stand().Count("OnPause"), c.opens ? 1 : 0);
+        EXPECT_EQ(linkCalls, c.opens ? (std::vector<std::string>{"pauseCombo", "checkAndSaveGame"})
+                                     : std::vector<std::string>{});
+    }
+}
+
+TEST_F(StateGameTest, ThePauseButtonOnScreenOpensThePausePopup) {
+    Seconds(1.0f);
+    Tap("Game/ButtonPause");
+    Seconds(0.5f);
+    EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Pause"});
+}
+
+TEST_F(StateGameTest, StarsOfAMatchGoByComboIndex) {
+    struct Case {
+        int combo, stars;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 1}, Case{3, 2}, Case{4, 3}, Case{6, 5}, Case{11, 10}}) {
+        EXPECT_EQ(StateGame::StarsForCombo(c.combo), c.stars) << "combo " << c.combo;
+    }
+}
+
+TEST_F(StateGameTest, AMatchAtComboFourSendsThreeStaggeredStarsThatLandInTheCounter) {
+    Game().StarCount = 5;
+    comboIndex = 4;
+    Game().OnMatch(Vec3{0, 0, 0});
+    // Starts at 0, 0.125 and 0.25 s: frames of 1/64 s.
+    Frames(1);
+    EXPECT_EQ(StarsFlying(), 1u);
+    Frames(6);
+    EXPECT_EQ(StarsFlying(), 1u);
+    Frames(1);
+    EXPECT_EQ(StarsFlying(), 2u);
+    Frames(7);
+    EXPECT_EQ(StarsFlying(), 2u);
+    Frames(1);
+    EXPECT_EQ(StarsFlying(), 3u);
+    EXPECT_EQ(Game().StarCount, 5);
+    // Each flies for 1 s.
+    Seconds(1.3f);
+    EXPECT_EQ(StarsFlying(), 0u);
+    EXPECT_EQ(Game().StarCount, 8);
+    EXPECT_EQ(Game().StarQuanlity->text, "8");
+}
+
+TEST_F(StateGameTest, AMatchStarStartsAtTheMatchOnScreenAndEndsOnTheCounter) {
+    Camera& camera = scene->CreateObject("Main Camera").AddComponent<Camera>();
+    camera.transform().SetPosition({0, 0, -10});
+    Game().CameraMain = camera;
+    comboIndex = 1;
+    const Vec3 match{1, 2, 0};
+    Game().OnMatch(match);
+    Frames(1);
+    GameObject* star = nullptr;
+    for (Transform* child : Game().transform().Children()) {
+        if (child->gameObject().Name() == "Star") star = &child->gameObject();
+    }
+    ASSERT_NE(star, nullptr);
+    const RectTransform* rect = star->GetComponent<RectTransform>();
+    const Vec3 screen = camera.WorldToScreenPoint(match);
+    const Vec2 start = Game().GetCanvas()->ScreenToCanvas({screen.x, screen.y});
+    EXPECT_NEAR(rect->Position().x, start.x, 1.0f);
+    EXPECT_NEAR(rect->Position().y, start.y, 1.0f);
+    EXPECT_NEAR(star->transform().LocalScale().x, 2.0f, 0.05f);
+    // Half way the star is on the curve bent toward the bend point (its flight began with the
+    // frame after the one that launched it).
+    Seconds(0.5f);
+    const Vec2 p1 = Game().RectStart->Position() + Vec2{-400, -500};
+    const Vec2 p2 = Game().RectTo->Position();
+    const Vec2 half = 0.25f * start + 0.5f * p1 + 0.25f * p2;
+    EXPECT_NEAR(rect->Position().x, half.x, 2.0f);
+    EXPECT_NEAR(rect->Position().y, half.y, 2.0f);
+    Seconds(0.6f);
+    EXPECT_FALSE(star->ActiveSelf());
+    EXPECT_EQ(Game().StarCount, 1);
+}
+
+TEST_F(StateGameTest, AStarFromTheClockTicksAndFliesFromTheClockInHalfASecond) {
+    Game().AddStarOnClear();
+    EXPECT_EQ(StarsFlying(), 1u);
+    Frames(1);
+    EXPECT_TRUE(WasPlayed("Counter_one_shot"));
+    Seconds(0.4f);
+    EXPECT_EQ(Game().StarCount, 0);
+    Seconds(0.15f);
+    EXPECT_EQ(Game().StarCount, 1);
+    EXPECT_EQ(StarsFlying(), 0u);
+}
+
+TEST_F(StateGameTest, EnteringWritesTheLevelAndSlidesTheClockInUnlessTheClockIsOff) {
+    struct Case {
+        int level;
+        bool showTime;
+        bool clockShown;
+    };
+    for (const Case c : {Case{4, true, true}, Case{4, false, false}, Case{0, true, false}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.showTime ? "" : ", clock off"));
+        SwitchTo("Home");
+        SetLevel(c.level);
+        RemoteConfigMgr::I().showTime = c.showTime;
+        Manager().LoadState("Game");
+        EXPECT_EQ(Game().TextLevel->text, "LEVEL " + std::to_string(c.level + 1));
+        const RectTransform& clock = *Game().TransformTimeProgress;
+        // From the first frame the clock is above the screen, where it stays when off.
+        EXPECT_EQ(clock.anchorMin, (Game().TransformTimeProgressAnchorMin + Vec2{0, 1}));
+        Seconds(1.1f);
+        EXPECT_EQ(clock.anchorMin, (Game().TransformTimeProgressAnchorMin + (c.clockShown ? Vec2{0, 0} : Vec2{0, 1})));
+        EXPECT_EQ(Game().TransformTextLevel->anchorMin, Game().TransformTextLevelAnchorMin);
+    }
+}
+
+TEST_F(StateGameTest, BoosterButtonsTakeTouchesOnlyOnceFadedIn) {
+    SwitchTo("Home");
+    Manager().LoadState("Game");
+    Seconds(0.6f);
+    EXPECT_FALSE(Game().BoosterCanvasGroup->blocksRaycasts);
+    Seconds(0.3f);
+    EXPECT_TRUE(Game().BoosterCanvasGroup->blocksRaycasts);
+    EXPECT_FLOAT_EQ(Game().BoosterCanvasGroup->alpha, 1.0f);
+    SwitchTo("Home");
+    EXPECT_FALSE(Game().BoosterCanvasGroup->blocksRaycasts);
+}
+
+TEST_F(StateGameTest, ANewLevelResetsTheStarsAndShowsTheComboFromTheThirdLevel) {
+    struct Case {
+        int level;
+        bool enableCombo;
+        bool shown;
+    };
+    for (const Case c : {Case{1, true, false}, Case{2, true, true}, Case{2, false, false}}) {
+        SCOPED_TRACE(c.level);
+        SetLevel(c.level);
+        RemoteConfigMgr::I().EnableCombo = c.enableCombo;
+        Game().StarCount = 7;
+        linkCalls.clear();
+        Game().OnStartNewLevel();
+        EXPECT_EQ(Game().StarCount, 0);
+        EXPECT_EQ(Game().StarQuanlity->text, "0");
+        EXPECT_EQ(Game().ComboBar->ActiveSelf(), c.shown);
+        EXPECT_EQ(linkCalls, (c.shown ? std::vector<std::string>{"resetCombo"} : std::vector<std::string>{}));
+    }
+}
+
+TEST_F(StateGameTest, ExtraTimeFliesIntoTheClockAndAddsAMinute) {
+    AddClock();
+    Game().OnUsePreboosterTime();
+    RectTransform& image = *Game().PreboosterTimeImage;
+    EXPECT_TRUE(image.gameObject().ActiveSelf());
+    EXPECT_EQ(image.anchoredPosition, (Vec2{0, -714}));
+    Seconds(0.3f);
+    EXPECT_NEAR(image.transform().LocalScale().x, 5.0f, 0.1f);
+    Seconds(0.45f);
+    EXPECT_EQ(Stand().Count("AddTime 60"), 0);
+    Seconds(0.1f);
+    EXPECT_EQ(Stand().Count("AddTime 60"), 1);
+    EXPECT_FALSE(image.gameObject().ActiveSelf());
+    Frames(1);
+    EXPECT_TRUE(WasPlayed("blaster"));
+    for (const Ref<LightEffectNoLoop>& light : Game().LightEffectNoLoops) EXPECT_TRUE(light->gameObject().ActiveSelf());
+}
+
+TEST_F(StateGameTest, BoosterTutorialHighlightsTheNewBoosterUntilItIsUsed) {
+    struct Case {
+        int level;
+        bool hint;
+    };
+    for (const Case c : {Case{4, true}, Case{9, false}}) {
+        SCOPED_TRACE(c.level);
+        SetLevel(c.level);
+        Level().isTutorialBooster = false;
+        Game().CheckAndShowBoosterTut();
+        Button& button = *(c.hint ? Game().ButtonHint : Game().ButtonFreeze);
+        RectTransform& hand = *(c.hint ? Game().TutHandHint : Game().TutHandFreeze);
+        EXPECT_TRUE(Level().isTutorialBooster);
+        EXPECT_EQ(button.transform().SiblingIndex(), 2);
+        EXPECT_TRUE(Game().BoosterTutCanvasgroup->gameObject().ActiveSelf());
+        EXPECT_TRUE(hand.gameObject().ActiveSelf());
+        const Vec2 target = button.gameObject().GetComponent<RectTransform>()->anchoredPosition;
+        EXPECT_EQ(hand.anchoredPosition, (target + Vec2{c.hint ? 60.0f : -60.0f, 0}));
+        // The hand swings between its start and the button for as long as it shows: 0.4 s each
+        // way (checked a frame before each turn).
+        Frames(25);
+        EXPECT_NEAR(hand.anchoredPosition.x, target.x, 0.5f);
+        Frames(26);
+        EXPECT_NEAR(hand.anchoredPosition.x, target.x + (c.hint ? 60.0f : -60.0f), 2.0f);
+
+        if (c.hint) {
+            Game().LowLightHint();
+        } else {
+            Game().LowLightFreeze();
+        }
+        EXPECT_EQ(button.transform().SiblingIndex(), c.hint ? 0 : 1);
+        EXPECT_FALSE(Game().BoosterTutCanvasgroup->gameObject().ActiveSelf());
+        EXPECT_FALSE(hand.gameObject().ActiveSelf());
+        EXPECT_FALSE(scene->Tweens().IsTweening(hand.gameObject().Id()));
+    }
+}
+
+TEST_F(StateGameTest, BoosterTutorialIsSkippedOnceTheBoosterWasUsed) {
+    for (const auto& [level, key] : {std::pair{4, "usedHint"}, std::pair{9, "usedFreeze"}}) {
+        SetLevel(level);
+        store.SetInt(key, 1);
+        Level().isTutorialBooster = false;
+        Game().CheckAndShowBoosterTut();
+        EXPECT_FALSE(Level().isTutorialBooster) << level;
+        EXPECT_FALSE(Game().BoosterTutCanvasgroup->gameObject().ActiveSelf()) << level;
+    }
+}
+
+TEST_F(StateGameTest, TutorialTextsAreTypedStepByStep) {
+    StateGame& g = Game();
+    g.PlayTutorialState1();
+    EXPECT_TRUE(g.TutorialIntruction->gameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(g.TutorialDialogBg->sizeDelta.x, 0.0f);
+    Seconds(0.75f);
+    EXPECT_EQ(g.TutorialText->text, g.TutorialState1Content);
+    EXPECT_EQ(g.TutorialDialogBg->sizeDelta, g.TutorialDialogState1Size);
+    EXPECT_TRUE(WasPlayed("Correct"));
+
+    g.PlayTutorialState2();
+    Seconds(0.35f);
+    EXPECT_EQ(g.TutorialText->text, "");
+    Seconds(0.75f);
+    EXPECT_EQ(g.TutorialText->text, g.TutorialState2Content);
+    EXPECT_TRUE(g.TutorialRotateImage->gameObject().ActiveSelf());
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(g.TutorialRotateImage->alpha, 1.0f);
+
+    g.PlayTutorialState3();
+    EXPECT_FALSE(g.TutorialRotateImage->gameObject().ActiveSelf());
+    Seconds(1.05f);
+    EXPECT_EQ(g.TutorialText->text, "Good job!");
+    Seconds(2.0f);
+    EXPECT_EQ(g.TutorialText->text, g.TutorialState3Content);
+    EXPECT_EQ(g.TutorialDialogBg->sizeDelta, g.TutorialDialogState4Size);
+
+    g.OnEndTutorial();
+    Seconds(0.35f);
+    EXPECT_FALSE(g.TutorialIntruction->gameObject().ActiveSelf());
+    EXPECT_EQ(g.TutorialText->text, "");
+}
+
+TEST_F(StateGameTest, EndingTheTutorialDropsTextsStillDue) {
+    StateGame& g = Game();
+    g.PlayTutorialState1();
+    Seconds(0.2f);
+    g.PlayTutorialState3();
+    Seconds(0.1f);
+    g.OnEndTutorial();
+    Seconds(3.0f);
+    EXPECT_EQ(g.TutorialText->text, "");
+    EXPECT_FALSE(g.TutorialIntruction->gameObject().ActiveSelf());
+}
+
+TEST_F(StateGameTest, TopRightGroupShowsAndHides) {
+    Game().HideTopRightFunctionButton();
+    EXPECT_FALSE(At("Game/TRButton").ActiveSelf());
+    Game().ShowTopRightFunctionButton();
+    EXPECT_TRUE(At("Game/TRButton").ActiveSelf());
+}
