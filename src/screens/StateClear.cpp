@@ -1,5 +1,7 @@
 #include "screens/StateClear.h"
 
+#include <cstdio>
+
 #include "gameplay/GameManager.h"
 #include "platform/Assert.h"
 #include "platform/Button.h"
@@ -21,9 +23,15 @@ StateClear::Shared& StateClear::SharedState() {
     return scene->PlainSingleton<Shared>();
 }
 
-int StateClear::Count() { return SharedState().count; }
-bool StateClear::ShouldShowNewPackPart() { return SharedState().shouldShowNewPackPart; }
-void StateClear::SetShouldShowNewPackPart(bool show) { SharedState().shouldShowNewPackPart = show; }
+int StateClear::Count() {
+    return SharedState().count;
+}
+bool StateClear::ShouldShowNewPackPart() {
+    return SharedState().shouldShowNewPackPart;
+}
+void StateClear::SetShouldShowNewPackPart(bool show) {
+    SharedState().shouldShowNewPackPart = show;
+}
 
 bool StateClear::IsChestReady() {
     return GameData::GetStarChestProgress() == GameData::kStarChestGoal ||
@@ -43,7 +51,10 @@ void StateClear::OnEnter(bool isAnim) {
     if (Button* next = ButtonNext.Get()) next->gameObject().SetActive(!chest);
     if (UiText* stars = StarText.Get()) {
         const StateGame* game = StateManager::I().StateGame.Get();
-        stars->text = "+" + std::to_string(game ? game->StarCount : 0);
+        // Formatted rather than "+" + ..., which trips a false GCC 12 -Wrestrict at -O3.
+        char text[16];
+        std::snprintf(text, sizeof text, "+%d", game ? game->StarCount : 0);
+        stars->text = text;
     }
 }
 

@@ -33,8 +33,9 @@ StateClear& StateClear::BuildLayout(Scene& scene, int sortingOrder) {
 
     Button& next = UiFactory::MakeButton(card, "ButtonNext", UiRect::Centre({90, -300}, {480, 170}),
                                          ButtonStyle{.sprite = "button_green", .label = "NEXT", .fontSize = 76});
-    Button& home = UiFactory::MakeButton(card, "ButtonHome", UiRect::Centre({-250, -300}, {170, 170}),
-                                         ButtonStyle{.sprite = "button_blue", .icon = "icon_home", .iconSize = {96, 96}});
+    Button& home =
+        UiFactory::MakeButton(card, "ButtonHome", UiRect::Centre({-250, -300}, {170, 170}),
+                              ButtonStyle{.sprite = "button_blue", .icon = "icon_home", .iconSize = {96, 96}});
 
     StateClear& clear = f.root->AddComponent<StateClear>();
     clear.moveablePanel = f.panel;

@@ -52,7 +52,9 @@ std::string StateHome::LevelChestLabel(int level, int reward) {
     return std::to_string(level + 1) + "/" + std::to_string(5 * reward);
 }
 
-float StateHome::LevelChestFill(int level, int reward) { return float(level - 5 * reward + 6) / 5.0f; }
+float StateHome::LevelChestFill(int level, int reward) {
+    return float(level - 5 * reward + 6) / 5.0f;
+}
 
 void StateHome::OnEnter(bool isAnim) {
     if (StateGame* game = StateManager::I().StateGame.Get()) game->HideTutorial();
@@ -65,10 +67,10 @@ void StateHome::OnEnter(bool isAnim) {
     if (Button* play = ButtonPlay.Get()) {
         play->interactable = false;
         Ref<Button> ref(play);
-        scene().Tweens().DelayedCall(DelayedCallDef{.seconds = 0.2f, .realTime = true, .target = play->gameObject().Id()},
-                                     [ref] {
-                                         if (Button* b = ref.Get()) b->interactable = true;
-                                     });
+        scene().Tweens().DelayedCall(
+            DelayedCallDef{.seconds = 0.2f, .realTime = true, .target = play->gameObject().Id()}, [ref] {
+                if (Button* b = ref.Get()) b->interactable = true;
+            });
     }
     gm.SetIsStarted(false);
     SetShown(BlockHolder, false);
@@ -119,19 +121,28 @@ void StateHome::OnPlayClicked() {
     // The switch to the game screen below takes the shield down at its end.
     manager.EnableShield();
     if (ClockController* clock = GameManager::I().ClockController.Get()) clock->_Reset();
-    scene().Tweens().DelayedCall(0.5f, [] { GameManager::I().OnPlayClicked(); }, /*realTime=*/true);
+    scene().Tweens().DelayedCall(
+        0.5f, [] { GameManager::I().OnPlayClicked(); }, /*realTime=*/true);
     manager.LoadState("Game");
 }
 
-void StateHome::OnShopClicked() { StateManager::I().LoadPopup("Shop"); }
+void StateHome::OnShopClicked() {
+    StateManager::I().LoadPopup("Shop");
+}
 
-void StateHome::OnSettingClicked() { StateManager::I().LoadPopup("Setting"); }
+void StateHome::OnSettingClicked() {
+    StateManager::I().LoadPopup("Setting");
+}
 
 // The chest pop-up does not pay its rewards yet, so these open it without claiming: a chest
 // stays full (and its progress kept) until opening it pays.
-void StateHome::OnLevelChestClicked() { StateManager::I().LoadPopup("OpenChest"); }
+void StateHome::OnLevelChestClicked() {
+    StateManager::I().LoadPopup("OpenChest");
+}
 
-void StateHome::OnStarChestClicked() { StateManager::I().LoadPopup("OpenChest"); }
+void StateHome::OnStarChestClicked() {
+    StateManager::I().LoadPopup("OpenChest");
+}
 
 void StateHome::BackgroundOnPlay() {
     TweenService& tweens = scene().Tweens();
@@ -139,7 +150,8 @@ void StateHome::BackgroundOnPlay() {
         PanelTweens::AnchoredPosition(tweens, TweenDef{.duration = kBackgroundSeconds}, *bg,
                                       Vec2{bg->anchoredPosition.x, 400});
     }
-    if (Image* blur = BackgroundBlur.Get()) PanelTweens::Fade(tweens, TweenDef{.duration = kBackgroundSeconds}, *blur, 1);
+    if (Image* blur = BackgroundBlur.Get())
+        PanelTweens::Fade(tweens, TweenDef{.duration = kBackgroundSeconds}, *blur, 1);
     if (Image* normal = BackgroundNormal.Get()) {
         PanelTweens::Fade(tweens, TweenDef{.duration = kBackgroundSeconds}, *normal, 0);
     }
@@ -150,7 +162,8 @@ void StateHome::BackgroundOnHome() {
     if (RectTransform* bg = Background.Get()) {
         PanelTweens::AnchoredPosition(tweens, TweenDef{.duration = 0.1f}, *bg, Vec2{0, 0});
     }
-    if (Image* blur = BackgroundBlur.Get()) PanelTweens::Fade(tweens, TweenDef{.duration = kBackgroundSeconds}, *blur, 0);
+    if (Image* blur = BackgroundBlur.Get())
+        PanelTweens::Fade(tweens, TweenDef{.duration = kBackgroundSeconds}, *blur, 0);
     if (Image* normal = BackgroundNormal.Get()) {
         PanelTweens::Fade(tweens, TweenDef{.duration = kBackgroundSeconds}, *normal, 1);
     }
@@ -166,7 +179,8 @@ void StateHome::UpdateProgressChest() {
     const int stars = GameData::GetStarChestProgress();
     if (UiText* t = TextLevelChestProgress.Get()) t->text = LevelChestLabel(level, reward);
     if (Image* fill = ImageProgressLevel.Get()) fill->fillAmount = LevelChestFill(level, reward);
-    if (UiText* t = TextStarChestProgress.Get()) t->text = std::to_string(stars) + "/" + std::to_string(GameData::kStarChestGoal);
+    if (UiText* t = TextStarChestProgress.Get())
+        t->text = std::to_string(stars) + "/" + std::to_string(GameData::kStarChestGoal);
     if (Image* fill = ImageProgressStar.Get()) fill->fillAmount = float(stars) / float(GameData::kStarChestGoal);
 
     TweenService& tweens = scene().Tweens();

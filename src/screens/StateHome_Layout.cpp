@@ -16,7 +16,9 @@ namespace {
 
 using P = UiFactory::Palette;
 
-RectTransform* RectOf(GameObject& go) { return go.GetComponent<RectTransform>(); }
+RectTransform* RectOf(GameObject& go) {
+    return go.GetComponent<RectTransform>();
+}
 
 struct ChestParts {
     Button* button = nullptr;
@@ -32,8 +34,7 @@ struct ChestParts {
 ChestParts MakeChest(GameObject& parent, const std::string& prefix, const std::string& sprite, Vec2 position,
                      const std::string& incompleteName) {
     ChestParts c;
-    c.button = &UiFactory::MakeButton(parent, "Button" + prefix,
-                                      UiRect::At({0.5f, 0}, position, {330, 330}, {0.5f, 0}),
+    c.button = &UiFactory::MakeButton(parent, "Button" + prefix, UiRect::At({0.5f, 0}, position, {330, 330}, {0.5f, 0}),
                                       ButtonStyle{.sprite = "panel_light"});
     // A chest that is not full shows its progress, not a greyed card.
     c.button->disabledColor = Color::White();
@@ -43,8 +44,8 @@ ChestParts MakeChest(GameObject& parent, const std::string& prefix, const std::s
 
     GameObject& incomplete = UiFactory::Node(face, incompleteName, UiRect::Centre({0, -110}, {280, 60}));
     Image& back = UiFactory::Panel(incomplete, "Back", UiRect::Fill(), "progress_back");
-    c.fill = &UiFactory::FillBar(back.gameObject(), "ImageProgress" + std::string(prefix == "LevelChest" ? "Level" : "Star"),
-                                 UiRect::Fill());
+    c.fill = &UiFactory::FillBar(
+        back.gameObject(), "ImageProgress" + std::string(prefix == "LevelChest" ? "Level" : "Star"), UiRect::Fill());
     c.label = &UiFactory::Label(incomplete, "Text" + prefix + "Progress", UiRect::Fill(), "0/5", 40);
     c.incomplete = &incomplete;
 
@@ -62,8 +63,8 @@ StateHome& StateHome::BuildLayout(Scene& scene, int sortingOrder) {
     // Behind everything: soft rays around the title and a tint that deepens when a level
     // starts. Both stay translucent, so the ball shows through.
     GameObject& background = UiFactory::Stretch(root, "Background");
-    Image& normal = UiFactory::MakeImage(background, "BackgroundNormal", UiRect::At({0.5f, 1}, {0, -420}, {1500, 1500}),
-                                         "rays");
+    Image& normal =
+        UiFactory::MakeImage(background, "BackgroundNormal", UiRect::At({0.5f, 1}, {0, -420}, {1500, 1500}), "rays");
     GameObject& tint = UiFactory::Stretch(background, "Tint");
     tint.AddComponent<CanvasGroup>().alpha = 0.35f;
     Image& blur = UiFactory::Panel(tint, "BackgroundBlur", UiRect::Fill(), "", P::Sky().WithAlpha(0));
@@ -77,10 +78,12 @@ StateHome& StateHome::BuildLayout(Scene& scene, int sortingOrder) {
     Button& shop = UiFactory::MakeButton(safe, "ButtonShop", UiRect::At({0, 1}, {36, -48}, {320, 110}, {0, 1}),
                                          ButtonStyle{.sprite = "panel_dark"});
     GameObject& shopFace = *UiFactory::FaceObjectOf(shop);
-    Image& coin = UiFactory::MakeImage(shopFace, "Coin", UiRect::At({0, 0.5f}, {-14, 4}, {120, 120}, {0, 0.5f}), "icon_coin");
-    UiText& coins = UiFactory::Label(shopFace, "CoinQuanlity", UiRect::At({1, 0.5f}, {-76, 0}, {170, 90}, {1, 0.5f}), "0",
-                                     56, Color::White(), true, UiText::Alignment::MiddleRight);
-    Image& plus = UiFactory::Panel(shopFace, "Plus", UiRect::At({1, 0.5f}, {-6, 2}, {64, 64}, {1, 0.5f}), "button_green");
+    Image& coin =
+        UiFactory::MakeImage(shopFace, "Coin", UiRect::At({0, 0.5f}, {-14, 4}, {120, 120}, {0, 0.5f}), "icon_coin");
+    UiText& coins = UiFactory::Label(shopFace, "CoinQuanlity", UiRect::At({1, 0.5f}, {-76, 0}, {170, 90}, {1, 0.5f}),
+                                     "0", 56, Color::White(), true, UiText::Alignment::MiddleRight);
+    Image& plus =
+        UiFactory::Panel(shopFace, "Plus", UiRect::At({1, 0.5f}, {-6, 2}, {64, 64}, {1, 0.5f}), "button_green");
     UiFactory::MakeImage(plus.gameObject(), "Icon", UiRect::Centre({0, 3}, {38, 38}), "icon_plus");
 
     // Top-right group: settings.
@@ -90,19 +93,25 @@ StateHome& StateHome::BuildLayout(Scene& scene, int sortingOrder) {
                               ButtonStyle{.sprite = "button_blue", .icon = "icon_settings", .iconSize = {96, 96}});
 
     // Title.
-    UiText& title = UiFactory::Label(safe, "Title", UiRect::At({0.5f, 1}, {0, -250}, {1000, 170}), "PEBBLE LOFT", 140,
-                                     P::Gold());
+    UiText& title =
+        UiFactory::Label(safe, "Title", UiRect::At({0.5f, 1}, {0, -250}, {1000, 150}), "PEBBLE LOFT", 118, P::Gold());
     title.shadow = true;
 
     // Chests.
-    ChestParts level = MakeChest(panel, "LevelChest", "icon_chest_level_closed", {-200, 560}, "LevelChestIncompletePart");
+    ChestParts level =
+        MakeChest(panel, "LevelChest", "icon_chest_level_closed", {-200, 560}, "LevelChestIncompletePart");
     ChestParts star = MakeChest(panel, "StarChest", "icon_chest_star_closed", {200, 560}, "StarChestInconpletePart");
 
     // Play.
-    UiText& levelText = UiFactory::Label(panel, "TextLevel", UiRect::At({0.5f, 0}, {0, 400}, {700, 110}), "LEVEL 1", 72);
+    UiText& levelText =
+        UiFactory::Label(panel, "TextLevel", UiRect::At({0.5f, 0}, {0, 430}, {700, 110}), "LEVEL 1", 72);
     Button& play = UiFactory::MakeButton(panel, "ButtonPlay", UiRect::At({0.5f, 0}, {0, 170}, {640, 210}, {0.5f, 0}),
-                                         ButtonStyle{.sprite = "button_green", .icon = "icon_play", .iconSize = {110, 110},
-                                                     .iconPosition = {-170, 8}, .label = "PLAY", .fontSize = 100,
+                                         ButtonStyle{.sprite = "button_green",
+                                                     .icon = "icon_play",
+                                                     .iconSize = {110, 110},
+                                                     .iconPosition = {-170, 8},
+                                                     .label = "PLAY",
+                                                     .fontSize = 100,
                                                      .labelPosition = {50, 8}});
 
     StateHome& home = root.AddComponent<StateHome>();
@@ -130,6 +139,7 @@ StateHome& StateHome::BuildLayout(Scene& scene, int sortingOrder) {
     home.BackgroundNormal = normal;
     home.BackgroundBlur = blur;
 
+    UiFactory::FaceObjectOf(setting)->SetName("ImageSetting");
     play.onClick.Subscribe(home, [&home] { home.OnPlayClicked(); });
     shop.onClick.Subscribe(home, [&home] { home.OnShopClicked(); });
     setting.onClick.Subscribe(home, [&home] { home.OnSettingClicked(); });

@@ -19,7 +19,8 @@ StateNewPack& StateNewPack::BuildLayout(Scene& scene, int sortingOrder) {
     GameObject& card = f.panel->gameObject();
     UiFactory::MakeImage(card, "Rays", UiRect::Centre({0, 110}, {560, 560}), "rays", P::Sky().WithAlpha(0.7f));
     UiFactory::MakeImage(card, "Star", UiRect::Centre({0, 110}, {240, 240}), "icon_star");
-    UiFactory::Label(card, "Message", UiRect::Centre({0, -110}, {760, 100}), "New objects join the ball!", 48, P::Ink(), false);
+    UiFactory::Label(card, "Message", UiRect::Centre({0, -110}, {760, 100}), "New objects join the ball!", 48, P::Ink(),
+                     false);
     Button& ok = UiFactory::MakeButton(card, "ButtonOk", UiRect::Centre({0, -280}, {420, 150}),
                                        ButtonStyle{.sprite = "button_green", .label = "OK", .fontSize = 70});
 

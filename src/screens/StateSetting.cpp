@@ -32,6 +32,8 @@ void StateSetting::OnVibrateClicked() {
     UpdateFunctionButton();
 }
 
-void StateSetting::OnCloseClicked() { StateManager::I().ExitPopUp(); }
+void StateSetting::OnCloseClicked() {
+    StateManager::I().ExitPopUp();
+}
 
 }  // namespace pl

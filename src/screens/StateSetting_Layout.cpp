@@ -13,8 +13,8 @@ StateSetting& StateSetting::BuildLayout(Scene& scene, int sortingOrder) {
     PopupFrame f = UiFactory::Popup(scene, PopupDef{.name = "Setting", .title = "SETTINGS", .panelSize = {880, 760}},
                                     sortingOrder);
     GameObject& card = f.panel->gameObject();
-    SwitchParts sound = UiFactory::MakeSwitch(card, "ButtonSound", UiRect::Centre({-160, 110}, {190, 190}), "SOUND",
-                                              "icon_sound_on");
+    SwitchParts sound =
+        UiFactory::MakeSwitch(card, "ButtonSound", UiRect::Centre({-160, 110}, {190, 190}), "SOUND", "icon_sound_on");
     SwitchParts vibrate = UiFactory::MakeSwitch(card, "ButtonVibrate", UiRect::Centre({160, 110}, {190, 190}),
                                                 "VIBRATE", "icon_vibrate_on");
     UiFactory::Label(card, "Version", UiRect::Centre({0, -220}, {700, 70}), "Pebble Loft", 40,
@@ -26,6 +26,8 @@ StateSetting& StateSetting::BuildLayout(Scene& scene, int sortingOrder) {
     setting._canvasGroup = f.group;
     setting.Sound = sound.status;
     setting.Vibrate = vibrate.status;
+    sound.status->gameObject().SetName("Sound");
+    vibrate.status->gameObject().SetName("Vibrate");
     ButtonSound& soundSwitch = sound.button->gameObject().AddComponent<ButtonSound>();
     soundSwitch.status = sound.status;
     soundSwitch.onSprite = "icon_sound_on";

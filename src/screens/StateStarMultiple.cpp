@@ -26,7 +26,9 @@ void StateStarMultiple::OnEnter(bool isAnim) {
     GameState::OnEnter(isAnim);
 }
 
-void StateStarMultiple::OnExit(bool isAnim) { GameState::OnExit(isAnim); }
+void StateStarMultiple::OnExit(bool isAnim) {
+    GameState::OnExit(isAnim);
+}
 
 void StateStarMultiple::OnClaimClicked() {
     Button* claim = ButtonClaim.Get();
@@ -40,6 +42,8 @@ void StateStarMultiple::OnClaimClicked() {
     DecideWhereToGo();
 }
 
-void StateStarMultiple::DecideWhereToGo() { StateManager::I().LoadPopup("Clear"); }
+void StateStarMultiple::DecideWhereToGo() {
+    StateManager::I().LoadPopup("Clear");
+}
 
 }  // namespace pl

@@ -59,15 +59,15 @@ TEST_F(StatePauseTest, HomeLeavesTheLevelForTheHomeScreen) {
 
 TEST_F(StatePauseTest, SoundSwitchedOffHereShowsOffInSettingsToo) {
     Open("Pause");
-    EXPECT_EQ(At("Pause/ButtonSound/Status").GetComponent<Image>()->sprite, "icon_sound_on");
+    EXPECT_EQ(At("Pause/ButtonSound/Sound").GetComponent<Image>()->sprite, "icon_sound_on");
     Tap("Pause/ButtonSound");
     EXPECT_EQ(store.GetInt("sound", -1), 0);
-    EXPECT_EQ(At("Pause/ButtonSound/Status").GetComponent<Image>()->sprite, "icon_sound_off");
+    EXPECT_EQ(At("Pause/ButtonSound/Sound").GetComponent<Image>()->sprite, "icon_sound_off");
     Tap("Pause/ButtonHome");
     Seconds(0.8f);
     Open("Setting");
-    EXPECT_EQ(At("Setting/ButtonSound/Status").GetComponent<Image>()->sprite, "icon_sound_off");
+    EXPECT_EQ(At("Setting/ButtonSound/Sound").GetComponent<Image>()->sprite, "icon_sound_off");
     Tap("Setting/ButtonVibrate");
     EXPECT_EQ(store.GetInt("vibrate", -1), 0);
-    EXPECT_EQ(At("Setting/ButtonVibrate/Status").GetComponent<Image>()->sprite, "icon_vibrate_off");
+    EXPECT_EQ(At("Setting/ButtonVibrate/Vibrate").GetComponent<Image>()->sprite, "icon_vibrate_off");
 }
