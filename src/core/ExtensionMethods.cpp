@@ -14,22 +14,28 @@ TweenDef Slide(float duration, float delay, Ease ease, const ExtensionMethods::C
     return TweenDef{.duration = duration, .delay = delay, .ease = ease, .curve = curve, .realTime = true};
 }
 
-void StopTweens(RectTransform& rect) { rect.scene().Tweens().Kill(rect.gameObject().Id()); }
+void StopTweens(RectTransform& rect) {
+    rect.scene().Tweens().Kill(rect.gameObject().Id());
+}
 
 }  // namespace
 
 Vec2 ExtensionMethods::DirectionOffset(eDirection direction) {
     switch (direction) {
-        case eDirection::Left: return {-1, 0};
-        case eDirection::Right: return {1, 0};
-        case eDirection::Top: return {0, 1};
-        case eDirection::Bottom: return {0, -1};
+        case eDirection::Left:
+            return {-1, 0};
+        case eDirection::Right:
+            return {1, 0};
+        case eDirection::Top:
+            return {0, 1};
+        case eDirection::Bottom:
+            return {0, -1};
     }
     return {0, 0};
 }
 
-void ExtensionMethods::Show(RectTransform& rect, eDirection direction, Vec2 posMin, Vec2 posMax,
-                            TweenCallback callback, Curve curve, Ease ease, float duration, float delay) {
+void ExtensionMethods::Show(RectTransform& rect, eDirection direction, Vec2 posMin, Vec2 posMax, TweenCallback callback,
+                            Curve curve, Ease ease, float duration, float delay) {
     rect.gameObject().SetActive(true);
     rect.transform().SetLocalScale(1.0f);
     StopTweens(rect);
@@ -42,8 +48,8 @@ void ExtensionMethods::Show(RectTransform& rect, eDirection direction, Vec2 posM
     PanelTweens::AnchorMax(tweens, std::move(last), rect, posMax);
 }
 
-void ExtensionMethods::Hide(RectTransform& rect, eDirection direction, Vec2 posMin, Vec2 posMax,
-                            TweenCallback callback, Ease ease, Curve curve, float delay, float duration) {
+void ExtensionMethods::Hide(RectTransform& rect, eDirection direction, Vec2 posMin, Vec2 posMax, TweenCallback callback,
+                            Ease ease, Curve curve, float delay, float duration) {
     StopTweens(rect);
     rect.SetAnchors(posMin, posMax);
     const Vec2 off = DirectionOffset(direction);
@@ -60,8 +66,8 @@ void ExtensionMethods::HideNoAnim(RectTransform& rect, eDirection direction, Vec
     rect.SetAnchors(posMin + off, posMax + off);
 }
 
-void ExtensionMethods::MoveAlitte(RectTransform& rect, eDirection direction, Vec2 posMin, Vec2 posMax,
-                                  float duration, Ease ease, float off, Curve curve) {
+void ExtensionMethods::MoveAlitte(RectTransform& rect, eDirection direction, Vec2 posMin, Vec2 posMax, float duration,
+                                  Ease ease, float off, Curve curve) {
     const Vec2 shift = DirectionOffset(direction) * off;
     TweenService& tweens = rect.scene().Tweens();
     PanelTweens::AnchorMin(tweens, Slide(duration, 0, ease, curve), rect, posMin + shift);
@@ -113,8 +119,12 @@ void ExtensionMethods::HideByFade(Graphic& graphic, float delay) {
                       graphic, 0);
 }
 
-void ExtensionMethods::SetAlpha(Graphic& graphic, float alpha) { graphic.SetAlpha(alpha); }
+void ExtensionMethods::SetAlpha(Graphic& graphic, float alpha) {
+    graphic.SetAlpha(alpha);
+}
 
-void ExtensionMethods::SetColorWithOutAlpha(Graphic& graphic, const Color& color) { graphic.SetColorKeepAlpha(color); }
+void ExtensionMethods::SetColorWithOutAlpha(Graphic& graphic, const Color& color) {
+    graphic.SetColorKeepAlpha(color);
+}
 
 }  // namespace pl

@@ -40,14 +40,12 @@ public:
     // Activates the panel at scale 1, puts it just outside its parent on `direction`'s side
     // and slides its anchors to posMin/posMax. `callback` runs when the anchorMax tween ends.
     // `curve`, when given, shapes the slide instead of `ease`.
-    static void Show(RectTransform& rect, eDirection direction, Vec2 posMin, Vec2 posMax,
-                     TweenCallback callback = {}, Curve curve = nullptr, Ease ease = kDefaultEase,
-                     float duration = 0.5f, float delay = 0);
+    static void Show(RectTransform& rect, eDirection direction, Vec2 posMin, Vec2 posMax, TweenCallback callback = {},
+                     Curve curve = nullptr, Ease ease = kDefaultEase, float duration = 0.5f, float delay = 0);
     // Puts the panel on posMin/posMax and slides it out toward `direction`; it stays active.
     // `callback` runs when the anchorMin tween ends. Mind the order: delay before duration.
-    static void Hide(RectTransform& rect, eDirection direction, Vec2 posMin, Vec2 posMax,
-                     TweenCallback callback = {}, Ease ease = kDefaultEase, Curve curve = nullptr,
-                     float delay = 0, float duration = 0.5f);
+    static void Hide(RectTransform& rect, eDirection direction, Vec2 posMin, Vec2 posMax, TweenCallback callback = {},
+                     Ease ease = kDefaultEase, Curve curve = nullptr, float delay = 0, float duration = 0.5f);
     // Parks the panel just outside its parent at once.
     static void HideNoAnim(RectTransform& rect, eDirection direction, Vec2 posMin, Vec2 posMax);
     // Slides the anchors to posMin/posMax moved by `off` toward `direction`.

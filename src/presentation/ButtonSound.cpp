@@ -10,6 +10,8 @@ void ButtonSound::OnClicked() {
     UpdateStatus(on);
 }
 
-void ButtonSound::UpdateStatus() { UpdateStatus(GameData::GetIsSound()); }
+void ButtonSound::UpdateStatus() {
+    UpdateStatus(GameData::GetIsSound());
+}
 
 }  // namespace pl

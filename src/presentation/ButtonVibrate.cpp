@@ -12,6 +12,8 @@ void ButtonVibrate::OnClicked() {
     UpdateStatus(on);
 }
 
-void ButtonVibrate::UpdateStatus() { UpdateStatus(GameData::GetIsVibrate()); }
+void ButtonVibrate::UpdateStatus() {
+    UpdateStatus(GameData::GetIsVibrate());
+}
 
 }  // namespace pl

@@ -10,7 +10,9 @@
 
 namespace pl {
 
-void GButton::Start() { EnsureInit(); }
+void GButton::Start() {
+    EnsureInit();
+}
 
 void GButton::EnsureInit() {
     if (initialised_) return;

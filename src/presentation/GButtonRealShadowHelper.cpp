@@ -13,8 +13,12 @@ void GButtonRealShadowHelper::SetShadow(bool on) {
     if (Graphic* s = shadow.Get()) s->SetEnabled(on);
 }
 
-void GButtonRealShadowHelper::OnPointerDown(const PointerEventData&) { SetShadow(false); }
+void GButtonRealShadowHelper::OnPointerDown(const PointerEventData&) {
+    SetShadow(false);
+}
 
-void GButtonRealShadowHelper::OnPointerUp(const PointerEventData&) { SetShadow(true); }
+void GButtonRealShadowHelper::OnPointerUp(const PointerEventData&) {
+    SetShadow(true);
+}
 
 }  // namespace pl

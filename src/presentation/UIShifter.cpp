@@ -7,8 +7,7 @@
 namespace pl {
 
 void UIShifter::Start() {
-    const float shift =
-        DeviceSafeArea::I().Get(scene()).height != scene().ScreenSize().y ? kNotchShift : kPlainShift;
+    const float shift = DeviceSafeArea::I().Get(scene()).height != scene().ScreenSize().y ? kNotchShift : kPlainShift;
     for (const Ref<RectTransform>& ref : uiNeedShift) {
         if (RectTransform* r = ref.Get()) r->anchoredPosition.y -= shift;
     }

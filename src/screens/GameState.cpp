@@ -19,7 +19,9 @@ constexpr float kGoBackDuration = 0.3f;
 
 }  // namespace
 
-const std::string& GameState::Name() const { return gameObject().Name(); }
+const std::string& GameState::Name() const {
+    return gameObject().Name();
+}
 
 bool GameState::IsShown() const {
     const Canvas* canvas = _canvas.Get();

@@ -24,10 +24,10 @@ public:
     // The names of the screens and of the pop-ups, in the order they are built.
     static constexpr const char* kScreenNames[] = {"Home", "Game"};
     static constexpr const char* kPopupNames[] = {
-        "Pause",          "Setting",         "Rating",          "Clear",         "Fail",
-        "TimeUp",         "StarMultiple",    "StateBoosterSelect", "StateShopHint", "StateShopFreeze",
-        "StateShopMagnet", "StateShopTime",  "Shop",            "OpenChest",     "NewPackProgress",
-        "NewPack"};
+        "Pause",         "Setting",         "Rating",          "Clear",
+        "Fail",          "TimeUp",          "StarMultiple",    "StateBoosterSelect",
+        "StateShopHint", "StateShopFreeze", "StateShopMagnet", "StateShopTime",
+        "Shop",          "OpenChest",       "NewPackProgress", "NewPack"};
 
     static StateManager& Build(Scene& scene, const ScreensDef& def = {});
 };

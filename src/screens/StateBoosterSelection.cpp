@@ -31,12 +31,24 @@ StateBoosterSelection::Shared& StateBoosterSelection::SharedState() {
     return scene->PlainSingleton<Shared>();
 }
 
-bool StateBoosterSelection::IsMagnetActive() { return GameData::GetFlag(MagnetKey); }
-bool StateBoosterSelection::IsTimeActive() { return GameData::GetFlag(TimeKey); }
-void StateBoosterSelection::SetMagnetActive(bool on) { GameData::SetFlag(MagnetKey, on); }
-void StateBoosterSelection::SetTimeActive(bool on) { GameData::SetFlag(TimeKey, on); }
-bool StateBoosterSelection::IsFromHome() { return SharedState().isFromHome; }
-void StateBoosterSelection::SetIsFromHome(bool value) { SharedState().isFromHome = value; }
+bool StateBoosterSelection::IsMagnetActive() {
+    return GameData::GetFlag(MagnetKey);
+}
+bool StateBoosterSelection::IsTimeActive() {
+    return GameData::GetFlag(TimeKey);
+}
+void StateBoosterSelection::SetMagnetActive(bool on) {
+    GameData::SetFlag(MagnetKey, on);
+}
+void StateBoosterSelection::SetTimeActive(bool on) {
+    GameData::SetFlag(TimeKey, on);
+}
+bool StateBoosterSelection::IsFromHome() {
+    return SharedState().isFromHome;
+}
+void StateBoosterSelection::SetIsFromHome(bool value) {
+    SharedState().isFromHome = value;
+}
 
 void StateBoosterSelection::OnEnter(bool isAnim) {
     SetShown(ButtonClose, IsFromHome());
@@ -45,10 +57,10 @@ void StateBoosterSelection::OnEnter(bool isAnim) {
     if (Button* play = ButtonPlay.Get()) {
         play->interactable = false;
         Ref<Button> ref(play);
-        scene().Tweens().DelayedCall(DelayedCallDef{.seconds = 0.2f, .realTime = true, .target = play->gameObject().Id()},
-                                     [ref] {
-                                         if (Button* b = ref.Get()) b->interactable = true;
-                                     });
+        scene().Tweens().DelayedCall(
+            DelayedCallDef{.seconds = 0.2f, .realTime = true, .target = play->gameObject().Id()}, [ref] {
+                if (Button* b = ref.Get()) b->interactable = true;
+            });
     }
     UpdatePreboosterAvaiability();
     CheckHistoryAndUpdateUI();
@@ -155,7 +167,9 @@ void StateBoosterSelection::OnTimeBoosterClicked() {
     }
 }
 
-void StateBoosterSelection::OnCloseClicked() { StateManager::I().ExitPopUp(); }
+void StateBoosterSelection::OnCloseClicked() {
+    StateManager::I().ExitPopUp();
+}
 
 void StateBoosterSelection::OnPlayClicked() {
     StateManager& manager = StateManager::I();

@@ -44,10 +44,12 @@ TileParts MakeTile(GameObject& card, const std::string& buttonName, const std::s
     Image& count = UiFactory::Panel(unlocked, "Count", UiRect::Centre({-100, 130}, {100, 80}), "panel_dark");
     t.quantity = &UiFactory::Label(count.gameObject(), prefix + "Quantity", UiRect::Fill(), "0", 48);
 
-    Image& on = UiFactory::Panel(unlocked, prefix + "ActivePart", UiRect::Centre({100, 130}, {100, 92}), "button_green");
+    Image& on =
+        UiFactory::Panel(unlocked, prefix + "ActivePart", UiRect::Centre({100, 130}, {100, 92}), "button_green");
     UiFactory::MakeImage(on.gameObject(), "Check", UiRect::Centre({0, 4}, {60, 60}), "icon_check");
     t.active = &on.gameObject();
-    Image& off = UiFactory::Panel(unlocked, prefix + "DisactivePart", UiRect::Centre({100, 130}, {100, 92}), "button_grey");
+    Image& off =
+        UiFactory::Panel(unlocked, prefix + "DisactivePart", UiRect::Centre({100, 130}, {100, 92}), "button_grey");
     t.inactive = &off.gameObject();
     Image& plus =
         UiFactory::Panel(unlocked, prefix + "OutOfStockPart", UiRect::Centre({100, 130}, {100, 92}), "button_orange");
@@ -60,14 +62,14 @@ TileParts MakeTile(GameObject& card, const std::string& buttonName, const std::s
 }  // namespace
 
 StateBoosterSelection& StateBoosterSelection::BuildLayout(Scene& scene, int sortingOrder) {
-    PopupFrame f = UiFactory::Popup(scene, PopupDef{.name = "StateBoosterSelect", .title = "LEVEL 1", .panelSize = {900, 1040}},
-                                    sortingOrder);
+    PopupFrame f = UiFactory::Popup(
+        scene, PopupDef{.name = "StateBoosterSelect", .title = "LEVEL 1", .panelSize = {900, 1040}}, sortingOrder);
     GameObject& card = f.panel->gameObject();
     UiFactory::Label(card, "Prompt", UiRect::Centre({0, 300}, {780, 80}), "Pick your boosters", 52, P::Ink(), false);
-    TileParts magnet = MakeTile(card, "ButtonMagnet", "Magnet", "icon_magnet", "MAGNET",
-                                kMagnetLockedUpTo + 2, {-180, 40});
-    TileParts time = MakeTile(card, "ButtonTimeBooster", "Time", "icon_extra_time", "+60 SEC",
-                              kTimeLockedUpTo + 2, {180, 40});
+    TileParts magnet =
+        MakeTile(card, "ButtonMagnet", "Magnet", "icon_magnet", "MAGNET", kMagnetLockedUpTo + 2, {-180, 40});
+    TileParts time =
+        MakeTile(card, "ButtonTimeBooster", "Time", "icon_extra_time", "+60 SEC", kTimeLockedUpTo + 2, {180, 40});
     Button& play = UiFactory::MakeButton(card, "ButtonPlay", UiRect::Centre({0, -330}, {560, 180}),
                                          ButtonStyle{.sprite = "button_green", .label = "PLAY", .fontSize = 84});
 
@@ -76,6 +78,7 @@ StateBoosterSelection& StateBoosterSelection::BuildLayout(Scene& scene, int sort
     selection.background = f.background;
     selection._canvasGroup = f.group;
     selection.LevelText = f.title;
+    f.title->gameObject().SetName("LevelText");
     selection.ButtonPlay = play;
     selection.ButtonClose = f.close->gameObject();
     selection.ButtonMagnet = magnet.button;

@@ -21,7 +21,9 @@ namespace {
 
 constexpr float kSlideSeconds = 1.0f;
 
-std::string LevelCaption() { return "LEVEL " + std::to_string(GameData::GetCurrentLevel() + 1); }
+std::string LevelCaption() {
+    return "LEVEL " + std::to_string(GameData::GetCurrentLevel() + 1);
+}
 
 }  // namespace
 
@@ -109,7 +111,9 @@ void StateGame::OnExit(bool) {
     }
 }
 
-void StateGame::OnKeyBack() { OnPauseClicked(); }
+void StateGame::OnKeyBack() {
+    OnPauseClicked();
+}
 
 void StateGame::UpdateLevelText() {
     if (UiText* label = TextLevel.Get()) label->text = LevelCaption();

@@ -26,16 +26,18 @@ constexpr Vec2 kTopRight{1, 1};
 constexpr Vec2 kTop{0.5f, 1};
 constexpr Vec2 kBottom{0.5f, 0};
 
-RectTransform* RectOf(GameObject& go) { return go.GetComponent<RectTransform>(); }
+RectTransform* RectOf(GameObject& go) {
+    return go.GetComponent<RectTransform>();
+}
 
 const Prefab& StarTemplate(Scene& scene) {
     return scene.GetResources().AddPrefab(PrefabDef{.name = "Star", .build = [](GameObject& go, const Prefab&) {
-        go.AddComponent<RectTransform>().sizeDelta = {90, 90};
-        Image& image = go.AddComponent<Image>();
-        image.sprite = "icon_star";
-        image.preserveAspect = true;
-        image.raycastTarget = false;
-    }});
+                                                        go.AddComponent<RectTransform>().sizeDelta = {90, 90};
+                                                        Image& image = go.AddComponent<Image>();
+                                                        image.sprite = "icon_star";
+                                                        image.preserveAspect = true;
+                                                        image.raycastTarget = false;
+                                                    }});
 }
 
 // One booster button: its face holds the locked look (a grey disc with a padlock) and the
@@ -56,7 +58,7 @@ BoosterParts MakeBooster(GameObject& parent, const std::string& name, const std:
     GameObject& face = *UiFactory::FaceObjectOf(*b.button);
 
     GameObject& locked = UiFactory::Stretch(face, prefix + "Locked");
-    UiFactory::MakeImage(locked, "Disc", UiRect::Centre({0, 6}, {196, 196}), "button_grey");
+    UiFactory::Panel(locked, "Disc", UiRect::Centre({0, 8}, {176, 176}), "panel_dark");
     UiFactory::MakeImage(locked, "Lock", UiRect::Centre({0, 10}, {120, 120}), "icon_lock");
     b.locked = &locked;
 
@@ -65,7 +67,8 @@ BoosterParts MakeBooster(GameObject& parent, const std::string& name, const std:
     Image& badge = UiFactory::Panel(unlocked, "Badge", UiRect::Centre({80, 80}, {100, 92}), "button_red");
     b.stock = &UiFactory::Label(badge.gameObject(), prefix == "Hint" ? "HintQuanlity" : "FreezeQuanlity",
                                 UiRect::Fill(), "0", 52);
-    Image& plus = UiFactory::Panel(unlocked, prefix + "OutOfStock", UiRect::Centre({80, 80}, {100, 92}), "button_green");
+    Image& plus =
+        UiFactory::Panel(unlocked, prefix + "OutOfStock", UiRect::Centre({80, 80}, {100, 92}), "button_green");
     UiFactory::MakeImage(plus.gameObject(), "Plus", UiRect::Centre({0, 4}, {52, 52}), "icon_plus");
     b.outOfStock = &plus.gameObject();
     b.unlocked = &unlocked;
@@ -74,16 +77,16 @@ BoosterParts MakeBooster(GameObject& parent, const std::string& name, const std:
 
 // A hand that points at a booster and the bubble that says what it does.
 RectTransform& MakeTutHand(GameObject& parent, const std::string& name) {
-    Image& hand = UiFactory::MakeImage(parent, name, UiRect::At(kBottom, {0, 0}, {170, 170}, {0.3f, 0.1f}),
-                                       "icon_hand");
+    Image& hand =
+        UiFactory::MakeImage(parent, name, UiRect::At(kBottom, {0, 0}, {170, 170}, {0.3f, 0.1f}), "icon_hand");
     hand.gameObject().SetActive(false);
     return *RectOf(hand.gameObject());
 }
 
 RectTransform& MakeTutBubble(GameObject& parent, const std::string& name, const std::string& text, float pivotX) {
     Image& bubble =
-        UiFactory::Panel(parent, name, UiRect::At(kBottom, {0, 0}, {560, 150}, {pivotX, -1.75f}), "panel_light");
-    UiFactory::Label(bubble.gameObject(), "Text", UiRect::Centre({0, 4}, {500, 120}), text, 50, P::Ink(), false);
+        UiFactory::Panel(parent, name, UiRect::At(kBottom, {0, 0}, {660, 140}, {pivotX, -1.85f}), "panel_light");
+    UiFactory::Label(bubble.gameObject(), "Text", UiRect::Centre({0, 4}, {620, 110}), text, 44, P::Ink(), false);
     bubble.gameObject().SetActive(false);
     return *RectOf(bubble.gameObject());
 }
@@ -100,20 +103,21 @@ StateGame& StateGame::BuildLayout(Scene& scene, int sortingOrder) {
 
     // Level label.
     Image& levelPill =
-        UiFactory::Panel(safe, "TransformTextLevel", UiRect::At(kTopLeft, {36, -48}, {330, 112}, {0, 1}), "panel_dark");
-    UiText& levelText = UiFactory::Label(levelPill.gameObject(), "TextLevel", UiRect::Fill(), "LEVEL 1", 56);
+        UiFactory::Panel(safe, "TransformTextLevel", UiRect::At(kTopLeft, {36, -48}, {296, 112}, {0, 1}), "panel_dark");
+    UiText& levelText = UiFactory::Label(levelPill.gameObject(), "TextLevel", UiRect::Fill(), "LEVEL 1", 52);
 
     // Clock panel: the level clock writes TimeText and shows FreezeImage over the pill.
-    Image& clockPill = UiFactory::Panel(safe, "TransformTimeProgress", UiRect::At(kTop, {0, -40}, {360, 128}, {0.5f, 1}),
-                                        "panel_light");
+    Image& clockPill = UiFactory::Panel(safe, "TransformTimeProgress",
+                                        UiRect::At(kTop, {20, -40}, {330, 128}, {0.5f, 1}), "panel_light");
     GameObject& clockObject = clockPill.gameObject();
-    Image& clockIcon = UiFactory::MakeImage(clockObject, "Clock", UiRect::Centre({-128, 4}, {140, 140}), "icon_clock");
+    Image& clockIcon = UiFactory::MakeImage(clockObject, "Clock", UiRect::Centre({-112, 4}, {140, 140}), "icon_clock");
     UiText& timeText =
-        UiFactory::Label(clockObject, "TimeText", UiRect::Centre({46, 0}, {240, 110}), "00:00", 68, P::Ink(), false);
+        UiFactory::Label(clockObject, "TimeText", UiRect::Centre({44, 0}, {220, 110}), "00:00", 68, P::Ink(), false);
     Image& freeze = UiFactory::Panel(clockObject, "FreezeImage", UiRect::Fill(), "panel_light", P::Ice().WithAlpha(0));
-    RectTransform* clockStart = RectOf(UiFactory::Node(clockObject, "RectStart01", UiRect::Centre({-128, 4}, {10, 10})));
+    RectTransform* clockStart =
+        RectOf(UiFactory::Node(clockObject, "RectStart01", UiRect::Centre({-112, 4}, {10, 10})));
     std::vector<Ref<LightEffectNoLoop>> lights;
-    const Vec2 sparkleSpots[] = {{-190, 60}, {-70, 70}, {-200, -50}, {-60, -56}};
+    const Vec2 sparkleSpots[] = {{-175, 60}, {-55, 70}, {-185, -50}, {-45, -56}};
     for (int i = 0; i < 4; ++i) {
         Image& glow = UiFactory::MakeImage(clockObject, "LightEffectNoLoop" + std::to_string(i),
                                            UiRect::Centre(sparkleSpots[i], {110, 110}), "glow", P::Gold());
@@ -122,17 +126,18 @@ StateGame& StateGame::BuildLayout(Scene& scene, int sortingOrder) {
 
     // Top-right group: the pause button.
     GameObject& trButton = UiFactory::Node(safe, "TRButton", UiRect::At(kTopRight, {-36, -40}, {150, 150}, {1, 1}));
-    Button& pause = UiFactory::MakeButton(trButton, "ButtonPause", UiRect::Fill(),
-                                          ButtonStyle{.sprite = "button_orange", .icon = "icon_pause", .iconSize = {86, 86}});
+    Button& pause =
+        UiFactory::MakeButton(trButton, "ButtonPause", UiRect::Fill(),
+                              ButtonStyle{.sprite = "button_orange", .icon = "icon_pause", .iconSize = {86, 86}});
 
     // Star counter.
     Image& starPill =
         UiFactory::Panel(safe, "StarPanel", UiRect::At(kTopLeft, {36, -184}, {250, 96}, {0, 1}), "panel_dark");
     Image& starIcon = UiFactory::MakeImage(starPill.gameObject(), "RectTo",
                                            UiRect::At({0, 0.5f}, {10, 2}, {112, 112}, {0, 0.5f}), "icon_star");
-    UiText& starCount = UiFactory::Label(starPill.gameObject(), "StarQuanlity",
-                                         UiRect::At({1, 0.5f}, {-24, 0}, {130, 90}, {1, 0.5f}), "0", 56, P::Gold(), true,
-                                         UiText::Alignment::MiddleRight);
+    UiText& starCount =
+        UiFactory::Label(starPill.gameObject(), "StarQuanlity", UiRect::At({1, 0.5f}, {-24, 0}, {130, 90}, {1, 0.5f}),
+                         "0", 56, P::Gold(), true, UiText::Alignment::MiddleRight);
 
     // Combo bar: the combo bar component of the level is added to "ComboBar" by the play scene.
     GameObject& comboGroup =
@@ -150,14 +155,16 @@ StateGame& StateGame::BuildLayout(Scene& scene, int sortingOrder) {
     RectTransform* magic = RectOf(UiFactory::Node(panel, "MagicPos", UiRect::Centre({-380, 300}, {10, 10})));
 
     // First-level tutorial.
-    GameObject& tutorial = UiFactory::Node(panel, "TutorialIntruction", UiRect::At(kTop, {0, -330}, {900, 420}, {0.5f, 1}));
+    GameObject& tutorial =
+        UiFactory::Node(panel, "TutorialIntruction", UiRect::At(kTop, {0, -330}, {900, 420}, {0.5f, 1}));
     CanvasGroup& tutorialFade = tutorial.AddComponent<CanvasGroup>();
     tutorialFade.blocksRaycasts = false;
     Image& dialog =
         UiFactory::Panel(tutorial, "TutorialDialogBg", UiRect::At(kTop, {0, 0}, {720, 150}, {0.5f, 1}), "panel_light");
     UiText& tutorialText =
         UiFactory::Label(dialog.gameObject(), "TutorialText", UiRect::Fill(), "", 54, P::Ink(), false);
-    GameObject& rotate = UiFactory::Node(tutorial, "TutorialRotateImage", UiRect::At(kTop, {0, -190}, {360, 200}, {0.5f, 1}));
+    GameObject& rotate =
+        UiFactory::Node(tutorial, "TutorialRotateImage", UiRect::At(kTop, {0, -190}, {360, 200}, {0.5f, 1}));
     CanvasGroup& rotateFade = rotate.AddComponent<CanvasGroup>();
     UiFactory::MakeImage(rotate, "Swipe", UiRect::Centre({0, 0}, {420, 120}), "rays", Color::White().WithAlpha(0.5f));
     UiFactory::MakeImage(rotate, "Hand", UiRect::Centre({0, -10}, {180, 180}), "icon_hand");
@@ -169,19 +176,22 @@ StateGame& StateGame::BuildLayout(Scene& scene, int sortingOrder) {
     CanvasGroup& boosterFade = boosters.AddComponent<CanvasGroup>();
     BoosterParts hint = MakeBooster(boosters, "ButtonHint", "Hint", {-180, 64}, "icon_hint");
     BoosterParts freezeButton = MakeBooster(boosters, "ButtonFreeze", "Freeze", {180, 64}, "icon_freeze");
-    Image& overlay = UiFactory::Panel(boosters, "BoosterTutCanvasgroup", UiRect::Fill(), "", P::Night().WithAlpha(0.72f));
+    Image& overlay =
+        UiFactory::Panel(boosters, "BoosterTutCanvasgroup", UiRect::Fill(), "", P::Night().WithAlpha(0.72f));
     overlay.raycastTarget = true;
     CanvasGroup& overlayFade = overlay.gameObject().AddComponent<CanvasGroup>();
-    RectTransform& hintHand = MakeTutHand(overlay.gameObject(), "TutHandHint");
-    RectTransform& freezeHand = MakeTutHand(overlay.gameObject(), "TutHandFreeze");
-    RectTransform& hintBubble = MakeTutBubble(overlay.gameObject(), "TutHintInstruction", "Stuck? Tap for a Hint!", 0.3f);
+    RectTransform& hintBubble =
+        MakeTutBubble(overlay.gameObject(), "TutHintInstruction", "Stuck? Tap for a Hint!", 0.3f);
     RectTransform& freezeBubble =
         MakeTutBubble(overlay.gameObject(), "TutFreezeInstruction", "Tap to freeze the clock!", 0.7f);
     overlay.gameObject().SetActive(false);
+    // The hands come after the overlay, so they point from above the button they highlight.
+    RectTransform& hintHand = MakeTutHand(boosters, "TutHandHint");
+    RectTransform& freezeHand = MakeTutHand(boosters, "TutHandFreeze");
 
     // The Extra Time booster flying into the clock.
-    Image& prebooster = UiFactory::MakeImage(panel, "PreboosterTimeImage", UiRect::Centre({0, -714}, {120, 120}),
-                                             "icon_extra_time");
+    Image& prebooster =
+        UiFactory::MakeImage(panel, "PreboosterTimeImage", UiRect::Centre({0, -714}, {120, 120}), "icon_extra_time");
     prebooster.gameObject().SetActive(false);
 
     StateGame& game = root.AddComponent<StateGame>();
@@ -227,6 +237,8 @@ StateGame& StateGame::BuildLayout(Scene& scene, int sortingOrder) {
     game.LightEffectNoLoops = std::move(lights);
     game.TRButton = trButton;
 
+    // The pause button's face is the screen's pause image.
+    UiFactory::FaceObjectOf(pause)->SetName("ImagePause");
     pause.onClick.Subscribe(game, [&game] { game.OnPauseClicked(); });
     hint.button->onClick.Subscribe(game, [&game] { game.OnHintClicked(); });
     freezeButton.button->onClick.Subscribe(game, [&game] { game.OnFreezeTimeClicked(); });

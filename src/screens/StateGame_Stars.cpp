@@ -39,11 +39,15 @@ Vec2 Bezier(Vec2 p0, Vec2 p1, Vec2 p2, float t) {
     return u * u * p0 + 2 * u * t * p1 + t * t * p2;
 }
 
-Vec3 Flat(Vec2 p) { return {p.x, p.y, 0}; }
+Vec3 Flat(Vec2 p) {
+    return {p.x, p.y, 0};
+}
 
 }  // namespace
 
-int StateGame::StarsForCombo(int comboIndex) { return std::max(comboIndex, 2) - 1; }
+int StateGame::StarsForCombo(int comboIndex) {
+    return std::max(comboIndex, 2) - 1;
+}
 
 void StateGame::UpdateStarQuanlityText() {
     if (UiText* label = StarQuanlity.Get()) label->text = std::to_string(StarCount);
@@ -60,7 +64,9 @@ void StateGame::OnMatch(const Vec3& worldPos) {
     }
 }
 
-void StateGame::AddStarOnClear() { StarFlight(StarSource::Clock, Vec3{0, 0, 0}); }
+void StateGame::AddStarOnClear() {
+    StarFlight(StarSource::Clock, Vec3{0, 0, 0});
+}
 
 Vec2 StateGame::WorldToCanvas(const Vec3& worldPos) const {
     const Camera* camera = CameraMain.Get();
@@ -153,18 +159,19 @@ void StateGame::OnUsePreboosterTime() {
                  .type = PathType::CatmullRom,
                  .resolution = 10};
     Ref<RectTransform> imageRef(image);
-    Sequence seq = tweens.CreateSequence(SequenceDef{.target = image->gameObject().Id(), .onComplete = [this, imageRef] {
-        for (const Ref<LightEffectNoLoop>& light : LightEffectNoLoops) {
-            if (LightEffectNoLoop* l = light.Get()) l->DoAnim();
-        }
-        AudioSystem::I().playEffect("blaster", 1);
-        if (ClockController* c = GameManager::I().ClockController.Get()) c->AddTime(kExtraTimeSeconds);
-        if (RectTransform* clockRect = Clock.Get()) {
-            scene().Tweens().PunchScale(TweenDef{.duration = 0.3f}, clockRect->transform(),
-                                        PunchDef{.punch = {0.2f, 0.2f, 0.2f}, .vibrato = 10, .elasticity = 1});
-        }
-        if (RectTransform* i = imageRef.Get()) i->gameObject().SetActive(false);
-    }});
+    Sequence seq = tweens.CreateSequence(SequenceDef{
+        .target = image->gameObject().Id(), .onComplete = [this, imageRef] {
+            for (const Ref<LightEffectNoLoop>& light : LightEffectNoLoops) {
+                if (LightEffectNoLoop* l = light.Get()) l->DoAnim();
+            }
+            AudioSystem::I().playEffect("blaster", 1);
+            if (ClockController* c = GameManager::I().ClockController.Get()) c->AddTime(kExtraTimeSeconds);
+            if (RectTransform* clockRect = Clock.Get()) {
+                scene().Tweens().PunchScale(TweenDef{.duration = 0.3f}, clockRect->transform(),
+                                            PunchDef{.punch = {0.2f, 0.2f, 0.2f}, .vibrato = 10, .elasticity = 1});
+            }
+            if (RectTransform* i = imageRef.Get()) i->gameObject().SetActive(false);
+        }});
     seq.Append(tweens.Scale(TweenDef{.duration = 0.3f, .ease = Ease::OutBack}, image->transform(), 5.0f));
     seq.Append(tweens.Scale(TweenDef{.duration = 0.5f, .ease = Ease::InSine}, image->transform(), 1.0f));
     seq.Join(PanelTweens::PositionPath(tweens, TweenDef{.duration = 0.5f, .ease = Ease::InSine}, *image, path));

@@ -63,8 +63,9 @@ void StateGame::PlayTutorialState1() {
     if (RectTransform* bubble = TutorialDialogBg.Get()) bubble->sizeDelta.x = 0;
     PanelTweens::Fade(tweens, TweenDef{.duration = kResizeSeconds, .id = kTutorialTweenId}, *panel, 1);
     ResizeTutorialBubble(TutorialDialogState1Size);
-    tweens.DelayedCall(DelayedCallDef{.seconds = 0.2f, .realTime = true, .target = gameObject().Id(), .id = kTutorialTweenId},
-                       [this] { TypeTutorialText(TutorialState1Content, kTypeSeconds); });
+    tweens.DelayedCall(
+        DelayedCallDef{.seconds = 0.2f, .realTime = true, .target = gameObject().Id(), .id = kTutorialTweenId},
+        [this] { TypeTutorialText(TutorialState1Content, kTypeSeconds); });
 }
 
 void StateGame::PlayTutorialState2() {
@@ -72,8 +73,9 @@ void StateGame::PlayTutorialState2() {
     tweens.Kill(kTutorialTweenId);
     ResizeTutorialBubble(TutorialDialogState2Size);
     TypeTutorialText("", kEraseSeconds);
-    tweens.DelayedCall(DelayedCallDef{.seconds = 0.5f, .realTime = true, .target = gameObject().Id(), .id = kTutorialTweenId},
-                       [this] { TypeTutorialText(TutorialState2Content, kTypeSeconds); });
+    tweens.DelayedCall(
+        DelayedCallDef{.seconds = 0.5f, .realTime = true, .target = gameObject().Id(), .id = kTutorialTweenId},
+        [this] { TypeTutorialText(TutorialState2Content, kTypeSeconds); });
     if (CanvasGroup* swipe = TutorialRotateImage.Get()) {
         swipe->gameObject().SetActive(true);
         swipe->alpha = 0;
@@ -104,13 +106,14 @@ void StateGame::PlayTutorialState3() {
     const ObjectId self = gameObject().Id();
     tweens.DelayedCall(DelayedCallDef{.seconds = 0.5f, .realTime = true, .target = self, .id = kTutorialTweenId},
                        [this] { TypeTutorialText("Good job!", kTypeSeconds); });
-    tweens.DelayedCall(DelayedCallDef{.seconds = 2.0f, .realTime = true, .target = self, .id = kTutorialTweenId}, [this] {
-        ResizeTutorialBubble(TutorialDialogState4Size);
-        TypeTutorialText("", kEraseSeconds);
-        scene().Tweens().DelayedCall(
-            DelayedCallDef{.seconds = 0.5f, .realTime = true, .target = gameObject().Id(), .id = kTutorialTweenId},
-            [this] { TypeTutorialText(TutorialState3Content, kTypeSeconds); });
-    });
+    tweens.DelayedCall(
+        DelayedCallDef{.seconds = 2.0f, .realTime = true, .target = self, .id = kTutorialTweenId}, [this] {
+            ResizeTutorialBubble(TutorialDialogState4Size);
+            TypeTutorialText("", kEraseSeconds);
+            scene().Tweens().DelayedCall(
+                DelayedCallDef{.seconds = 0.5f, .realTime = true, .target = gameObject().Id(), .id = kTutorialTweenId},
+                [this] { TypeTutorialText(TutorialState3Content, kTypeSeconds); });
+        });
 }
 
 void StateGame::OnEndTutorial() {

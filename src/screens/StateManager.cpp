@@ -54,9 +54,13 @@ void StateManager::Init() {
     DisableShield();
 }
 
-GameState* StateManager::FindStateByName(std::string_view name) const { return FindByName(states, name); }
+GameState* StateManager::FindStateByName(std::string_view name) const {
+    return FindByName(states, name);
+}
 
-GameState* StateManager::FindPopupByName(std::string_view name) const { return FindByName(popups, name); }
+GameState* StateManager::FindPopupByName(std::string_view name) const {
+    return FindByName(popups, name);
+}
 
 std::string StateManager::CurrentStateName() const {
     const GameState* current = _currentGameState.Get();
@@ -223,7 +227,8 @@ Routine StateManager::CloseAllRoutine() {
     co_await WaitSeconds{kCloseAllSeconds};
 
     // Reopened meanwhile: the new opening owns its canvas now.
-    if (GameState* t = top.Get(); t && std::find(_showingPopups.begin(), _showingPopups.end(), top) == _showingPopups.end()) {
+    if (GameState* t = top.Get();
+        t && std::find(_showingPopups.begin(), _showingPopups.end(), top) == _showingPopups.end()) {
         SetCanvas(*t, false);
     }
     DisableShield();

@@ -15,8 +15,12 @@ StateOpenChest::Shared& StateOpenChest::SharedState() {
     return scene->PlainSingleton<Shared>();
 }
 
-bool StateOpenChest::IsStarChest() { return SharedState().isStarChest; }
-void StateOpenChest::SetIsStarChest(bool value) { SharedState().isStarChest = value; }
+bool StateOpenChest::IsStarChest() {
+    return SharedState().isStarChest;
+}
+void StateOpenChest::SetIsStarChest(bool value) {
+    SharedState().isStarChest = value;
+}
 
 void StateOpenChest::OnEnter(bool isAnim) {
     const bool star = IsStarChest();
@@ -32,6 +36,8 @@ void StateOpenChest::OnExit(bool isAnim) {
     FadeGroupOut();
 }
 
-void StateOpenChest::OnCloseClicked() { StateManager::I().ExitPopUp(); }
+void StateOpenChest::OnCloseClicked() {
+    StateManager::I().ExitPopUp();
+}
 
 }  // namespace pl

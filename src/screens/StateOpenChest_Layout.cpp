@@ -14,9 +14,10 @@ StateOpenChest& StateOpenChest::BuildLayout(Scene& scene, int sortingOrder) {
         sortingOrder);
     GameObject& card = f.panel->gameObject();
     UiFactory::MakeImage(card, "Rays", UiRect::Centre({0, 110}, {600, 600}), "rays", P::Gold().WithAlpha(0.6f));
-    Image& chest = UiFactory::MakeImage(card, "ChestImage", UiRect::Centre({0, 110}, {340, 340}), "icon_chest_level_closed");
-    UiFactory::Label(card, "Message", UiRect::Centre({0, -150}, {760, 110}), "Keep playing to fill it up!", 48, P::Ink(),
-                     false);
+    Image& chest =
+        UiFactory::MakeImage(card, "ChestImage", UiRect::Centre({0, 110}, {340, 340}), "icon_chest_level_closed");
+    UiFactory::Label(card, "Message", UiRect::Centre({0, -150}, {760, 110}), "Its rewards are on their way!", 48,
+                     P::Ink(), false);
     Button& ok = UiFactory::MakeButton(card, "ButtonOk", UiRect::Centre({0, -310}, {420, 150}),
                                        ButtonStyle{.sprite = "button_green", .label = "OK", .fontSize = 70});
 

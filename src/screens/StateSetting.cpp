@@ -31,7 +31,9 @@ void StateSetting::OnExit(bool /*isAnim*/) {
     }
 }
 
-void StateSetting::OnCloseClicked() { StateManager::I().ExitPopUp(); }
+void StateSetting::OnCloseClicked() {
+    StateManager::I().ExitPopUp();
+}
 
 void StateSetting::OnSoundClicked() {
     GameData::SetIsSound(!GameData::GetIsSound());

@@ -21,6 +21,8 @@ void StateShop::OnExit(bool isAnim) {
     FadeGroupOut();
 }
 
-void StateShop::OnCloseClicked() { StateManager::I().ExitPopUp(); }
+void StateShop::OnCloseClicked() {
+    StateManager::I().ExitPopUp();
+}
 
 }  // namespace pl

@@ -1,5 +1,7 @@
 #include "screens/StateShopBooster.h"
 
+#include <cstdio>
+
 #include "core/PanelTweens.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
@@ -71,27 +73,36 @@ void StateShopBooster::OnBuyClicked() {
 void StateShopBooster::Build(Scene& scene, int sortingOrder, const BoosterShopDef& def,
                              const std::function<StateShopBooster&(GameObject& root)>& attach) {
     using P = UiFactory::Palette;
-    PopupFrame f = UiFactory::Popup(scene, PopupDef{.name = def.name, .title = def.title, .panelSize = {880, 1000},
-                                                    .ribbon = "button_blue"},
-                                    sortingOrder);
+    PopupFrame f = UiFactory::Popup(
+        scene, PopupDef{.name = def.name, .title = def.title, .panelSize = {880, 1000}, .ribbon = "button_blue"},
+        sortingOrder);
     GameObject& card = f.panel->gameObject();
 
     // Balance at the top of the card.
     Image& balance = UiFactory::Panel(card, "Balance", UiRect::Centre({0, 300}, {320, 100}), "panel_dark");
-    UiFactory::MakeImage(balance.gameObject(), "Coin", UiRect::At({0, 0.5f}, {6, 0}, {100, 100}, {0, 0.5f}), "icon_coin");
-    UiText& coins = UiFactory::Label(balance.gameObject(), "CoinPart", UiRect::At({1, 0.5f}, {-26, 0}, {190, 90}, {1, 0.5f}),
-                                     "0", 56, Color::White(), true, UiText::Alignment::MiddleRight);
+    UiFactory::MakeImage(balance.gameObject(), "Coin", UiRect::At({0, 0.5f}, {6, 0}, {100, 100}, {0, 0.5f}),
+                         "icon_coin");
+    UiText& coins =
+        UiFactory::Label(balance.gameObject(), "CoinPart", UiRect::At({1, 0.5f}, {-26, 0}, {190, 90}, {1, 0.5f}), "0",
+                         56, Color::White(), true, UiText::Alignment::MiddleRight);
 
     // The lot: the booster with its count, and what it does.
     UiFactory::MakeImage(card, "Glow", UiRect::Centre({0, 60}, {420, 420}), "rays", P::Gold().WithAlpha(0.55f));
     UiFactory::MakeImage(card, "Icon", UiRect::Centre({0, 60}, {260, 260}), def.icon);
-    UiFactory::Label(card, "Lot", UiRect::Centre({120, -40}, {200, 110}), "x" + std::to_string(def.lot), 84, P::Gold());
-    UiFactory::Label(card, "Description", UiRect::Centre({0, -170}, {760, 100}), def.description, 46, P::Ink(), false);
+    // Formatted rather than "x" + ..., which trips a false GCC 12 -Wrestrict at -O3.
+    char lot[16];
+    std::snprintf(lot, sizeof lot, "x%d", def.lot);
+    UiFactory::Label(card, "Lot", UiRect::Centre({120, -40}, {200, 110}), lot, 84, P::Gold());
+    UiFactory::Label(card, "Description", UiRect::Centre({0, -170}, {760, 100}), def.description, 44, P::Ink(), false);
 
     Button& buy = UiFactory::MakeButton(card, "ButtonBuy", UiRect::Centre({0, -340}, {500, 170}),
-                                        ButtonStyle{.sprite = "button_green", .icon = "icon_coin", .iconSize = {96, 96},
-                                                    .iconPosition = {-110, 6}, .label = std::to_string(def.price),
-                                                    .fontSize = 76, .labelPosition = {50, 6}});
+                                        ButtonStyle{.sprite = "button_green",
+                                                    .icon = "icon_coin",
+                                                    .iconSize = {96, 96},
+                                                    .iconPosition = {-110, 6},
+                                                    .label = std::to_string(def.price),
+                                                    .fontSize = 76,
+                                                    .labelPosition = {50, 6}});
 
     StateShopBooster& shop = attach(*f.root);
     shop.def = def;

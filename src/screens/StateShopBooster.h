@@ -24,8 +24,8 @@ struct BoosterShopDef {
     std::string description;  // one line about what the booster does
     int price = 90;
     int lot = 3;
-    std::string stockKey;     // profile key of the stock: "hint", "freeze", "magnet", "timeBooster"
-    std::string event;        // analytics event of a purchase: "buyHint" ...
+    std::string stockKey;  // profile key of the stock: "hint", "freeze", "magnet", "timeBooster"
+    std::string event;     // analytics event of a purchase: "buyHint" ...
 };
 
 class StateShopBooster : public GameState {

@@ -1,5 +1,6 @@
 #pragma once
-// The "StateShopFreeze" pop-up: three Freeze boosters for 90 coins. Opened from the game screen when no Freeze is left; closing it goes back to the level.
+// The "StateShopFreeze" pop-up: three Freeze boosters for 90 coins. Opened from the game screen when no Freeze is left;
+// closing it goes back to the level.
 #include "screens/StateShopBooster.h"
 
 namespace pl {

@@ -14,7 +14,7 @@ StateShopHint& StateShopHint::BuildLayout(Scene& scene, int sortingOrder) {
           BoosterShopDef{.name = "StateShopHint",
                          .title = "HINT",
                          .icon = "icon_hint",
-                         .description = "Completes a match of three for you.",
+                         .description = "Finishes a match for you.",
                          .price = 90,
                          .stockKey = "hint",
                          .event = "buyHint"},

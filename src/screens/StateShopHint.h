@@ -1,5 +1,6 @@
 #pragma once
-// The "StateShopHint" pop-up: three Hint boosters for 90 coins. Opened from the game screen when no Hint is left; closing it goes back to the level.
+// The "StateShopHint" pop-up: three Hint boosters for 90 coins. Opened from the game screen when no Hint is left;
+// closing it goes back to the level.
 #include "screens/StateShopBooster.h"
 
 namespace pl {

@@ -12,7 +12,7 @@ StateShopMagnet& StateShopMagnet::BuildLayout(Scene& scene, int sortingOrder) {
           BoosterShopDef{.name = "StateShopMagnet",
                          .title = "MAGNET",
                          .icon = "icon_magnet",
-                         .description = "Pulls five kinds out of the ball at the start.",
+                         .description = "Pulls five kinds out at the start.",
                          .price = 190,
                          .stockKey = "magnet",
                          .event = "buyMagnet"},
@@ -24,7 +24,8 @@ void StateShopMagnet::OnCloseClicked() {
     StateManager& manager = StateManager::I();
     manager.ExitPopUp();
     manager.LoadPopup("StateBoosterSelect");
-    if (pl::StateBoosterSelection* selection = manager.StateBoosterSelection.Get()) selection->CheckHistoryAndUpdateUI();
+    if (pl::StateBoosterSelection* selection = manager.StateBoosterSelection.Get())
+        selection->CheckHistoryAndUpdateUI();
 }
 
 }  // namespace pl

@@ -1,5 +1,6 @@
 #pragma once
-// The "StateShopMagnet" pop-up: three Magnet boosters for 190 coins. Opened from booster selection when no Magnet is left; closing it goes back there.
+// The "StateShopMagnet" pop-up: three Magnet boosters for 190 coins. Opened from booster selection when no Magnet is
+// left; closing it goes back there.
 #include "screens/StateShopBooster.h"
 
 namespace pl {

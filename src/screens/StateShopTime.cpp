@@ -24,7 +24,8 @@ void StateShopTime::OnCloseClicked() {
     StateManager& manager = StateManager::I();
     manager.ExitPopUp();
     manager.LoadPopup("StateBoosterSelect");
-    if (pl::StateBoosterSelection* selection = manager.StateBoosterSelection.Get()) selection->CheckHistoryAndUpdateUI();
+    if (pl::StateBoosterSelection* selection = manager.StateBoosterSelection.Get())
+        selection->CheckHistoryAndUpdateUI();
 }
 
 }  // namespace pl

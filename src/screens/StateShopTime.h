@@ -1,5 +1,6 @@
 #pragma once
-// The "StateShopTime" pop-up: three Extra Time boosters for 290 coins. Opened from booster selection when no Extra Time is left; closing it goes back there.
+// The "StateShopTime" pop-up: three Extra Time boosters for 290 coins. Opened from booster selection when no Extra Time
+// is left; closing it goes back there.
 #include "screens/StateShopBooster.h"
 
 namespace pl {

@@ -20,9 +20,9 @@ StateShop& StateShop::BuildLayout(Scene& scene, int sortingOrder) {
     }
     Image& balance = UiFactory::Panel(card, "Balance", UiRect::Centre({0, -60}, {400, 120}), "panel_dark");
     UiText& coins = UiFactory::Label(balance.gameObject(), "CoinValue", UiRect::Fill(), "0", 72, P::Gold());
-    UiFactory::Label(card, "Message", UiRect::Centre({0, -220}, {760, 130}), "Free coins are on their way.\nCheck back soon!",
-                     46, P::Ink(), false);
-    Button& ok = UiFactory::MakeButton(card, "ButtonOk", UiRect::Centre({0, -360}, {420, 150}),
+    UiFactory::Label(card, "Message", UiRect::Centre({0, -195}, {760, 130}),
+                     "Free coins are on their way.\nCheck back soon!", 46, P::Ink(), false);
+    Button& ok = UiFactory::MakeButton(card, "ButtonOk", UiRect::Centre({0, -365}, {420, 150}),
                                        ButtonStyle{.sprite = "button_green", .label = "OK", .fontSize = 70});
 
     StateShop& shop = f.root->AddComponent<StateShop>();

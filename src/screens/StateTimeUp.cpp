@@ -21,8 +21,12 @@ StateTimeUp::Shared& StateTimeUp::SharedState() {
     return scene->PlainSingleton<Shared>();
 }
 
-bool StateTimeUp::IsTimeUp() { return SharedState().isTimeUp; }
-void StateTimeUp::SetIsTimeUp(bool value) { SharedState().isTimeUp = value; }
+bool StateTimeUp::IsTimeUp() {
+    return SharedState().isTimeUp;
+}
+void StateTimeUp::SetIsTimeUp(bool value) {
+    SharedState().isTimeUp = value;
+}
 
 void StateTimeUp::UpdateCoinText() {
     if (UiText* coins = CoinValue.Get()) coins->text = std::to_string(GameData::GetGem());
@@ -53,13 +57,14 @@ void StateTimeUp::OnEnter(bool isAnim) {
         group->alpha = 0;
         SetDeclineTouchable(false);
         Ref<CanvasGroup> ref(group);
-        tweens.DelayedCall(DelayedCallDef{.seconds = kDeclineDelay, .realTime = true, .target = group->gameObject().Id()},
-                           [this, ref] {
-                               SetDeclineTouchable(true);
-                               if (CanvasGroup* g = ref.Get()) {
-                                   PanelTweens::Fade(scene().Tweens(), TweenDef{.duration = 0.3f}, *g, 1);
-                               }
-                           });
+        tweens.DelayedCall(
+            DelayedCallDef{.seconds = kDeclineDelay, .realTime = true, .target = group->gameObject().Id()},
+            [this, ref] {
+                SetDeclineTouchable(true);
+                if (CanvasGroup* g = ref.Get()) {
+                    PanelTweens::Fade(scene().Tweens(), TweenDef{.duration = 0.3f}, *g, 1);
+                }
+            });
     }
     UpdateCoinText();
 }

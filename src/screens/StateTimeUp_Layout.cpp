@@ -12,13 +12,10 @@ namespace pl {
 
 StateTimeUp& StateTimeUp::BuildLayout(Scene& scene, int sortingOrder) {
     using P = UiFactory::Palette;
-    PopupFrame f = UiFactory::Popup(scene,
-                                    PopupDef{.name = "TimeUp",
-                                             .title = "",
-                                             .panelSize = {880, 980},
-                                             .ribbon = "button_red",
-                                             .closeButton = false},
-                                    sortingOrder);
+    PopupFrame f = UiFactory::Popup(
+        scene,
+        PopupDef{.name = "TimeUp", .title = "", .panelSize = {880, 980}, .ribbon = "button_red", .closeButton = false},
+        sortingOrder);
     GameObject& card = f.panel->gameObject();
     // Two headings share the ribbon; the opener's reason picks one.
     GameObject& ribbonObject = f.ribbon->gameObject();
@@ -26,11 +23,11 @@ StateTimeUp& StateTimeUp::BuildLayout(Scene& scene, int sortingOrder) {
     UiText& noMove = UiFactory::Label(ribbonObject, "NoMovePart", UiRect::Centre({0, 8}, {720, 150}), "TRAY FULL!", 76);
 
     Image& balance = UiFactory::Panel(card, "Balance", UiRect::Centre({0, 290}, {320, 100}), "panel_dark");
-    Image& coin = UiFactory::MakeImage(balance.gameObject(), "Coin", UiRect::At({0, 0.5f}, {6, 0}, {100, 100}, {0, 0.5f}),
-                                       "icon_coin");
-    UiText& coins = UiFactory::Label(balance.gameObject(), "CoinValue",
-                                     UiRect::At({1, 0.5f}, {-26, 0}, {190, 90}, {1, 0.5f}), "0", 56, Color::White(), true,
-                                     UiText::Alignment::MiddleRight);
+    Image& coin = UiFactory::MakeImage(balance.gameObject(), "Coin",
+                                       UiRect::At({0, 0.5f}, {6, 0}, {100, 100}, {0, 0.5f}), "icon_coin");
+    UiText& coins =
+        UiFactory::Label(balance.gameObject(), "CoinValue", UiRect::At({1, 0.5f}, {-26, 0}, {190, 90}, {1, 0.5f}), "0",
+                         56, Color::White(), true, UiText::Alignment::MiddleRight);
 
     UiFactory::MakeImage(card, "Icon", UiRect::Centre({0, 110}, {210, 210}), "icon_clock");
 
@@ -40,16 +37,17 @@ StateTimeUp& StateTimeUp::BuildLayout(Scene& scene, int sortingOrder) {
     GameObject& sadContent = UiFactory::Node(sad.gameObject(), "SadStarContent", UiRect::Centre({0, 0}, {620, 150}));
     UiFactory::MakeImage(sadContent, "Star", UiRect::At({0, 0.5f}, {40, 0}, {110, 110}, {0, 0.5f}), "icon_star",
                          Color{0.7f, 0.7f, 0.8f, 1});
-    UiText& sadCount = UiFactory::Label(sadContent, "SadStarQuantity",
-                                        UiRect::At({0, 0.5f}, {160, 0}, {120, 100}, {0, 0.5f}), "0", 60, P::Gold(), true,
-                                        UiText::Alignment::MiddleLeft);
+    UiText& sadCount =
+        UiFactory::Label(sadContent, "SadStarQuantity", UiRect::At({0, 0.5f}, {160, 0}, {120, 100}, {0, 0.5f}), "0", 60,
+                         P::Gold(), true, UiText::Alignment::MiddleLeft);
     UiFactory::Label(sadContent, "Lost", UiRect::At({1, 0.5f}, {-30, 0}, {320, 100}, {1, 0.5f}), "stars lost", 46,
                      Color::White(), false, UiText::Alignment::MiddleRight);
 
     GameObject& decline = UiFactory::Node(card, "NoThanksCanvasgroup", UiRect::Centre({0, -300}, {520, 170}));
     CanvasGroup& declineFade = decline.AddComponent<CanvasGroup>();
-    Button& noThanks = UiFactory::MakeButton(decline, "ButtonNoThanks", UiRect::Fill(),
-                                             ButtonStyle{.sprite = "button_grey", .label = "NO THANKS", .fontSize = 64});
+    Button& noThanks =
+        UiFactory::MakeButton(decline, "ButtonNoThanks", UiRect::Fill(),
+                              ButtonStyle{.sprite = "button_grey", .label = "NO THANKS", .fontSize = 64});
 
     StateTimeUp& popup = f.root->AddComponent<StateTimeUp>();
     popup.moveablePanel = f.panel;

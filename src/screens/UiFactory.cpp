@@ -44,8 +44,8 @@ GameObject& UiFactory::Stretch(GameObject& parent, const std::string& name) {
     return Node(parent, name, UiRect::Fill());
 }
 
-Image& UiFactory::MakeImage(GameObject& parent, const std::string& name, const UiRect& rect,
-                            const std::string& sprite, Color color) {
+Image& UiFactory::MakeImage(GameObject& parent, const std::string& name, const UiRect& rect, const std::string& sprite,
+                            Color color) {
     Image& image = Node(parent, name, rect).AddComponent<Image>();
     image.sprite = sprite;
     image.color = color;
@@ -65,8 +65,7 @@ Image& UiFactory::Panel(GameObject& parent, const std::string& name, const UiRec
     return image;
 }
 
-Image& UiFactory::FillBar(GameObject& parent, const std::string& name, const UiRect& rect,
-                          const std::string& sprite) {
+Image& UiFactory::FillBar(GameObject& parent, const std::string& name, const UiRect& rect, const std::string& sprite) {
     Image& image = Panel(parent, name, rect, sprite);
     image.type = Image::Type::Filled;
     image.fillMethod = Image::FillMethod::Horizontal;
@@ -105,9 +104,12 @@ Button& UiFactory::MakeButton(GameObject& parent, const std::string& name, const
                          : MakeImage(go, "Graphic", UiRect::Fill(), style.sprite);
     face.preserveAspect = false;
     GameObject& faceObject = face.gameObject();
-    if (!style.icon.empty()) MakeImage(faceObject, "Icon", UiRect::Centre(style.iconPosition, style.iconSize), style.icon);
+    if (!style.icon.empty())
+        MakeImage(faceObject, "Icon", UiRect::Centre(style.iconPosition, style.iconSize), style.icon);
     if (!style.label.empty()) {
-        Label(faceObject, "Label", UiRect::Centre(style.labelPosition, rect.size), style.label, style.fontSize);
+        Label(faceObject, "Label",
+              UiRect{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = style.labelPosition, .size = {0, 0}},
+              style.label, style.fontSize);
     }
 
     Button& button = go.AddComponent<Button>();
@@ -118,7 +120,9 @@ Button& UiFactory::MakeButton(GameObject& parent, const std::string& name, const
     return button;
 }
 
-GameObject* UiFactory::FaceObjectOf(Button& button) { return button.gameObject().FindChild("Graphic"); }
+GameObject* UiFactory::FaceObjectOf(Button& button) {
+    return button.gameObject().FindChild("Graphic");
+}
 
 Image* UiFactory::FaceOf(Button& button) {
     GameObject* face = FaceObjectOf(button);
@@ -159,8 +163,8 @@ PopupFrame UiFactory::Popup(Scene& scene, const PopupDef& def, int sortingOrder)
     f.panel = card.gameObject().GetComponent<RectTransform>();
 
     const float top = def.panelSize.y * 0.5f;
-    Image& ribbon = Panel(card.gameObject(), "Ribbon", UiRect::Centre({0, top - 10}, {def.panelSize.x - 120, 170}),
-                          def.ribbon);
+    Image& ribbon =
+        Panel(card.gameObject(), "Ribbon", UiRect::Centre({0, top - 10}, {def.panelSize.x - 120, 170}), def.ribbon);
     f.ribbon = &ribbon;
     f.title = &Label(ribbon.gameObject(), "Title", UiRect::Centre({0, 8}, {def.panelSize.x - 160, 150}), def.title, 76);
 

@@ -60,13 +60,14 @@ TEST_F(ExtensionMethodsTest, ShowSlidesInFromTheSideInRealTimeAndCallsBackOnce) 
         eDirection direction;
         Vec2 off;
     };
-    for (const Case c : {Case{eDirection::Left, {-1, 0}}, Case{eDirection::Top, {0, 1}}, Case{eDirection::Bottom, {0, -1}}}) {
+    for (const Case c :
+         {Case{eDirection::Left, {-1, 0}}, Case{eDirection::Top, {0, 1}}, Case{eDirection::Bottom, {0, -1}}}) {
         SCOPED_TRACE(int(c.direction));
         panel->gameObject().SetActive(false);
         panel->transform().SetLocalScale(0.3f);
         int calls = 0;
-        ExtensionMethods::Show(*panel, c.direction, homeMin, homeMax, [&calls] { ++calls; }, nullptr, Ease::Linear,
-                               0.5f, 0.25f);
+        ExtensionMethods::Show(
+            *panel, c.direction, homeMin, homeMax, [&calls] { ++calls; }, nullptr, Ease::Linear, 0.5f, 0.25f);
         EXPECT_TRUE(panel->gameObject().ActiveSelf());
         EXPECT_FLOAT_EQ(panel->transform().LocalScale().x, 1.0f);
         ExpectNear(panel->anchorMin, homeMin + c.off);
@@ -86,7 +87,8 @@ TEST_F(ExtensionMethodsTest, ShowSlidesInFromTheSideInRealTimeAndCallsBackOnce) 
 
 TEST_F(ExtensionMethodsTest, ShowFollowsACurveWhenGivenOne) {
     // A curve that holds still for the first half and then jumps to the end.
-    auto curve = std::make_shared<AnimationCurve>(AnimationCurve{{0, 0, 0, 0}, {0.5f, 0, 0, 0}, {0.51f, 1, 0, 0}, {1, 1, 0, 0}});
+    auto curve =
+        std::make_shared<AnimationCurve>(AnimationCurve{{0, 0, 0, 0}, {0.5f, 0, 0, 0}, {0.51f, 1, 0, 0}, {1, 1, 0, 0}});
     ExtensionMethods::Show(*panel, eDirection::Right, homeMin, homeMax, {}, curve, Ease::Linear, 1.0f, 0);
     Seconds(0.4f);
     EXPECT_NEAR(panel->anchorMin.x, homeMin.x + 1, 1e-3f);
@@ -98,8 +100,8 @@ TEST_F(ExtensionMethodsTest, HideStartsAtHomeAndSlidesOutLeavingThePanelActive) 
     int calls = 0;
     panel->SetAnchors({0, 0}, {1, 1});
     // Note the order: delay, then duration.
-    ExtensionMethods::Hide(*panel, eDirection::Right, homeMin, homeMax, [&calls] { ++calls; }, Ease::Linear, nullptr,
-                           0.125f, 0.5f);
+    ExtensionMethods::Hide(
+        *panel, eDirection::Right, homeMin, homeMax, [&calls] { ++calls; }, Ease::Linear, nullptr, 0.125f, 0.5f);
     ExpectNear(panel->anchorMin, homeMin);
     Seconds(0.375f);
     EXPECT_NEAR(panel->anchorMin.x, homeMin.x + 0.5f, 1e-4f);

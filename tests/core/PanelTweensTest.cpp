@@ -91,8 +91,9 @@ TEST_F(PanelTweensTest, TweensAimAtTheElementSoKillingItsObjectStopsThem) {
 
 TEST_F(PanelTweensTest, APathPassesThroughItsCanvasPoints) {
     rect->SetPosition({100, 100});
-    PanelTweens::PositionPath(tweens, TweenDef{.duration = 1, .ease = Ease::Linear}, *rect,
-                              PathDef{.points = {{100, 100, 0}, {300, 500, 7}, {500, 100, 0}}, .type = PathType::Linear});
+    PanelTweens::PositionPath(
+        tweens, TweenDef{.duration = 1, .ease = Ease::Linear}, *rect,
+        PathDef{.points = {{100, 100, 0}, {300, 500, 7}, {500, 100, 0}}, .type = PathType::Linear});
     Frames(5);
     EXPECT_NEAR(rect->Position().x, 300, 1.0f);
     EXPECT_NEAR(rect->Position().y, 500, 1.0f);

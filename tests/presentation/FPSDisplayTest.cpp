@@ -14,8 +14,8 @@ TEST(FPSDisplay, FormatsTheRateUnderThreeEmptyLines) {
         float dt;
         const char* text;
     };
-    for (const Case c : {Case{1.0f / 60, "\n\n\n(60 fps)"}, Case{0.0167f, "\n\n\n(60 fps)"}, Case{0.0333f, "\n\n\n(30 fps)"},
-                         Case{0.0025f, "\n\n\n(400 fps)"}, Case{0, "\n\n\n(0 fps)"}}) {
+    for (const Case c : {Case{1.0f / 60, "\n\n\n(60 fps)"}, Case{0.0167f, "\n\n\n(60 fps)"},
+                         Case{0.0333f, "\n\n\n(30 fps)"}, Case{0.0025f, "\n\n\n(400 fps)"}, Case{0, "\n\n\n(0 fps)"}}) {
         EXPECT_EQ(FPSDisplay::Format(c.dt), c.text) << c.dt;
     }
 }

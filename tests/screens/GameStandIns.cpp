@@ -12,21 +12,35 @@ using test::GameStandIn;
 
 void GameManager::Awake() {}
 void GameManager::Update() {}
-bool GameManager::CanHint() const { return GameStandIn::Get().canHint; }
-bool GameManager::CanUseBooster() { return GameStandIn::Get().canUseBooster; }
+bool GameManager::CanHint() const {
+    return GameStandIn::Get().canHint;
+}
+bool GameManager::CanUseBooster() {
+    return GameStandIn::Get().canUseBooster;
+}
 void GameManager::OnPause() {
     disableTouch = true;
     GameStandIn::Get().calls.push_back("OnPause");
 }
-void GameManager::OnResume() { GameStandIn::Get().calls.push_back("OnResume"); }
-void GameManager::OnGameToHome() { GameStandIn::Get().calls.push_back("OnGameToHome"); }
-void GameManager::StartNewLevel() { GameStandIn::Get().calls.push_back("StartNewLevel"); }
-void GameManager::OnPlayClicked() { GameStandIn::Get().calls.push_back("OnPlayClicked"); }
+void GameManager::OnResume() {
+    GameStandIn::Get().calls.push_back("OnResume");
+}
+void GameManager::OnGameToHome() {
+    GameStandIn::Get().calls.push_back("OnGameToHome");
+}
+void GameManager::StartNewLevel() {
+    GameStandIn::Get().calls.push_back("StartNewLevel");
+}
+void GameManager::OnPlayClicked() {
+    GameStandIn::Get().calls.push_back("OnPlayClicked");
+}
 
 void ClockController::AddTime(float amount) {
     GameStandIn::Get().calls.push_back("AddTime " + std::to_string(int(amount)));
 }
-void ClockController::_Reset() { GameStandIn::Get().calls.push_back("_Reset"); }
+void ClockController::_Reset() {
+    GameStandIn::Get().calls.push_back("_Reset");
+}
 
 }  // namespace pl
 

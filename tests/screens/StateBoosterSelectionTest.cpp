@@ -139,8 +139,8 @@ TEST_F(StateBoosterSelectionTest, BoosterShopsSellALotOfThreeOrSendToTheCoinShop
         bool buys;
     };
     const Case cases[] = {
-        {"StateShopHint", "hint", 90, 89, false},      {"StateShopHint", "hint", 90, 90, true},
-        {"StateShopFreeze", "freeze", 90, 500, true},  {"StateShopMagnet", "magnet", 190, 189, false},
+        {"StateShopHint", "hint", 90, 89, false},         {"StateShopHint", "hint", 90, 90, true},
+        {"StateShopFreeze", "freeze", 90, 500, true},     {"StateShopMagnet", "magnet", 190, 189, false},
         {"StateShopTime", "timeBooster", 290, 290, true},
     };
     for (const Case& c : cases) {

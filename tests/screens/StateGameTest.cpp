@@ -49,7 +49,9 @@ protected:
     int comboIndex = 1;
 };
 
-bool ActiveSelf(const Ref<GameObject>& o) { return o && o->ActiveSelf(); }
+bool ActiveSelf(const Ref<GameObject>& o) {
+    return o && o->ActiveSelf();
+}
 
 }  // namespace
 
@@ -61,10 +63,10 @@ TEST_F(StateGameTest, BoosterButtonsFollowTheLockTable) {
         bool freezeUnlocked, freezeInteractable;
     };
     const Case cases[] = {
-        {0, true, false, false, false, false},  {3, true, false, false, false, false},
-        {4, true, true, true, false, false},    {4, false, true, false, false, false},
-        {8, true, true, true, false, false},    {9, true, true, true, true, true},
-        {9, false, true, false, true, true},    {25, true, true, true, true, true},
+        {0, true, false, false, false, false}, {3, true, false, false, false, false},
+        {4, true, true, true, false, false},   {4, false, true, false, false, false},
+        {8, true, true, true, false, false},   {9, true, true, true, true, true},
+        {9, false, true, false, true, true},   {25, true, true, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.canHint ? "" : ", no hint possible"));
@@ -183,8 +185,8 @@ TEST_F(StateGameTest, PauseIsRefusedWhileSpawningOrBarred) {
         Seconds(0.5f);
         EXPECT_EQ(OpenPopups(), (c.opens ? std::vector<std::string>{"Pause"} : std::vector<std::string>{}));
         EXPECT_EQ(Stand().Count("OnPause"), c.opens ? 1 : 0);
-        EXPECT_EQ(linkCalls, c.opens ? (std::vector<std::string>{"pauseCombo", "checkAndSaveGame"})
-                                     : std::vector<std::string>{});
+        EXPECT_EQ(linkCalls,
+                  c.opens ? (std::vector<std::string>{"pauseCombo", "checkAndSaveGame"}) : std::vector<std::string>{});
     }
 }
 

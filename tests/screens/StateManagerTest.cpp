@@ -14,7 +14,9 @@ namespace {
 
 class StateManagerTest : public ScreensFixture {};
 
-float PanelScale(GameState& s) { return s.moveablePanel->transform().LocalScale().x; }
+float PanelScale(GameState& s) {
+    return s.moveablePanel->transform().LocalScale().x;
+}
 
 }  // namespace
 
