@@ -14,6 +14,13 @@
 
 namespace pl {
 
+namespace {
+// The play camera looks down on the ball at 55°. From there this light comes from the
+// upper left, a little from behind the viewer: the glass shows its highlight near its
+// upper-left rim rather than over the middle of the pile.
+constexpr Vec3 kGameLight{-0.5f, 0.85f, 0.14f};
+}  // namespace
+
 AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks callbacks) {
     AppBackends b;
     if (options.headless) {
@@ -27,6 +34,7 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
                                                                     .height = options.height,
                                                                     .assetRoot = options.assetRoot,
                                                                     .paced = options.script.empty(),
+                                                                    .lightDirection = kGameLight,
                                                                     .callbacks = std::move(callbacks)},
                                               log, error);
         if (!b.window) {
