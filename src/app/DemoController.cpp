@@ -34,11 +34,13 @@ Routine DemoController::ReleaseRoutine() {
     releasing_ = false;
 }
 
-void DemoController::ReleaseOne(const Prefab& prefab) {
-    GameObject* object = GPoolManager::I().Spawn(&prefab);
-    if (!object) return;
+GameObject* DemoController::ReleaseOne(const Prefab& prefab) {
+    PL_ASSERT(ballRoot && spawnPoint && "DemoController::ReleaseOne: set ballRoot and spawnPoint first.");
+    GameObject* object = GPoolManager::In(scene()).Spawn(&prefab);
+    if (!object) return nullptr;
     Transform& t = object->transform();
-    const Vec3 full = t.LocalScale() * kBaseScaleFactor;
+    // From the template, not the instance: a reused instance still has the scale it ended with.
+    const Vec3 full = Vec3(JsonGetOr(prefab.Data(), "scale", 1.0f) * kBaseScaleFactor);
     object->SetLayer(LayerMask::kDragable);
     object->SetTag("Dragable");
     t.SetParent(nullptr);
@@ -48,6 +50,7 @@ void DemoController::ReleaseOne(const Prefab& prefab) {
     if (auto* body = object->GetComponent<Rigidbody>()) body->SetVelocity(Vec3{0, 0, 0});
     scene().Tweens().Scale(TweenDef{.duration = 0.3f}, t, full);
     objects_.push_back(object);
+    return object;
 }
 
 GameObject* DemoController::Highlighted() const {

@@ -38,6 +38,9 @@ public:
 
     // Starts releasing these templates (one instance each, in this order) from the pool.
     void Release(std::vector<const Prefab*> order);
+    // One object of the template from the pool, placed at the spawn point at a tenth of its
+    // size and growing in; null when the pool has nothing for it.
+    GameObject* ReleaseOne(const Prefab& prefab);
     bool Releasing() const { return releasing_; }
     const std::vector<Ref<GameObject>>& Objects() const { return objects_; }
     GameObject* Highlighted() const;
@@ -47,7 +50,6 @@ protected:
 
 private:
     Routine ReleaseRoutine();
-    void ReleaseOne(const Prefab& prefab);
     void Turn(const Vec2& delta);
     void Hover(const Vec2& pointer);
     void ClearHighlight();

@@ -71,7 +71,7 @@ DemoScene DemoSceneBuilder::Build(Scene& scene, const DemoSceneDef& def) {
     controller.camera = camera;
     controller.ballRoot = root;
     controller.spawnPoint = spawn;
-    controller.Release(demo.order);
+    if (def.release) controller.Release(demo.order);
     demo.controller = controller;
     return demo;
 }

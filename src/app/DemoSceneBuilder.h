@@ -32,6 +32,8 @@ struct DemoSceneDef {
     Color background{0.52f, 0.62f, 0.96f, 1};
     // Acceleration toward the ball's centre (units/s^2) that holds the pile together.
     float pull = 9.81f;
+    // Start releasing the objects at once (benchmarks release them themselves).
+    bool release = true;
 };
 
 struct DemoScene {
