@@ -1,6 +1,7 @@
 #include "app/AppBackends.h"
 
 #include "app/HeadlessWindow.h"
+#include "app/RecordingAudioDevice.h"
 #include "app/SdlGlWindowBackend.h"
 #include "platform/DataDirectory.h"
 #include "platform/bullet/BulletPhysicsWorld.h"
@@ -44,6 +45,9 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
         b.audio = std::make_unique<SdlMixerAudioDevice>(log);
         b.haptics = std::make_unique<DesktopHapticDevice>(log);
     }
+
+    // Whatever plays the sounds, the driver's "sounds" dump reads them from here.
+    b.audio = std::make_unique<RecordingAudioDevice>(std::move(b.audio));
 
     b.physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log});
 
