@@ -15,6 +15,7 @@
 //   AppendCallback(f)    f at the current end;  InsertCallback(time, f) at `time`
 // A part takes its own delay, duration and loops along: it occupies delay + duration *
 // loops on the timeline. Its own realTime flag is ignored (the sequence's clock drives it).
+// A delayed call can be a part too: its callback fires when the timeline reaches its end.
 //
 // Build the whole sequence in the frame it is created; adding to one that has started
 // playing, adding a tween that has already had a tween pass, adding one tween to two

@@ -4,9 +4,10 @@
 // what it holds and how its pull works). Put it on the ball root; the objects in the ball
 // are children of the root, so turning the root turns them and the container together.
 //
-// Why not a triangle-mesh sphere: a pile of ~150 hulls against a few hundred triangles
-// cost several milliseconds a step and let fast bodies slip between triangles. The wall
-// here is exact for a sphere and costs a few vertex tests per body touching it.
+// Why not a triangle-mesh sphere: every body near it then runs a hull-against-triangles
+// test per triangle it overlaps, and a surface of zero thickness lets a fast body through
+// between two steps. The wall here is exact for a sphere, costs a few vertex tests per
+// body touching it and pushes back even a body that got its centre past the glass.
 #include "platform/Component.h"
 #include "platform/PhysicsWorld.h"
 

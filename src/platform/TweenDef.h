@@ -44,7 +44,7 @@ struct TweenDef {
     std::shared_ptr<const AnimationCurve> curve;
     // Real time goes on while the game's time scale is 0 (pause screens, rewarded videos).
     bool realTime = false;
-    // Number of plays; -1 loops until killed or completed.
+    // Number of plays (0 counts as 1); -1 loops until killed or completed.
     int loops = 1;
     LoopType loopType = LoopType::Restart;
     // The end value is an offset added to the value the tween starts from.

@@ -61,7 +61,20 @@ void LoopPosition(double u, double length, int loops, int64_t& loop, double& t) 
 
 TweenService::TweenService(Scene& scene) : scene_(scene) {}
 
-TweenService::~TweenService() = default;
+TweenService::~TweenService() {
+    // Callbacks and drivers may own objects whose destructors call back in here; they find
+    // the store intact and every tween already ended.
+    ++depth_;
+    for (uint32_t i = 0; i < slotCount_; ++i) At(i).phase = Phase::Dead;
+    for (uint32_t i = 0; i < slotCount_; ++i) {  // also reaches tweens made meanwhile
+        Record& r = At(i);
+        r.phase = Phase::Dead;
+        r.onUpdate = nullptr;
+        r.onComplete = nullptr;
+        r.driver.reset();
+        r.items.clear();
+    }
+}
 
 TweenService::Record* TweenService::FindAlive(TweenId id) const {
     if (id.IsNull() || id.index >= slotCount_) return nullptr;
@@ -170,6 +183,13 @@ TweenId TweenService::To(TweenDef def, Getter<Color> get, Setter<Color> set, Col
     PL_TWEEN_ACCESSORS(get, set);
     const bool rel = def.relative;
     return CreateValue(std::move(def), std::make_unique<TweenValueDriver<Color>>(std::move(get), std::move(set), end, rel));
+}
+
+TweenId TweenService::Value(TweenDef def, float from, float to, Setter<float> onValue) {
+    PL_ASSERT(onValue && "A value tween needs a callback to hand its steps to");
+    const bool rel = def.relative;
+    return CreateValue(std::move(def), std::make_unique<TweenValueDriver<float>>([from] { return from; },
+                                                                                 std::move(onValue), to, rel));
 }
 
 TweenId TweenService::To(TweenDef def, Getter<Quat> get, Setter<Quat> set, Quat end) {

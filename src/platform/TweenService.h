@@ -3,21 +3,25 @@
 // time, sequences of them, and delayed calls. Deterministic and headless: time comes only
 // from the scene's clock, once a frame.
 //
-//   auto& tweens = scene.Tweens();
-//   tweens.Scale(TweenDef{.duration = 0.3f, .ease = Ease::OutBack}, panel, Vec3{1, 1, 1});
-//   tweens.To(TweenDef{.duration = 0.2f, .delay = 0.15f, .target = obj.Id()},
-//             [o = &outline] { return o->width; }, [o = &outline](const float& w) { o->width = w; }, 5.0f);
+//   TweenService& tweens = scene.Tweens();
+//   tweens.Scale(TweenDef{.duration = 0.3f, .ease = Ease::OutBack}, panel.transform(), 1.0f);
+//   // Any property: a getter and a setter. The target makes the raw pointer safe.
+//   Outline* o = &outline;
+//   tweens.To(TweenDef{.duration = 0.2f, .delay = 0.15f, .target = o->gameObject().Id()},
+//             [o] { return o->width; }, [o](const float& w) { o->width = w; }, 5.0f);
 //   tweens.DelayedCall(0.3f, [this] { OnContinue01(); }, /*realTime=*/true);
-//   TweenId hand = tweens.CreateSequence(SequenceDef{.loops = -1})
-//                      .Append(tweens.Scale(TweenDef{.duration = 0.4f}, hand, 0.9f))
-//                      .Append(tweens.Scale(TweenDef{.duration = 0.3f}, hand, 1.0f));
+//   Transform& hand = handObject.transform();
+//   TweenId pulse = tweens.CreateSequence(SequenceDef{.loops = -1})
+//                       .Append(tweens.Scale(TweenDef{.duration = 0.4f}, hand, 0.9f))
+//                       .Append(tweens.Scale(TweenDef{.duration = 0.3f}, hand, 1.0f));
 //
 // Sections: timing rules; creating tweens; sequences; control by handle, target and id.
 //
 // Timing rules
 // - The scene calls Update once a frame, after the routines. Game-time tweens advance by
-//   the scaled delta (they stand still while the time scale is 0), real-time tweens by the
-//   real delta.
+//   the scaled delta, real-time tweens by the real delta. While the time scale is 0 a
+//   game-time tween does not move at all: it neither starts nor ends, and a game-time
+//   delayed call of 0 s waits for the clock to run again.
 // - A tween created during a frame (in a component's Update, a routine, a tween callback)
 //   gets its first advance in the next frame's tween pass; one created between frames (a
 //   test before Tick) advances in the next Tick. It writes nothing before that advance.
@@ -78,6 +82,9 @@ public:
     TweenId To(TweenDef def, Getter<Vec2> get, Setter<Vec2> set, Vec2 end);
     TweenId To(TweenDef def, Getter<Vec3> get, Setter<Vec3> set, Vec3 end);
     TweenId To(TweenDef def, Getter<Color> get, Setter<Color> set, Color end);
+    // A plain number from `from` to `to` that lives only in the tween: `onValue` receives
+    // every step (a fill and its percent label, a counting score). Relative: to = from + to.
+    TweenId Value(TweenDef def, float from, float to, Setter<float> onValue);
     // Slerp the short way round; relative composes `end` after the from-rotation.
     TweenId To(TweenDef def, Getter<Quat> get, Setter<Quat> set, Quat end);
     TweenId ToEuler(TweenDef def, Getter<Quat> get, Setter<Quat> set, Vec3 endDegrees,

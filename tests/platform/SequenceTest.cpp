@@ -12,6 +12,8 @@ using namespace pl;
 using pl::test::Prop;
 using pl::test::TweenFixture;
 
+class SequenceTest : public TweenFixture {};
+
 namespace {
 
 // Records "name what@frame" for the parts and callbacks of a sequence.
@@ -41,7 +43,7 @@ struct Timeline {
 
 }  // namespace
 
-TEST(Sequence, PlacesPartsIntervalsAndCallbacksOnExactFrames) {
+TEST(SequenceTimeline, PlacesPartsIntervalsAndCallbacksOnExactFrames) {
     struct Case {
         const char* name;
         SequenceDef def;
@@ -98,7 +100,7 @@ TEST(Sequence, PlacesPartsIntervalsAndCallbacksOnExactFrames) {
     }
 }
 
-TEST(Sequence, ABigFrameReplaysEveryPassInOrder) {
+TEST(SequenceTimeline, ABigFrameReplaysEveryPassInOrder) {
     Scene scene;
     Timeline t{scene.Tweens()};
     Sequence s = scene.Tweens().CreateSequence(
@@ -109,7 +111,7 @@ TEST(Sequence, ABigFrameReplaysEveryPassInOrder) {
     EXPECT_EQ(t.events, (std::vector<std::string>{"a@1", "b@1", "c@1", "a@1", "b@1", "c@1", "seq end@1"}));
 }
 
-TEST_F(TweenFixture, ALaterPartStartsFromWhereTheEarlierOneEnded) {
+TEST_F(SequenceTest, ALaterPartStartsFromWhereTheEarlierOneEnded) {
     Prop p;
     Sequence s = tweens.CreateSequence();
     s.Append(Linear(p, 10, {.duration = 0.2f})).Append(Linear(p, 20, {.duration = 0.2f}));
@@ -120,7 +122,7 @@ TEST_F(TweenFixture, ALaterPartStartsFromWhereTheEarlierOneEnded) {
     EXPECT_FALSE(tweens.IsActive(s));
 }
 
-TEST_F(TweenFixture, EndlessPulseReplaysTheSameValues) {
+TEST_F(SequenceTest, EndlessPulseReplaysTheSameValues) {
     // Scale to 0.9 in 0.4 s and back to 1 in 0.3 s, forever.
     Prop scale;
     scale.value = 1;
@@ -137,7 +139,7 @@ TEST_F(TweenFixture, EndlessPulseReplaysTheSameValues) {
     EXPECT_TRUE(tweens.IsActive(seq));
 }
 
-TEST_F(TweenFixture, RestartRewindsPartsThatHaveNotBegunYet) {
+TEST_F(SequenceTest, RestartRewindsPartsThatHaveNotBegunYet) {
     // Fade in, slide right, fade out, wait: at the start of the second pass the slide must
     // be back on the left even though its part only begins 0.3 s in.
     Prop alpha;
@@ -159,7 +161,7 @@ TEST_F(TweenFixture, RestartRewindsPartsThatHaveNotBegunYet) {
     EXPECT_NEAR(x.value, 0, 1e-3) << "halfway through the slide";
 }
 
-TEST_F(TweenFixture, YoyoPlaysTheTimelineBackwards) {
+TEST_F(SequenceTest, YoyoPlaysTheTimelineBackwards) {
     Prop a;
     Prop b;
     int completes = 0;
@@ -176,7 +178,7 @@ TEST_F(TweenFixture, YoyoPlaysTheTimelineBackwards) {
     EXPECT_EQ(completes, 1);
 }
 
-TEST_F(TweenFixture, KillingTheSequenceFromItsOwnCallbackStopsTheRest) {
+TEST_F(SequenceTest, KillingTheSequenceFromItsOwnCallbackStopsTheRest) {
     Prop p;
     int completes = 0;
     Sequence s = tweens.CreateSequence(SequenceDef{.onComplete = [&] { ++completes; }});
@@ -188,7 +190,7 @@ TEST_F(TweenFixture, KillingTheSequenceFromItsOwnCallbackStopsTheRest) {
     EXPECT_FALSE(tweens.IsActive(seq));
 }
 
-TEST_F(TweenFixture, CompletingASequenceRunsItToTheEnd) {
+TEST_F(SequenceTest, CompletingASequenceRunsItToTheEnd) {
     Prop a;
     Prop b;
     int calls = 0;
@@ -217,7 +219,7 @@ TEST_F(TweenFixture, CompletingASequenceRunsItToTheEnd) {
     EXPECT_FLOAT_EQ(c.value, 5);
 }
 
-TEST_F(TweenFixture, APartWhoseTargetDiesIsSkippedAndTheRestGoesOn) {
+TEST_F(SequenceTest, APartWhoseTargetDiesIsSkippedAndTheRestGoesOn) {
     GameObject& go = scene.CreateObject("target");
     Prop mine;
     Prop other;
@@ -234,7 +236,7 @@ TEST_F(TweenFixture, APartWhoseTargetDiesIsSkippedAndTheRestGoesOn) {
     EXPECT_EQ(completes, 1);
 }
 
-TEST_F(TweenFixture, PartsAreKilledButNotPausedOrCompletedOnTheirOwn) {
+TEST_F(SequenceTest, PartsAreKilledButNotPausedOrCompletedOnTheirOwn) {
     GameObject& go = scene.CreateObject("target");
     Prop a;
     Prop b;
@@ -263,7 +265,7 @@ TEST_F(TweenFixture, PartsAreKilledButNotPausedOrCompletedOnTheirOwn) {
     EXPECT_TRUE(tweens.IsActive(seq));
 }
 
-TEST_F(TweenFixture, RealTimeSequenceRunsAtTimeScaleZero) {
+TEST_F(SequenceTest, RealTimeSequenceRunsAtTimeScaleZero) {
     Prop p;
     tweens.CreateSequence(SequenceDef{.realTime = true}).Append(Linear(p, 10, {.duration = 0.5f}));
     scene.Time().SetTimeScale(0);
@@ -271,7 +273,7 @@ TEST_F(TweenFixture, RealTimeSequenceRunsAtTimeScaleZero) {
     EXPECT_FLOAT_EQ(p.value, 10);
 }
 
-TEST_F(TweenFixture, ATweenGivenToAnEndedSequenceIsKilled) {
+TEST_F(SequenceTest, ATweenGivenToAnEndedSequenceIsKilled) {
     Prop p;
     Sequence s = tweens.CreateSequence();
     tweens.Kill(s);

@@ -10,6 +10,8 @@
 using namespace pl;
 using pl::test::TweenFixture;
 
+class PathTweenTest : public TweenFixture {};
+
 namespace {
 
 struct PathCase {
@@ -94,7 +96,7 @@ TEST(TweenPath, RepeatedKnotsAndTinyPathsDoNotBreakIt) {
     EXPECT_EQ(path.PointAtFraction(0.5f), Vec3(0, 0, 0));
 }
 
-TEST_F(TweenFixture, PathTweenGoesFromTheTargetThroughEveryPointAndEndsOnTheLast) {
+TEST_F(PathTweenTest, PathTweenGoesFromTheTargetThroughEveryPointAndEndsOnTheLast) {
     GameObject& go = scene.CreateObject("flyer");
     Transform& t = go.transform();
     t.SetPosition({0, 0, 0});
@@ -115,7 +117,7 @@ TEST_F(TweenFixture, PathTweenGoesFromTheTargetThroughEveryPointAndEndsOnTheLast
     EXPECT_EQ(completes, 1);
 }
 
-TEST_F(TweenFixture, PathTweenLooksAheadAlongThePath) {
+TEST_F(PathTweenTest, PathTweenLooksAheadAlongThePath) {
     GameObject& go = scene.CreateObject("butterfly");
     Transform& t = go.transform();
     // Out along +X, then up +Y: the target faces along each leg.
@@ -130,7 +132,7 @@ TEST_F(TweenFixture, PathTweenLooksAheadAlongThePath) {
     EXPECT_GT(glm::dot(t.Forward(), Vec3{0, 1, 0}), 0.999f) << "at the very end it keeps the last direction";
 }
 
-TEST_F(TweenFixture, RelativePathPointsAreOffsetsFromTheStart) {
+TEST_F(PathTweenTest, RelativePathPointsAreOffsetsFromTheStart) {
     GameObject& go = scene.CreateObject("mover");
     Transform& t = go.transform();
     t.SetLocalPosition({10, 0, 0});

@@ -11,7 +11,9 @@
 using namespace pl;
 using pl::test::TweenFixture;
 
-TEST_F(TweenFixture, PunchesSwingAndReturnExactlyToTheStart) {
+class PunchTweenTest : public TweenFixture {};
+
+TEST_F(PunchTweenTest, PunchesSwingAndReturnExactlyToTheStart) {
     struct Case {
         const char* name;
         std::function<TweenId(TweenService&, Transform&)> start;
@@ -80,7 +82,7 @@ TEST(TweenPunchDriver, VibratoCountsSwingsAndElasticityScalesTheBackSwing) {
     EXPECT_FLOAT_EQ(TweenPunchDriver::Swing(0, 7, 1), 0);
 }
 
-TEST_F(TweenFixture, PunchWithoutElasticityNeverCrossesTheStart) {
+TEST_F(PunchTweenTest, PunchWithoutElasticityNeverCrossesTheStart) {
     Vec3 v{0, 0, 0};
     float lowest = 0;
     tweens.Punch(TweenDef{.duration = 0.5f, .ease = Ease::Linear}, [&] { return v; }, [&](const Vec3& x) { v = x; },

@@ -15,6 +15,8 @@ using namespace pl;
 using pl::test::Prop;
 using pl::test::TweenFixture;
 
+class TweenServiceTest : public TweenFixture {};
+
 namespace {
 
 // Makes one tween from its first Update, i.e. in the middle of a frame.
@@ -38,7 +40,7 @@ float AngleDegrees(const Quat& q) {
 
 // --- Timing ----------------------------------------------------------------------------
 
-TEST_F(TweenFixture, FirstAdvanceComesWithTheNextTweenPass) {
+TEST_F(TweenServiceTest, FirstAdvanceComesWithTheNextTweenPass) {
     Prop between;
     Linear(between, 10, {.duration = 1});
     EXPECT_EQ(between.writes, 0) << "creating a tween writes nothing";
@@ -65,7 +67,7 @@ TEST_F(TweenFixture, FirstAdvanceComesWithTheNextTweenPass) {
     EXPECT_NEAR(chained.value, 1, 1e-5);
 }
 
-TEST_F(TweenFixture, FromValueIsReadWhenTheDelayIsOver) {
+TEST_F(TweenServiceTest, FromValueIsReadWhenTheDelayIsOver) {
     Prop p;
     p.value = 5;
     Linear(p, 15, {.duration = 1, .delay = 0.3f});
@@ -79,14 +81,14 @@ TEST_F(TweenFixture, FromValueIsReadWhenTheDelayIsOver) {
     EXPECT_NEAR(p.value, 7 + 8 * 0.5f, 1e-4);
 }
 
-TEST_F(TweenFixture, ATweenThatNamesNoEaseUsesOutQuad) {
+TEST_F(TweenServiceTest, ATweenThatNamesNoEaseUsesOutQuad) {
     Prop p;
     tweens.To(TweenDef{.duration = 1}, p.Get(), p.Set(), 10.0f);
     Frames(5);
     EXPECT_NEAR(p.value, 10 * (1 - 0.5f * 0.5f), 1e-4);
 }
 
-TEST_F(TweenFixture, ACustomCurveReplacesTheEase) {
+TEST_F(TweenServiceTest, ACustomCurveReplacesTheEase) {
     Prop p;
     auto curve = std::make_shared<AnimationCurve>(AnimationCurve::EaseInOut(0, 0, 1, 1));
     tweens.To(TweenDef{.duration = 1, .ease = Ease::Linear, .curve = curve}, p.Get(), p.Set(), 10.0f);
@@ -94,7 +96,7 @@ TEST_F(TweenFixture, ACustomCurveReplacesTheEase) {
     EXPECT_NEAR(p.value, 10 * (3 * 0.04f - 2 * 0.008f), 1e-4);  // smoothstep(0.2)
 }
 
-TEST_F(TweenFixture, LoopsRestartYoyoAndCounts) {
+TEST_F(TweenServiceTest, LoopsRestartYoyoAndCounts) {
     // 0 -> 10 in frames of 0.1 s. On a loop boundary the next loop has begun, so a Restart
     // shows its start value there, also where the frames' sum rounds a hair short of it.
     struct Case {
@@ -139,7 +141,7 @@ TEST_F(TweenFixture, LoopsRestartYoyoAndCounts) {
     }
 }
 
-TEST_F(TweenFixture, StateDependsOnTimeNotOnFrameRate) {
+TEST_F(TweenServiceTest, StateDependsOnTimeNotOnFrameRate) {
     // Delay, a yoyo and a loop boundary inside the span; 0.9 s is 0.05 into the third loop.
     const auto run = [](float dt, int frames) {
         Scene s;
@@ -157,7 +159,7 @@ TEST_F(TweenFixture, StateDependsOnTimeNotOnFrameRate) {
     EXPECT_NEAR(run(0.225f, 4), expected, 1e-4);
 }
 
-TEST_F(TweenFixture, RealTimeRunsWhileGameTimeIsStopped) {
+TEST_F(TweenServiceTest, RealTimeRunsWhileGameTimeIsStopped) {
     Prop game;
     Prop real;
     Linear(game, 10, {.duration = 1});
@@ -181,7 +183,7 @@ TEST_F(TweenFixture, RealTimeRunsWhileGameTimeIsStopped) {
     EXPECT_NEAR(real.value, 5, 1e-4);
 }
 
-TEST_F(TweenFixture, CallbacksFireWhilePlayingAndCompleteFiresOnceOnTime) {
+TEST_F(TweenServiceTest, CallbacksFireWhilePlayingAndCompleteFiresOnceOnTime) {
     Prop p;
     int updates = 0;
     int completes = 0;
@@ -201,7 +203,7 @@ TEST_F(TweenFixture, CallbacksFireWhilePlayingAndCompleteFiresOnceOnTime) {
 
 // --- Completing, killing, pausing --------------------------------------------------------
 
-TEST_F(TweenFixture, CompleteJumpsToTheEndAndFiresOnce) {
+TEST_F(TweenServiceTest, CompleteJumpsToTheEndAndFiresOnce) {
     struct Case {
         const char* name;
         TweenDef def;
@@ -242,7 +244,7 @@ TEST_F(TweenFixture, CompleteJumpsToTheEndAndFiresOnce) {
     }
 }
 
-TEST_F(TweenFixture, KillStopsWithoutCompletion) {
+TEST_F(TweenServiceTest, KillStopsWithoutCompletion) {
     Prop p;
     int completes = 0;
     const TweenId id = Linear(p, 10, {.duration = 1, .onComplete = [&] { ++completes; }});
@@ -259,7 +261,7 @@ TEST_F(TweenFixture, KillStopsWithoutCompletion) {
     EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 
-TEST_F(TweenFixture, PauseHoldsAndPlayGoesOnFromThere) {
+TEST_F(TweenServiceTest, PauseHoldsAndPlayGoesOnFromThere) {
     Prop p;
     const TweenId id = Linear(p, 10, {.duration = 1, .delay = 0.1f});
     Frames(3);
@@ -276,7 +278,7 @@ TEST_F(TweenFixture, PauseHoldsAndPlayGoesOnFromThere) {
     EXPECT_NEAR(p.value, 3, 1e-4) << "no time passed while paused";
 }
 
-TEST_F(TweenFixture, GroupsByIdAndByTarget) {
+TEST_F(TweenServiceTest, GroupsByIdAndByTarget) {
     // a: id "ComboBar", target obj; b: id "ComboBar"; c: id "Other", target obj.
     struct Case {
         const char* name;
@@ -318,7 +320,7 @@ TEST_F(TweenFixture, GroupsByIdAndByTarget) {
     }
 }
 
-TEST_F(TweenFixture, PlayByIdResumesTheGroup) {
+TEST_F(TweenServiceTest, PlayByIdResumesTheGroup) {
     Prop a;
     Prop b;
     Linear(a, 10, {.duration = 1, .id = "ComboBar"});
@@ -333,7 +335,7 @@ TEST_F(TweenFixture, PlayByIdResumesTheGroup) {
     EXPECT_NEAR(b.value, 2, 1e-4);
 }
 
-TEST_F(TweenFixture, GroupCallsSkipTweensTheirCallbacksCreate) {
+TEST_F(TweenServiceTest, GroupCallsSkipTweensTheirCallbacksCreate) {
     Prop a;
     Prop b;
     int completes = 0;
@@ -348,7 +350,7 @@ TEST_F(TweenFixture, GroupCallsSkipTweensTheirCallbacksCreate) {
 
 // --- Targets -----------------------------------------------------------------------------
 
-TEST_F(TweenFixture, ATweenOfADestroyedTargetIsDroppedSilently) {
+TEST_F(TweenServiceTest, ATweenOfADestroyedTargetIsDroppedSilently) {
     GameObject& go = scene.CreateObject("target");
     const ObjectId obj = go.Id();
     Prop p;
@@ -379,7 +381,7 @@ TEST_F(TweenFixture, ATweenOfADestroyedTargetIsDroppedSilently) {
     EXPECT_EQ(completes, 0);
 }
 
-TEST_F(TweenFixture, CompletingRightAfterTheTargetDiedTouchesNothing) {
+TEST_F(TweenServiceTest, CompletingRightAfterTheTargetDiedTouchesNothing) {
     GameObject& parent = scene.CreateObject("parent");
     GameObject& child = scene.CreateObject("child", &parent.transform());
     Prop p;
@@ -398,7 +400,7 @@ TEST_F(TweenFixture, CompletingRightAfterTheTargetDiedTouchesNothing) {
     EXPECT_EQ(completes, 0);
 }
 
-TEST_F(TweenFixture, ATargetDestroyedEarlierInTheSamePassIsNotTouched) {
+TEST_F(TweenServiceTest, ATargetDestroyedEarlierInTheSamePassIsNotTouched) {
     GameObject& go = scene.CreateObject("target");
     Prop killer;
     Prop victim;
@@ -414,7 +416,7 @@ TEST_F(TweenFixture, ATargetDestroyedEarlierInTheSamePassIsNotTouched) {
 
 // --- Callbacks changing the service --------------------------------------------------------
 
-TEST_F(TweenFixture, CallbacksMayKillOrCompleteTheirOwnTween) {
+TEST_F(TweenServiceTest, CallbacksMayKillOrCompleteTheirOwnTween) {
     Prop p;
     int completes = 0;
     TweenId self;
@@ -449,7 +451,7 @@ TEST_F(TweenFixture, CallbacksMayKillOrCompleteTheirOwnTween) {
     EXPECT_FLOAT_EQ(r.value, 10);
 }
 
-TEST_F(TweenFixture, ACallbackKillingALaterTweenStopsItInTheSamePass) {
+TEST_F(TweenServiceTest, ACallbackKillingALaterTweenStopsItInTheSamePass) {
     Prop a;
     Prop b;
     TweenId later;
@@ -467,7 +469,42 @@ TEST_F(TweenFixture, ACallbackKillingALaterTweenStopsItInTheSamePass) {
     EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 
-TEST_F(TweenFixture, AnEndedHandleStaysInvalidWhenItsSlotIsReused) {
+// Something a callback owns, whose destructor calls back into the service (a handle-owning
+// helper that cleans up after itself).
+struct CallsBackWhenDestroyed {
+    TweenService* tweens;
+    TweenId other;
+    int* destroyed;
+    ~CallsBackWhenDestroyed() {
+        tweens->Kill(other);
+        tweens->DelayedCall(1, [] {});
+        ++*destroyed;
+    }
+};
+
+TEST_F(TweenServiceTest, WhatCallbacksOwnMayCallBackWhenItIsDestroyed) {
+    int destroyed = 0;
+    Prop p;
+    const TweenId other = Linear(p, 10, {.duration = 1});
+    auto owned = std::make_shared<CallsBackWhenDestroyed>(&tweens, other, &destroyed);
+    const TweenId holder = tweens.DelayedCall(5, [owned] {});
+    owned.reset();
+    EXPECT_TRUE(tweens.Kill(holder));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(tweens.IsActive(other));
+    EXPECT_EQ(tweens.ActiveCount(), 1) << "the delayed call made by the destructor";
+
+    // The same while the whole service goes away with its scene.
+    {
+        Scene s;
+        auto last = std::make_shared<CallsBackWhenDestroyed>(&s.Tweens(), TweenId{}, &destroyed);
+        s.Tweens().DelayedCall(5, [last] {});
+        last.reset();
+    }
+    EXPECT_EQ(destroyed, 2);
+}
+
+TEST_F(TweenServiceTest, AnEndedHandleStaysInvalidWhenItsSlotIsReused) {
     Prop a;
     Prop b;
     const TweenId old = Linear(a, 10, {.duration = 1});
@@ -486,7 +523,7 @@ TEST_F(TweenFixture, AnEndedHandleStaysInvalidWhenItsSlotIsReused) {
 
 // --- Value kinds -------------------------------------------------------------------------
 
-TEST_F(TweenFixture, VectorColourAndRotationValues) {
+TEST_F(TweenServiceTest, VectorColourAndRotationValues) {
     Vec2 v2{0, 0};
     Vec3 v3{1, 2, 3};
     Color color{0, 0, 0, 1};
@@ -512,7 +549,25 @@ TEST_F(TweenFixture, VectorColourAndRotationValues) {
     EXPECT_NEAR(AngleDegrees(q * glm::inverse(EulerDegrees(0, 90, 0))), 0, 1e-2);
 }
 
-TEST_F(TweenFixture, FadeChangesOnlyTheAlpha) {
+TEST_F(TweenServiceTest, APlainValueHandsOutItsSteps) {
+    // A fill from 2/5 to 3/5 with its percent, starting after 0.3 s.
+    float fill = -1;
+    long percent = -1;
+    tweens.Value(TweenDef{.duration = 1, .delay = 0.3f, .ease = Ease::Linear}, 0.4f, 0.6f, [&](const float& v) {
+        fill = v;
+        percent = std::lround(100 * v);
+    });
+    Frames(3);
+    EXPECT_FLOAT_EQ(fill, 0.4f);
+    Frames(5);
+    EXPECT_NEAR(fill, 0.5f, 1e-5);
+    EXPECT_EQ(percent, 50);
+    Frames(5);
+    EXPECT_FLOAT_EQ(fill, 0.6f);
+    EXPECT_EQ(percent, 60);
+}
+
+TEST_F(TweenServiceTest, FadeChangesOnlyTheAlpha) {
     Color c{0.2f, 0.4f, 0.6f, 1};
     tweens.Fade(TweenDef{.duration = 1, .ease = Ease::Linear}, [&] { return c; }, [&](const Color& v) { c = v; }, 0);
     Frames(2);
@@ -523,7 +578,7 @@ TEST_F(TweenFixture, FadeChangesOnlyTheAlpha) {
     EXPECT_FLOAT_EQ(c.g, 0.4f);
 }
 
-TEST_F(TweenFixture, EulerModeTurnsBeyondHalfACircle) {
+TEST_F(TweenServiceTest, EulerModeTurnsBeyondHalfACircle) {
     // (0, 360, 0) is the identity: the short way there does not turn at all, the Euler way
     // turns a full circle.
     Quat shortest{1, 0, 0, 0};
@@ -538,7 +593,7 @@ TEST_F(TweenFixture, EulerModeTurnsBeyondHalfACircle) {
     EXPECT_NEAR(AngleDegrees(euler), 0, 1e-2);
 }
 
-TEST_F(TweenFixture, TransformTweensTargetTheirObject) {
+TEST_F(TweenServiceTest, TransformTweensTargetTheirObject) {
     GameObject& parent = scene.CreateObject("parent");
     parent.transform().SetPosition({10, 0, 0});
     GameObject& go = scene.CreateObject("child", &parent.transform());
@@ -563,7 +618,7 @@ TEST_F(TweenFixture, TransformTweensTargetTheirObject) {
     EXPECT_NEAR(t.LocalEulerAngles().x, 90, 1e-2);
 }
 
-TEST_F(TweenFixture, TextIsTypedCharacterByCharacter) {
+TEST_F(TweenServiceTest, TextIsTypedCharacterByCharacter) {
     struct Case {
         const char* name;
         std::string start, end;
@@ -595,7 +650,7 @@ TEST_F(TweenFixture, TextIsTypedCharacterByCharacter) {
     }
 }
 
-TEST_F(TweenFixture, TextIsWrittenOnlyWhenItChanges) {
+TEST_F(TweenServiceTest, TextIsWrittenOnlyWhenItChanges) {
     std::string label;
     int writes = 0;
     tweens.Text(TweenDef{.duration = 1, .ease = Ease::Linear}, [&] { return label; },
@@ -611,7 +666,7 @@ TEST_F(TweenFixture, TextIsWrittenOnlyWhenItChanges) {
 
 // --- Delayed calls -------------------------------------------------------------------------
 
-TEST_F(TweenFixture, DelayedCallFiresOnceOnTheFrameItIsDue) {
+TEST_F(TweenServiceTest, DelayedCallFiresOnceOnTheFrameItIsDue) {
     int calls = 0;
     int firedAt = 0;
     int frame = 0;
@@ -628,7 +683,7 @@ TEST_F(TweenFixture, DelayedCallFiresOnceOnTheFrameItIsDue) {
     EXPECT_EQ(zeroCalls, 1);
 }
 
-TEST_F(TweenFixture, DelayedCallsCancelByIdAndDieWithTheirTarget) {
+TEST_F(TweenServiceTest, DelayedCallsCancelByIdAndDieWithTheirTarget) {
     GameObject& go = scene.CreateObject("owner");
     int calls = 0;
     tweens.DelayedCall(DelayedCallDef{.seconds = 3, .realTime = true, .id = "ComboBarDelay"}, [&] { ++calls; });

@@ -140,7 +140,7 @@ TEST(PhysicsWorld, HandlesOfRemovedBodiesStayInvalid) {
 
 TEST(PhysicsWorld, DestroyingTheSceneWithLiveBodiesIsClean) {
     auto ps = std::make_unique<PhysicsScene>();
-    for (int i = 0; i < 10; ++i) ps->Sphere("s" + std::to_string(i), {float(i), 0, 0});
+    for (int i = 0; i < 10; ++i) ps->Sphere(std::string("s").append(std::to_string(i)), {float(i), 0, 0});
     GameObject& parent = ps->scene.CreateObject("parent");
     ps->Hull("child", {0, 3, 0}, BlobPoints(1), {}, &parent.transform());
     ps->Frames(10);
