@@ -1,6 +1,7 @@
 #include "app/AppBackends.h"
 
 #include "app/HeadlessWindow.h"
+#include "app/RecordingAudioDevice.h"
 #include "app/SdlGlWindowBackend.h"
 #include "platform/DataDirectory.h"
 #include "platform/bullet/BulletPhysicsWorld.h"
@@ -13,6 +14,13 @@
 #include "platform/sqlite/SqlitePreferenceStore.h"
 
 namespace pl {
+
+namespace {
+// The play camera looks down on the ball at 55°. From there this light comes from the
+// upper left, a little from behind the viewer: the glass shows its highlight near its
+// upper-left rim rather than over the middle of the pile.
+constexpr Vec3 kGameLight{-0.5f, 0.85f, 0.14f};
+}  // namespace
 
 AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks callbacks) {
     AppBackends b;
@@ -27,6 +35,7 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
                                                                     .height = options.height,
                                                                     .assetRoot = options.assetRoot,
                                                                     .paced = options.script.empty(),
+                                                                    .lightDirection = kGameLight,
                                                                     .callbacks = std::move(callbacks)},
                                               log, error);
         if (!b.window) {
@@ -36,6 +45,9 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
         b.audio = std::make_unique<SdlMixerAudioDevice>(log);
         b.haptics = std::make_unique<DesktopHapticDevice>(log);
     }
+
+    // Whatever plays the sounds, the driver's "sounds" dump reads them from here.
+    b.audio = std::make_unique<RecordingAudioDevice>(std::move(b.audio));
 
     b.physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log});
 

@@ -6,7 +6,8 @@
 //            user's data directory); in memory, with a logged warning, when it cannot be used
 //   window   the SDL window with the OpenGL renderer; HeadlessWindow with --headless
 //   audio    SDL2_mixer in a window (silent, logged, when there is no sound card); the
-//            recording device with --headless
+//            recording device with --headless; either behind a RecordingAudioDevice, which
+//            keeps the names played for the driver
 //   haptics  the desktop device (logs pulses); the recording device with --headless
 //   physics  Bullet, in both: headless runs keep the same physics
 #include <memory>

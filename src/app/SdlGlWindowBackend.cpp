@@ -23,7 +23,8 @@ std::unique_ptr<SdlGlWindowBackend> SdlGlWindowBackend::Create(SdlGlWindowBacken
         GlRendererDef{.window = b->window_.get(),
                       .assetRoot = b->def_.assetRoot,
                       .text = SdlTextRasterizer::Create(SdlTextRasterizerDef{.assetRoot = b->def_.assetRoot}, log),
-                      .msaaSamples = b->def_.msaaSamples},
+                      .msaaSamples = b->def_.msaaSamples,
+                      .lightDirection = b->def_.lightDirection},
         log);
     if (!b->renderer_) {
         error = "cannot start the OpenGL renderer (see the log with --verbose)";

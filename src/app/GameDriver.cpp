@@ -1,0 +1,175 @@
+#include "app/GameDriver.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/RecordingAudioDevice.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/WallClock.h"
+#include "profile/DateStamp.h"
+#include "profile/GameData.h"
+#include "services/AnalyticsEventLog.h"
+
+namespace pl {
+
+using Json = GameDriver::Json;
+using Reply = GameDriver::Reply;
+
+void GameDriver::Attach(Driver& driver) {
+    auto self = std::make_shared<GameDriver>(driver);
+    driver.AddStateSection("screen", [self] { return self->ScreenSection(); });
+    driver.AddStateSection("popups", [self] { return self->PopupsSection(); });
+    driver.AddStateSection("busy", [self] { return self->BusySection(); });
+    driver.AddStateSection("shield", [self] { return self->ShieldSection(); });
+    driver.AddStateSection("level", [self] { return self->LevelSection(); });
+    driver.AddStateSection("clock", [self] { return self->ClockSection(); });
+    driver.AddStateSection("profile", [self] { return self->ProfileSection(); });
+    driver.AddStateSection("events", [self] { return self->EventsSection(); });
+    driver.AddStateSection("sounds", [self] { return self->SoundsSection(); });
+    driver.AddStateSection("log", [self] { return self->LogSection(); });
+    driver.AddCommand("tap_kind", [self](const Json& r) { return self->TapKind(r); });
+    driver.AddCommand("profile", [self](const Json& r) { return self->SetProfile(r); });
+    driver.AddCommand("start_level", [self](const Json& r) { return self->StartLevel(r); });
+}
+
+GameDriver::GameDriver(Driver& driver)
+    : driver_(driver), scene_(driver.GetScene()), log_(std::make_unique<LogCapture>(scene_.GetLog())) {}
+
+GameDriver::~GameDriver() = default;
+
+// ---- profile ------------------------------------------------------------------------
+
+Json GameDriver::ProfileSection() const {
+    Json out = Json::object();
+    for (const Json& entry : GameData::DumpAll()) out[entry["key"].get<std::string>()] = entry["value"];
+    return out;
+}
+
+namespace {
+
+// The value a profile key of that kind takes from JSON, as the text or integer to store;
+// false with the reason when it does not fit the kind.
+bool Convert(const GameData::KeyInfo& info, const Json& v, int32_t& number, std::string& text, std::string& why) {
+    const std::string key(info.key);
+    switch (info.kind) {
+        case GameData::Kind::Int:
+            if (v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                v.get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
+                number = int32_t(v.get<int64_t>());
+                return true;
+            }
+            why = "\"" + key + "\" is a whole number (32-bit)";
+            return false;
+        case GameData::Kind::Flag:
+            if (v.is_boolean()) {
+                number = v.get<bool>() ? 1 : 0;
+                return true;
+            }
+            if (v.is_number_integer() && (v.get<int64_t>() == 0 || v.get<int64_t>() == 1)) {
+                number = int32_t(v.get<int64_t>());
+                return true;
+            }
+            why = "\"" + key + "\" is a flag: true, false, 1 or 0";
+            return false;
+        case GameData::Kind::Text:
+            if (v.is_string()) {
+                text = v.get<std::string>();
+                return true;
+            }
+            why = "\"" + key + "\" is text";
+            return false;
+        case GameData::Kind::DateStamp: {
+            // Either the stored form or a moment a person can write.
+            if (v.is_string()) {
+                const std::string s = v.get<std::string>();
+                int64_t ms = 0;
+                if (DateStamp::Parse(s)) {
+                    text = s;
+                    return true;
+                }
+                if (WallClock::ParseIso8601(s, ms)) {
+                    text = DateStamp::Format(DateStamp::FromUnixMs(ms));
+                    return true;
+                }
+            }
+            why = "\"" + key + "\" is a date: \"2026-12-22T23:50:00Z\" or the stored stamp text";
+            return false;
+        }
+    }
+    why = "\"" + key + "\" has a kind the driver does not know";
+    return false;
+}
+
+}  // namespace
+
+Reply GameDriver::SetProfile(const Json& request) {
+    const auto it = request.find("set");
+    if (it == request.end() || !it->is_object() || it->empty()) {
+        return Reply::Fail("profile needs \"set\": an object of profile keys and values, e.g. {\"level\":3}");
+    }
+    // Every value is checked before any is written, so a bad request changes nothing.
+    struct Write {
+        const GameData::KeyInfo* info;
+        int32_t number = 0;
+        std::string text;
+    };
+    std::vector<Write> writes;
+    for (const auto& [key, value] : it->items()) {
+        const GameData::KeyInfo* info = GameData::FindKey(key);
+        if (!info) return Reply::Fail("\"" + key + "\" is not a profile key");
+        Write w{info};
+        std::string why;
+        if (!Convert(*info, value, w.number, w.text, why)) return Reply::Fail(why);
+        writes.push_back(std::move(w));
+    }
+    for (const Write& w : writes) {
+        const std::string_view key = w.info->key;
+        switch (w.info->kind) {
+            case GameData::Kind::Int: GameData::SetInt(key, w.number); break;
+            case GameData::Kind::Flag: GameData::SetFlag(key, w.number == 1); break;
+            case GameData::Kind::Text:
+            case GameData::Kind::DateStamp: GameData::SetText(key, w.text); break;
+        }
+    }
+    return Reply::Ok(Json{{"profile", ProfileSection()}});
+}
+
+// ---- records ------------------------------------------------------------------------
+
+Json GameDriver::EventsSection() {
+    // A general event reaches two services and so is logged twice; the social-network
+    // service receives every one as sent, the attribution service every limited one.
+    const auto& entries = AnalyticsEventLog::I().Entries();
+    if (eventsSeen_ > entries.size()) eventsSeen_ = 0;  // the log was cleared
+    Json out = Json::array();
+    for (size_t i = eventsSeen_; i < entries.size(); ++i) {
+        const AnalyticsLogEntry& e = entries[i];
+        if (e.kind != AnalyticsEntryKind::Event) continue;
+        const bool general = e.service == AnalyticsEventLog::kSocial;
+        const bool limited = e.service == AnalyticsEventLog::kAttribution;
+        if (!general && !limited) continue;
+        out.push_back(Json{{"name", e.name},
+                           {"channel", general ? AnalyticsEventLog::kGeneral : AnalyticsEventLog::kLimited},
+                           {"params", e.params.ToJson()}});
+    }
+    eventsSeen_ = entries.size();
+    return out;
+}
+
+Json GameDriver::SoundsSection() {
+    Json out = Json::array();
+    if (auto* recorder = dynamic_cast<RecordingAudioDevice*>(scene_.Audio())) {
+        for (std::string& name : recorder->TakeNew()) out.push_back(std::move(name));
+    }
+    return out;
+}
+
+Json GameDriver::LogSection() {
+    Json out = Json::array();
+    for (const LogLine& line : log_->Lines()) out.push_back(Json{{"level", LogLevelName(line.level)}, {"text", line.text}});
+    log_->Clear();
+    return out;
+}
+
+}  // namespace pl

@@ -1,0 +1,70 @@
+#pragma once
+// The game's part of the driver protocol (docs/driver.md): state sections that tell a script
+// where the game stands and commands that play it the way a finger would.
+//
+//   sections   screen, popups, busy, shield, level, clock, profile, events, sounds, log
+//   commands   tap_kind, profile, start_level
+//
+//   GameDriver::Attach(driver);   // from AppHooks::extendDriver, after the scene is built
+//
+// The "events", "sounds" and "log" sections report what happened since the previous dump
+// of the same section, so each dump starts where the last one stopped.
+//
+// Implementation by duty:
+//   GameDriver.cpp        attaching, the profile, the records (events, sounds, log)
+//   GameDriver_Play.cpp   screens, the level, the clock, tap_kind, start_level
+#include <memory>
+#include <string>
+
+#include "app/Driver.h"
+#include "platform/MathTypes.h"
+
+namespace pl {
+
+class DragableObject;
+class LogCapture;
+class Scene;
+
+class GameDriver {
+public:
+    using Json = Driver::Json;
+    using Reply = Driver::Reply;
+
+    // Adds every section and command; they keep this object alive as long as the driver.
+    static void Attach(Driver& driver);
+
+    explicit GameDriver(Driver& driver);
+    ~GameDriver();
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    // --- Sections --------------------------------------------------------------------
+    Json ScreenSection() const;
+    Json PopupsSection() const;
+    Json BusySection() const;
+    Json ShieldSection() const;
+    Json LevelSection() const;
+    Json ClockSection() const;
+    // {"key": value} for every key of the profile's key table, in table order.
+    Json ProfileSection() const;
+    Json EventsSection();
+    Json SoundsSection();
+    Json LogSection();
+
+    // --- Commands --------------------------------------------------------------------
+    Reply TapKind(const Json& request);
+    Reply SetProfile(const Json& request);
+    Reply StartLevel(const Json& request);
+
+    // The screen point a tap would pick an object of `kind` at through the game's own
+    // picking, or none; `why` says what stood in the way.
+    bool FindTapPoint(int kind, Vec2& point, std::string& why);
+
+private:
+    Driver& driver_;
+    Scene& scene_;
+    std::unique_ptr<LogCapture> log_;
+    size_t eventsSeen_ = 0;
+};
+
+}  // namespace pl

@@ -1,0 +1,264 @@
+#include "app/PlaySceneBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/TemplateBuilders.h"
+#include "gameplay/ClockController.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/ObjectHolder.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/SphereContainer.h"
+#include "platform/TweenService.h"
+#include "presentation/AudioSystem.h"
+#include "presentation/VibrateManager.h"
+#include "profile/GameData.h"
+#include "screens/StateGame.h"
+#include "screens/StateHome.h"
+#include "screens/StateManager.h"
+#include "services/AdsManager.h"
+
+namespace pl {
+
+namespace {
+
+// Seven slots one unit apart, centred, as the tray mesh has them.
+constexpr float kSlotSpacing = 1.0f;
+// Until the game sizes the ball to the screen: the largest ball it makes.
+constexpr float kLargestRadius = 4.18f;
+
+// ---- camera and ball ------------------------------------------------------------------
+
+Camera& BuildCamera(Scene& scene, const PlaySceneDef& def) {
+    GameObject& go = scene.CreateObject("Main Camera");
+    // The ball's centre sits `ballAbove` half-heights above the middle of the screen: the
+    // line to it is that much less steep than the camera's pitch.
+    const float halfTan = std::tan(def.fieldOfView * 0.5f * kDegToRad);
+    const float above = std::atan(def.ballAbove * halfTan) * kRadToDeg;
+    const Quat toBall = EulerDegrees(def.cameraPitch - above, 0, 0);
+    go.transform().SetPositionAndRotation(-(toBall * Vec3{0, 0, 1}) * def.cameraDistance,
+                                          EulerDegrees(def.cameraPitch, 0, 0));
+    Camera& camera = go.AddComponent<Camera>();
+    camera.fieldOfView = def.fieldOfView;
+    camera.background = def.background;
+    return camera;
+}
+
+void BuildBall(Scene& scene, GameManager& gm, const PlaySceneDef& def) {
+    GameObject& root = scene.CreateObject("GameParent");
+    // The game sets the wall's radius to the ball's once it knows the screen.
+    root.AddComponent<SphereContainer>(SphereContainerDef{.radius = kLargestRadius, .pull = def.pull});
+    gm.GameParent = root;
+
+    // Not a child of the root: a turning sphere looks the same, and the objects are then
+    // the root's only children.
+    GameObject& sphere = scene.CreateObject("SphereParent");
+    auto& glass = sphere.AddComponent<MeshRenderer>();
+    glass.meshPath = "meshes/ball.mesh";
+    glass.material = MeshMaterial::Glass;
+    glass.tint = Color{0.86f, 0.94f, 1.0f, 0.10f};
+    gm.SphereParent = sphere;
+
+    gm.SpawnPos = scene.CreateObject("SpawnPos");
+}
+
+// ---- tray -----------------------------------------------------------------------------
+
+void BuildTray(Scene& scene, GameManager& gm, const Camera& camera, const PlaySceneDef& def) {
+    GameObject& tray = scene.CreateObject("Tray");
+    tray.transform().SetPosition(camera.ViewportToWorldPoint(Vec3{0.5f, def.trayScreenY, def.trayDepth}));
+    auto& base = tray.AddComponent<MeshRenderer>();
+    base.meshPath = "meshes/tray.mesh";
+    gm.ObjectHolders.clear();
+    for (int i = 0; i < GameManager::kTraySlots; ++i) {
+        GameObject& slot = scene.CreateObject("ObjectHolder" + std::to_string(i), &tray.transform());
+        // Just above the tray's top face, so the two never fight over the same pixels.
+        slot.transform().SetLocalPosition(Vec3{(float(i) - 3.0f) * kSlotSpacing, 0.02f, 0});
+        auto& pad = slot.AddComponent<MeshRenderer>();
+        pad.meshPath = "meshes/tray_slot.mesh";
+        gm.ObjectHolders.push_back(&slot.AddComponent<ObjectHolder>());
+    }
+}
+
+// ---- effects --------------------------------------------------------------------------
+
+ParticleSystem& Burst(Scene& scene, const std::string& name, ParticleSystemDef def) {
+    def.playOnAwake = false;
+    return scene.CreateObject(name).AddComponent<ParticleSystem>(std::move(def));
+}
+
+void BuildEffects(Scene& scene, GameManager& gm, const Camera& camera) {
+    // Where three merge: a quick ring of golden sparks that fades as it slows.
+    gm.ParticleSystem = &Burst(scene, "MatchBurst",
+                               ParticleSystemDef{.bursts = {{0.0f, 28}},
+                                                 .lifetime = {0.35f, 0.7f},
+                                                 .startSpeed = {2.5f, 5.0f},
+                                                 .startSize = {0.18f, 0.34f},
+                                                 .endSizeFactor = 0.2f,
+                                                 .startColor = {1.0f, 0.86f, 0.35f, 1},
+                                                 .colorOverLife = {{0, {1, 1, 1, 1}}, {1, {1, 0.6f, 0.3f, 0}}},
+                                                 .gravity = {0, -4, 0},
+                                                 .shape = ParticleShape::Sphere,
+                                                 .radius = 0.2f});
+    // The win: confetti shot up from four points around the ball, one colour each.
+    const Color colours[4] = {{1.0f, 0.45f, 0.62f, 1}, {1.0f, 0.85f, 0.3f, 1}, {0.4f, 0.85f, 1.0f, 1}, {0.55f, 0.95f, 0.5f, 1}};
+    const Vec2 where[4] = {{0.12f, 0.42f}, {0.88f, 0.42f}, {0.22f, 0.78f}, {0.78f, 0.78f}};
+    Ref<ParticleSystem>* slots[4] = {&gm.winPs1, &gm.winPs2, &gm.winPs3, &gm.winPs4};
+    for (int i = 0; i < 4; ++i) {
+        ParticleSystem& ps = Burst(scene, "WinBurst" + std::to_string(i + 1),
+                                   ParticleSystemDef{.bursts = {{0.0f, 45}, {0.25f, 30}},
+                                                     .lifetime = {1.0f, 1.8f},
+                                                     .startSpeed = {4.0f, 8.0f},
+                                                     .startSize = {0.16f, 0.3f},
+                                                     .endSizeFactor = 0.6f,
+                                                     .startColor = colours[i],
+                                                     .colorOverLife = {{0, {1, 1, 1, 1}}, {0.7f, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}},
+                                                     .gravity = {0, -7, 0},
+                                                     .shape = ParticleShape::Cone,
+                                                     .coneAngle = 30});
+        ps.transform().SetPosition(camera.ViewportToWorldPoint(Vec3{where[i].x, where[i].y, 11}));
+        *slots[i] = &ps;
+    }
+}
+
+// ---- magnet ---------------------------------------------------------------------------
+
+void BuildMagnet(Scene& scene, GameManager& gm, const Camera& camera, const PlaySceneDef& def) {
+    GameObject& magnet = scene.CreateObject("Magnet");
+    // Upright before the ball, facing the camera; the game slides it along world x.
+    magnet.transform().SetPositionAndRotation(camera.ViewportToWorldPoint(Vec3{0.5f, 0.66f, def.cameraDistance - 5}),
+                                              camera.transform().Rotation());
+    magnet.transform().SetLocalScale(2.4f);
+    auto& look = magnet.AddComponent<MeshRenderer>();
+    look.meshPath = "meshes/magnet.mesh";
+    // The pulled objects gather at the steel tips of the two arms.
+    GameObject& left = scene.CreateObject("LeftMagnet", &magnet.transform());
+    left.transform().SetLocalPosition(Vec3{-0.28f, 0.5f, 0});
+    GameObject& right = scene.CreateObject("RightMagnet", &magnet.transform());
+    right.transform().SetLocalPosition(Vec3{0.28f, 0.5f, 0});
+    magnet.SetActive(false);
+    gm.Magnet = magnet;
+    gm.LeftMagnet = left;
+    gm.RightMagnet = right;
+}
+
+// ---- markers, tutorial, butterflies ---------------------------------------------------
+
+void BuildMarkers(Scene& scene, GameManager& gm, const Camera& camera, const PlaySceneDef& def) {
+    const auto marker = [&](const char* name, float x, float y) {
+        GameObject& go = scene.CreateObject(name);
+        go.transform().SetPosition(camera.ViewportToWorldPoint(Vec3{x, y, def.trayDepth}));
+        return Ref<GameObject>(go);
+    };
+    gm.HintWorld = marker("HintWorld", 0.2f, def.boosterScreenY);
+    gm.FreezeWorld = marker("FreezeWorld", 0.8f, def.boosterScreenY);
+    gm.ComboWorld = marker("ComboWorld", 0.5f, def.comboScreenY);
+}
+
+void BuildTutorial(Scene& scene, GameManager& gm, const Camera& camera, const PlaySceneDef& def) {
+    Resources& resources = scene.GetResources();
+    gm.TutorialObjects.clear();
+    for (const std::string& name : def.tutorialKinds) {
+        if (const Prefab* p = resources.Find("Pack00", name)) gm.TutorialObjects.push_back(p);
+    }
+    // Without the named kinds, the first of the toy box.
+    const auto& toys = resources.LoadAll("Pack00");
+    for (size_t i = 0; gm.TutorialObjects.size() < 3 && i < toys.size(); ++i) {
+        if (std::find(gm.TutorialObjects.begin(), gm.TutorialObjects.end(), toys[i]) == gm.TutorialObjects.end()) {
+            gm.TutorialObjects.push_back(toys[i]);
+        }
+    }
+    // A 3 x 3 grid through the ball's centre, square to the view, each kind once in every
+    // row and column so the player has to look for the matches. The objects lean back to
+    // face the camera, each turned a little.
+    const int cell[3][3] = {{0, 5, 7}, {1, 3, 8}, {2, 4, 6}};  // kind -> cells, row-major
+    const Vec3 right = camera.transform().Right(), up = camera.transform().Up();
+    const float gap = 1.45f;
+    gm.definedPos.assign(9, Vec3{0});
+    gm.definedRot.assign(9, Vec3{0});
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int n = 0; n < 3; ++n) {
+            const int c = cell[kind][n];
+            const int p = kind * 3 + n;
+            gm.definedPos[size_t(p)] = right * (float(c % 3 - 1) * gap) + up * (float(1 - c / 3) * gap);
+            gm.definedRot[size_t(p)] = Vec3{def.cameraPitch - 10, float(p * 17 % 40) - 20, 0};
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<const Prefab*> PlaySceneBuilder::OrderButterflies(const std::vector<const Prefab*>& objects,
+                                                              const std::vector<const Prefab*>& flying) {
+    std::vector<const Prefab*> ordered;
+    for (char digit : {'1', '2', '3'}) {
+        const Prefab* pick = nullptr;
+        for (const Prefab* o : objects) {
+            const std::string& name = o->Name();
+            const size_t at = name.find("butterfly_");
+            if (name.empty() || name[0] != digit || at == std::string::npos) continue;
+            const std::string colour = name.substr(at + 10);
+            for (const Prefab* f : flying) {
+                if (f->Name().find(colour) != std::string::npos) {
+                    pick = f;
+                    break;
+                }
+            }
+            if (pick) break;
+        }
+        const size_t i = size_t(digit - '1');
+        if (!pick && i < flying.size()) pick = flying[i];
+        if (pick) ordered.push_back(pick);
+    }
+    return ordered;
+}
+
+void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
+    TemplateBuilders::Register(scene.GetResources());
+    VibrateManager::I().SetDevice(def.haptics);
+    AudioSystem::I().Init();
+    AdsManager::I().Init();
+
+    GameManager& gm = GameManager::I();
+    Camera& camera = BuildCamera(scene, def);
+    gm.CameraMain = camera;
+    BuildBall(scene, gm, def);
+    BuildTray(scene, gm, camera, def);
+    BuildEffects(scene, gm, camera);
+    BuildMagnet(scene, gm, camera, def);
+    BuildMarkers(scene, gm, camera, def);
+    BuildTutorial(scene, gm, camera, def);
+    gm.ButterflysAnimations =
+        OrderButterflies(scene.GetResources().LoadAll("Butterflies"), scene.GetResources().LoadAll("PackButterflies"));
+
+    GameObject& clockObject = scene.CreateObject("ClockController");
+    gm.ClockController = &clockObject.AddComponent<ClockController>();
+
+    gm.SetupScene();
+}
+
+void PlaySceneBuilder::StartLevel(Scene& scene, int level) {
+    GameManager& gm = GameManager::I();
+    GameData::ForceUpdateLevel(level);
+    StateManager& screens = StateManager::I();
+    screens.ExitPopUpAll();
+    if (Camera* camera = gm.CameraMain.Get()) {
+        scene.Tweens().Kill(camera->gameObject().Id());
+        scene.Tweens().RotateLocalEuler(TweenDef{.duration = 0.3f}, camera->transform(), Vec3{55, 0, 0});
+    }
+    if (StateHome* home = screens.StateHome.Get()) home->BackgroundOnPlay();
+    if (ClockController* clock = gm.ClockController.Get()) clock->_Reset();
+    gm.StartNewLevel();
+    screens.LoadState("Game");
+    if (StateGame* game = screens.StateGame.Get()) {
+        if (level > 0) game->ShowTimeProgress();
+        game->UpdateLevelText();
+    }
+}
+
+}  // namespace pl
