@@ -2,6 +2,7 @@
 
 #include "app/HeadlessWindow.h"
 #include "app/RecordingAudioDevice.h"
+#include "app/RecordingAudioDevice.h"
 #include "app/SdlGlWindowBackend.h"
 #include "platform/DataDirectory.h"
 #include "platform/bullet/BulletPhysicsWorld.h"
@@ -27,7 +28,7 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
     if (options.headless) {
         b.window = std::make_unique<HeadlessWindow>(
             HeadlessWindowDef{.size = {float(options.width), float(options.height)}});
-        b.audio = std::make_unique<HeadlessAudioDevice>(log);
+        b.audio = std::make_unique<RecordingAudioDevice>(std::make_unique<HeadlessAudioDevice>(log));
         b.haptics = std::make_unique<HeadlessHapticDevice>();
     } else {
         std::string error;
@@ -42,7 +43,7 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
             b.error = error;
             return b;
         }
-        b.audio = std::make_unique<SdlMixerAudioDevice>(log);
+        b.audio = std::make_unique<RecordingAudioDevice>(std::make_unique<SdlMixerAudioDevice>(log));
         b.haptics = std::make_unique<DesktopHapticDevice>(log);
     }
 

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "app/AppBackends.h"
 #include "app/AppOptions.h"
 #include "app/DemoSceneBuilder.h"
+#include "app/Driver.h"
+#include "app/GameDriver.h"
+#include "app/PlaySceneBuilder.h"
 #include "app/TemplateBuilders.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -47,6 +51,13 @@ int main(int argc, char** argv) {
             pl::TemplateBuilders::Register(scene.GetResources());
             pl::DemoSceneBuilder::Build(scene);
         };
+    } else {
+        const std::optional<int> level = options.level;
+        hooks.buildScene = [level](pl::Scene& scene, pl::AppBackends& backends) {
+            pl::PlaySceneBuilder::Build(scene, pl::PlaySceneDef{.haptics = backends.haptics.get()});
+            if (level) pl::PlaySceneBuilder::StartLevel(scene, *level);
+        };
+        hooks.extendDriver = [](pl::Driver& driver) { pl::GameDriver::Attach(driver); };
     }
     pl::App app(options, {}, std::move(hooks));
     return app.Run();

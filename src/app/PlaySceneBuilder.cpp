@@ -5,6 +5,7 @@
 
 #include "app/TemplateBuilders.h"
 #include "gameplay/ClockController.h"
+#include "gameplay/ComboBar.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ObjectHolder.h"
 #include "platform/Camera.h"
@@ -18,6 +19,11 @@
 #include "presentation/AudioSystem.h"
 #include "presentation/VibrateManager.h"
 #include "profile/GameData.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/UiText.h"
+#include "screens/ScreensBuilder.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
@@ -191,6 +197,45 @@ void BuildTutorial(Scene& scene, GameManager& gm, const Camera& camera, const Pl
     }
 }
 
+// The game screen holds the clock's label, the combo bar and the booster buttons; the
+// level controller and the clock get their references to them here.
+void WireGameScreen(Scene& scene, GameManager& gm, ClockController& clock, StateGame& game) {
+    clock.TimeText = game.TimeText;
+    clock.FreezeImage = game.FreezeImage;
+    clock.Freeze = game.ButtonFreeze;
+    gm.StateGameRectTransform = game.gameObject().GetComponent<RectTransform>();
+    if (Button* hint = game.ButtonHint.Get()) gm.Hint = hint->gameObject().GetComponent<RectTransform>();
+    if (Button* freeze = game.ButtonFreeze.Get()) gm.Freeze = freeze->gameObject().GetComponent<RectTransform>();
+
+    if (GameObject* barObject = game.ComboBar.Get()) {
+        pl::ComboBar& bar = barObject->AddComponent<pl::ComboBar>();
+        if (GameObject* fill = barObject->FindChild("ComboBackground")) bar.ComboBackground = fill->GetComponent<Image>();
+        if (GameObject* text = barObject->FindChild("ComboText")) bar.ComboText = text->GetComponent<UiText>();
+        gm.Combo = barObject->GetComponent<RectTransform>();
+        Ref<pl::ComboBar> barRef(bar);
+        game.level.comboIndex = [barRef] { return barRef ? barRef->ComboIndex() : 1; };
+        game.level.resetCombo = [barRef] {
+            if (barRef) barRef->ResetCombo();
+        };
+        game.level.pauseCombo = [] { pl::ComboBar::PauseComboBar(); };
+        game.level.resumeCombo = [] { pl::ComboBar::ResumeCombo(); };
+    }
+    // Hint, Freeze and the level snapshot come with the boosters; until then they are left
+    // empty, so their buttons refuse (logged) instead of taking a booster for nothing.
+
+    // The tutorial's hand pointer, on the game screen's canvas above everything else on it.
+    GameObject& hand = scene.CreateObject("Hand", &game.transform());
+    auto& rect = hand.AddComponent<RectTransform>();
+    rect.sizeDelta = Vec2{190, 190};
+    rect.pivot = Vec2{0.3f, 0.9f};
+    auto& picture = hand.AddComponent<Image>();
+    picture.sprite = "icon_hand";
+    picture.raycastTarget = false;
+    hand.SetActive(false);
+    gm.HandTransform = rect;
+    gm.HandImage = picture;
+}
+
 }  // namespace
 
 std::vector<const Prefab*> PlaySceneBuilder::OrderButterflies(const std::vector<const Prefab*>& objects,
@@ -237,7 +282,12 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
         OrderButterflies(scene.GetResources().LoadAll("Butterflies"), scene.GetResources().LoadAll("PackButterflies"));
 
     GameObject& clockObject = scene.CreateObject("ClockController");
-    gm.ClockController = &clockObject.AddComponent<ClockController>();
+    ClockController& clock = clockObject.AddComponent<ClockController>();
+    gm.ClockController = &clock;
+
+    // The screens, then the lines between them and the level.
+    StateManager& screens = ScreensBuilder::Build(scene, ScreensDef{.camera = &camera});
+    WireGameScreen(scene, gm, clock, *screens.StateGame);
 
     gm.SetupScene();
 }

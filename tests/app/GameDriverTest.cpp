@@ -97,6 +97,8 @@ TEST_F(GameDriverRecords, EventsSoundsAndLogReportWhatHappenedSinceTheirLastDump
     TrackingManager::I().TrackLimitedEvent("level_5");
     AudioSystem::I().playEffect("Button2", 1);
     AudioSystem::I().playEffect("Appear_01", 0.45f);
+    // An effect's object starts its sound in its first frame.
+    scene.Tick(1.0f / 60);
     scene.GetLog().Warning("a line for the log");
 
     const Json events = Section("events");
@@ -118,6 +120,7 @@ TEST_F(GameDriverRecords, EventsSoundsAndLogReportWhatHappenedSinceTheirLastDump
 
     TrackingManager::I().TrackEvent("Next");
     AudioSystem::I().playEffect("Correct", 1);
+    scene.Tick(1.0f / 60);
     EXPECT_EQ(Section("events").size(), 1u);
     EXPECT_EQ(Section("sounds"), (Json{"Correct"}));
     // The driver's own "log" command keeps its own place.
