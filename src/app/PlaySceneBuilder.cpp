@@ -8,6 +8,8 @@
 #include "gameplay/ComboBar.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ObjectHolder.h"
+#include "gameplay/TouchSurface.h"
+#include "platform/TouchCatcher.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
@@ -222,6 +224,13 @@ void WireGameScreen(Scene& scene, GameManager& gm, ClockController& clock, State
     }
     // Hint, Freeze and the level snapshot come with the boosters; until then they are left
     // empty, so their buttons refuse (logged) instead of taking a booster for nothing.
+
+    // The touch surface: the whole screen, under every other element of the game screen.
+    GameObject& surface = scene.CreateObject("TouchSurface", &game.transform());
+    surface.AddComponent<RectTransform>().Stretch();
+    surface.AddComponent<TouchCatcher>();
+    surface.AddComponent<TouchSurface>();
+    surface.transform().SetAsFirstSibling();
 
     // The tutorial's hand pointer, on the game screen's canvas above everything else on it.
     GameObject& hand = scene.CreateObject("Hand", &game.transform());
