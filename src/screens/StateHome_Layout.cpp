@@ -30,7 +30,7 @@ struct ChestParts {
 ChestParts MakeChest(GameObject& panel, const std::string& prefix, const std::string& incompleteName,
                      float x, const std::string& closedSprite, const std::string& openSprite, const char* caption) {
     Button& button = ScreenLayout::SpriteButton(panel, "Button" + prefix + "Chest", "panel_dark",
-                                                UiPlace::At({x, 430}, {300, 330}));
+                                                UiPlace::At({x, 40}, {300, 330}));
     GameObject& go = button.gameObject();
     ScreenLayout::Label(go, prefix + "ChestTitle", LabelDef{.text = caption, .fontSize = 40},
                         UiPlace::At({0, 128}, {280, 50}));
@@ -59,9 +59,9 @@ StateHome& StateHome::Create(Scene& scene) {
     GameObject& panel = ScreenLayout::Rect(root, "Panel", UiPlace::Fill());
 
     ScreenLayout::Label(panel, "Title", LabelDef{.text = "Pebble Loft", .fontSize = 150, .color = {1, 0.96f, 0.82f, 1}},
-                        UiPlace::At({0, 640}, {1000, 200}));
+                        UiPlace::At({0, 450}, {1000, 200}));
     ScreenLayout::Label(panel, "Subtitle", LabelDef{.text = "tap three of a kind", .fontSize = 48, .bold = false},
-                        UiPlace::At({0, 520}, {900, 70}));
+                        UiPlace::At({0, 335}, {900, 70}));
 
     // Coins, top left.
     Image& coinPanel = ScreenLayout::Sprite(panel, "CoinPanel", "panel_dark",
