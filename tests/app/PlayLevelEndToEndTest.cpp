@@ -58,6 +58,69 @@ protected:
         Seconds(0.6f);
     }
 
+    // Plays a level as a careful player until `objects` taps are done or the tray fills:
+    // finish the kinds already in the tray first, start a new kind only while the tray has
+    // room to finish it, and turn the ball when nothing fitting is in view.
+    int PlayToTheEnd(int objects) {
+        int swipes = 0, taps = 0;
+        for (int step = 0; step < 400 && taps < objects; ++step) {
+            const Json level = State("level");
+            if (level["isOutOfBox"].get<bool>()) break;
+            std::map<int, int> inTray;
+            for (const Json& k : level["tray"]) ++inTray[k.get<int>()];
+            std::vector<std::pair<int, int>> finish(inTray.begin(), inTray.end());
+            std::sort(finish.begin(), finish.end(), [](auto& a, auto& b) { return a.second > b.second; });
+            std::vector<int> candidates;
+            for (auto& [kind, n] : finish) candidates.push_back(kind);
+            if (level["tray"].size() <= 2) {
+                for (const auto& [kind, count] : level["objects"].items()) {
+                    if (!inTray.count(std::stoi(kind))) candidates.push_back(std::stoi(kind));
+                }
+            }
+            bool tapped = false;
+            for (int kind : candidates) {
+                if (driver.Execute(Json{{"do", "tap_kind"}, {"kind", kind}}).value("ok", false)) {
+                    Seconds(0.45f);  // the flight into the tray, and a triple's merge
+                    tapped = true;
+                    ++taps;
+                    break;
+                }
+            }
+            if (!tapped) {
+                if (swipes % 2 == 0) {
+                    Swipe(0, 200);
+                } else {
+                    Swipe(300, 0);
+                }
+                ++swipes;
+            }
+        }
+        return taps;
+    }
+
+    bool PopupOpen(const std::string& name) {
+        for (const Json& p : State("popups")) {
+            if (p == name) return true;
+        }
+        return false;
+    }
+    // Advances time until the pop-up is open (false after `limit` seconds).
+    bool WaitForPopup(const std::string& name, float limit = 15) {
+        for (float t = 0; t < limit; t += 0.25f) {
+            if (PopupOpen(name)) return true;
+            Seconds(0.25f);
+        }
+        return PopupOpen(name);
+    }
+    // Clicks once the pop-up's opening and its own animations (a progress bar fills in
+    // 1.3 s, its buttons wait for it) are over.
+    void Click(const std::string& path) {
+        Seconds(2.5f);
+        const Json answer = driver.Execute(Json{{"do", "click"}, {"path", path}});
+        EXPECT_TRUE(answer.value("ok", false)) << path << ": " << answer.dump();
+        Seconds(0.8f);
+    }
+
     // Taps one object of `kind`, swiping the ball until one can be hit (false if never).
     bool TapKind(int kind) {
         for (int attempt = 0; attempt < 12; ++attempt) {
@@ -112,42 +175,8 @@ TEST_F(PlayLevelEndToEnd, ClearsLevelOneByTappingEachKindThreeTimes) {
     ASSERT_EQ(start.size(), 12u) << "level 1 has 12 kinds";
     for (const auto& [kind, count] : start.items()) ASSERT_EQ(count.get<int>(), 3) << kind;
 
-    // As a careful player: finish the kinds already in the tray first, start a new kind only
-    // while the tray has room to finish it, and turn the ball when nothing fitting is in view.
-    int swipes = 0, taps = 0;
-    for (int step = 0; step < 400 && taps < 36; ++step) {
-        const Json level = State("level");
-        std::map<int, int> inTray;
-        for (const Json& k : level["tray"]) ++inTray[k.get<int>()];
-        std::vector<std::pair<int, int>> finish(inTray.begin(), inTray.end());
-        std::sort(finish.begin(), finish.end(), [](auto& a, auto& b) { return a.second > b.second; });
-        std::vector<int> candidates;
-        for (auto& [kind, n] : finish) candidates.push_back(kind);
-        if (level["tray"].size() <= 4) {
-            for (const auto& [kind, count] : level["objects"].items()) {
-                if (!inTray.count(std::stoi(kind))) candidates.push_back(std::stoi(kind));
-            }
-        }
-        bool tapped = false;
-        for (int kind : candidates) {
-            if (driver.Execute(Json{{"do", "tap_kind"}, {"kind", kind}}).value("ok", false)) {
-                Seconds(0.45f);  // the flight into the tray, and a triple's merge
-                tapped = true;
-                ++taps;
-                break;
-            }
-        }
-        if (!tapped) {
-            if (swipes % 2 == 0) {
-                Swipe(0, 200);
-            } else {
-                Swipe(300, 0);
-            }
-            ++swipes;
-        }
-        ASSERT_FALSE(State("level")["isOutOfBox"].get<bool>()) << "the tray filled up";
-    }
-    ASSERT_EQ(taps, 36) << "every object was tapped once (" << swipes << " swipes)";
+    const int taps = PlayToTheEnd(36);
+    ASSERT_EQ(taps, 36) << "every object was tapped once";
     Seconds(0.5f);
     const Json level = State("level");
     EXPECT_TRUE(level["isComplete"].get<bool>());
@@ -177,4 +206,62 @@ TEST_F(PlayLevelEndToEnd, LosesLevelTwoToAFullTray) {
     std::set<std::string> popups;
     for (const Json& p : State("popups")) popups.insert(p.get<std::string>());
     EXPECT_TRUE(popups.count("TimeUp")) << State("popups").dump();
+}
+
+// A new player's way round: the tutorial, level 1 with the first pack, the rating offer,
+// level 2 through the star multiplier, then a loss on level 3 and home from "Fail".
+TEST_F(PlayLevelEndToEnd, ANewPlayerFromTheTutorialToTheFirstLoss) {
+    Seconds(1);
+    ASSERT_EQ(State("screen"), "Home");
+    Click("Home/ButtonPlay");
+    Seconds(1.5f);
+    ASSERT_EQ(State("level")["current"], 0) << "a new player starts with the tutorial";
+    ASSERT_EQ(PlayToTheEnd(9), 9);
+    ASSERT_TRUE(WaitForPopup("Clear")) << State("popups").dump();
+    Click("Clear/ButtonNext");
+
+    Seconds(4);
+    ASSERT_EQ(State("level")["current"], 1) << State("popups").dump();
+    ASSERT_EQ(PlayToTheEnd(36), 36) << State("level").dump() << State("popups").dump();
+    ASSERT_TRUE(WaitForPopup("NewPackProgress")) << State("popups").dump();
+    ASSERT_TRUE(WaitForPopup("NewPack")) << State("popups").dump();
+    Click("NewPack/ButtonOK");
+    ASSERT_TRUE(WaitForPopup("Clear")) << State("popups").dump();
+    Click("Clear/ButtonNext");
+    ASSERT_TRUE(WaitForPopup("Rating")) << State("popups").dump();
+    Click("Rating/ButtonClose");
+
+    Seconds(4);
+    ASSERT_EQ(State("level")["current"], 2);
+    ASSERT_EQ(PlayToTheEnd(48), 48);
+    ASSERT_TRUE(WaitForPopup("StarMultiple", 60)) << State("popups").dump();
+    Click("StarMultiple/ButtonClaim");
+    ASSERT_TRUE(WaitForPopup("Clear")) << State("popups").dump();
+    Click("Clear/ButtonNext");
+
+    Seconds(4);
+    ASSERT_EQ(State("level")["current"], 3);
+    // Seven different kinds fill the tray.
+    const Json left = State("level")["objects"];
+    int tapped = 0;
+    for (const auto& [kind, count] : left.items()) {
+        if (tapped == 7) break;
+        if (TapKind(std::stoi(kind))) ++tapped;
+    }
+    ASSERT_EQ(tapped, 7) << State("level").dump();
+    ASSERT_TRUE(WaitForPopup("TimeUp")) << State("popups").dump();
+    for (int i = 0; i < 3 && !PopupOpen("Fail"); ++i) Click("TimeUp/ButtonNoThanks");
+    ASSERT_TRUE(WaitForPopup("Fail")) << State("popups").dump();
+    Click("Fail/ButtonHome");
+    Seconds(2);
+    EXPECT_EQ(State("screen"), "Home");
+
+    const Json profile = State("profile");
+    EXPECT_EQ(profile["level"], 3);
+    // Start index: level 1 adds 3*10/4 = 7 (the pack unlocks only after it); level 2, the
+    // first level with the new pack's eight kinds, adds 3*14/4 - 8 = 2.
+    EXPECT_EQ(profile["startIndex"], 9);
+    EXPECT_EQ(profile["totalPack"], 1);
+    EXPECT_GT(profile["StarChestProgress"].get<int>(), 0);
+    EXPECT_EQ(profile["rate"], 0) << "the rating offer was closed, not taken";
 }
