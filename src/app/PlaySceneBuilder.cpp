@@ -205,7 +205,13 @@ void WireGameScreen(Scene& scene, GameManager& gm, ClockController& clock, State
     clock.TimeText = game.TimeText;
     clock.FreezeImage = game.FreezeImage;
     clock.Freeze = game.ButtonFreeze;
-    gm.StateGameRectTransform = game.gameObject().GetComponent<RectTransform>();
+    // The level places the tutorial's hand in the game screen's canvas rectangle.
+    RectTransform* canvasRect = game.gameObject().GetComponent<RectTransform>();
+    if (!canvasRect) {
+        canvasRect = &game.gameObject().AddComponent<RectTransform>();
+        canvasRect->Stretch();
+    }
+    gm.StateGameRectTransform = canvasRect;
     if (Button* hint = game.ButtonHint.Get()) gm.Hint = hint->gameObject().GetComponent<RectTransform>();
     if (Button* freeze = game.ButtonFreeze.Get()) gm.Freeze = freeze->gameObject().GetComponent<RectTransform>();
 
