@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/Driver.h"
 #include "app/GameDriver.h"
 #include "app/HeadlessWindow.h"
+#include "app/SdlGlWindowBackend.h"
 #include "app/PlaySceneBuilder.h"
 #include "app/RecordingAudioDevice.h"
 #include "platform/Log.h"
@@ -116,6 +118,9 @@ protected:
     // 1.3 s, its buttons wait for it) are over.
     void Click(const std::string& path) {
         Seconds(2.5f);
+        std::string name = path;
+        for (char& c : name) c = c == '/' ? '-' : c;
+        Shot(name);
         const Json answer = driver.Execute(Json{{"do", "click"}, {"path", path}});
         EXPECT_TRUE(answer.value("ok", false)) << path << ": " << answer.dump();
         Seconds(0.8f);
@@ -158,12 +163,31 @@ protected:
                          .assetRoot = PL_ASSET_DIR,
                          .seed = 7,
                          .screenSize = {540, 960}}};
-    // Frames as the app steps them headless: events, the frame, then the UI's draw list.
-    HeadlessWindow window;
+    // Frames as the app steps them: events, the frame, then the picture. Headless unless
+    // PL_E2E_SHOTS names a folder: then the real renderer draws (SDL_VIDEODRIVER=offscreen
+    // needs no display) and every pop-up is photographed before it is clicked.
+    const char* shots = std::getenv("PL_E2E_SHOTS");
+    std::unique_ptr<WindowBackend> window = MakeWindow();
+    std::unique_ptr<WindowBackend> MakeWindow() {
+        if (shots) {
+            std::string error;
+            if (auto w = SdlGlWindowBackend::Create(SdlGlWindowBackendDef{.assetRoot = PL_ASSET_DIR, .paced = false}, log,
+                                                    error)) {
+                return w;
+            }
+        }
+        return std::make_unique<HeadlessWindow>();
+    }
+    void Shot(const std::string& name) {
+        if (!shots) return;
+        std::string error, file = std::string(shots) + "/" + name + ".png";
+        for (char& c : file) c = c == ' ' ? '_' : c;
+        window->Screenshot(file, error);
+    }
     Driver driver{scene, DriverDef{.step = [this](float dt) {
-                                       window.PollEvents(scene);
+                                       window->PollEvents(scene);
                                        scene.Tick(dt);
-                                       window.Present(scene);
+                                       window->Present(scene);
                                    }}};
 };
 
