@@ -205,13 +205,7 @@ void WireGameScreen(Scene& scene, GameManager& gm, ClockController& clock, State
     clock.TimeText = game.TimeText;
     clock.FreezeImage = game.FreezeImage;
     clock.Freeze = game.ButtonFreeze;
-    // The level places the tutorial's hand in the game screen's canvas rectangle.
-    RectTransform* canvasRect = game.gameObject().GetComponent<RectTransform>();
-    if (!canvasRect) {
-        canvasRect = &game.gameObject().AddComponent<RectTransform>();
-        canvasRect->Stretch();
-    }
-    gm.StateGameRectTransform = canvasRect;
+
     if (Button* hint = game.ButtonHint.Get()) gm.Hint = hint->gameObject().GetComponent<RectTransform>();
     if (Button* freeze = game.ButtonFreeze.Get()) gm.Freeze = freeze->gameObject().GetComponent<RectTransform>();
 
@@ -305,6 +299,16 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     WireGameScreen(scene, gm, clock, *screens.StateGame);
 
     gm.SetupScene();
+    // Only now: the level aligns the booster buttons and the combo bar to world markers
+    // when it knows the canvas rectangle, and the screens already anchor those to the
+    // screen's edges. The rectangle is still what places the tutorial's hand.
+    StateGame& game = *screens.StateGame;
+    RectTransform* canvasRect = game.gameObject().GetComponent<RectTransform>();
+    if (!canvasRect) {
+        canvasRect = &game.gameObject().AddComponent<RectTransform>();
+        canvasRect->Stretch();
+    }
+    gm.StateGameRectTransform = canvasRect;
 }
 
 void PlaySceneBuilder::StartLevel(Scene& scene, int level) {
