@@ -186,7 +186,7 @@ void BuildTutorial(Scene& scene, GameManager& gm, const Camera& camera, const Pl
     // face the camera, each turned a little.
     const int cell[3][3] = {{0, 5, 7}, {1, 3, 8}, {2, 4, 6}};  // kind -> cells, row-major
     const Vec3 right = camera.transform().Right(), up = camera.transform().Up();
-    const float gap = 1.45f;
+    const float gap = 2.0f;
     gm.definedPos.assign(9, Vec3{0});
     gm.definedRot.assign(9, Vec3{0});
     for (int kind = 0; kind < 3; ++kind) {

@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
+#include "platform/Rigidbody.h"
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "presentation/GPoolManager.h"
@@ -31,6 +32,11 @@ void GameManager::SpawnTutorial() {
             }
             obj->InitStep1(int(t));
             obj->InitStep2(definedPos[placement], definedRot[placement]);
+            // The layout is the lesson: every object must stay where it was put, in view and
+            // apart from the others, until it is tapped. Without weight the ball's pull
+            // leaves it alone, and turning the ball still carries it round; the next level's
+            // InitStep1 gives the template its weight back.
+            if (Rigidbody* body = obj->Rig()) body->SetUseGravity(false);
             dragableObjects.emplace_back(obj);
         }
     }

@@ -7,7 +7,9 @@
 
 namespace pl {
 
-Vec2 Camera::PixelSize() const { return scene().ScreenSize(); }
+Vec2 Camera::PixelSize() const { return scene().ScreenSize() * rect.Size(); }
+
+Vec2 Camera::PixelOrigin() const { return scene().ScreenSize() * rect.Min(); }
 
 float Camera::Aspect() const {
     const Vec2 s = PixelSize();
@@ -27,8 +29,8 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     const Vec3 v = WorldToViewportPoint(world);
-    const Vec2 s = PixelSize();
-    return {v.x * s.x, v.y * s.y, v.z};
+    const Vec2 s = PixelSize(), o = PixelOrigin();
+    return {o.x + v.x * s.x, o.y + v.y * s.y, v.z};
 }
 
 Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const {
@@ -41,15 +43,15 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
-    const Vec2 s = PixelSize();
-    return ViewportToWorldPoint({screen.x / s.x, screen.y / s.y, screen.z});
+    const Vec2 s = PixelSize(), o = PixelOrigin();
+    return ViewportToWorldPoint({(screen.x - o.x) / s.x, (screen.y - o.y) / s.y, screen.z});
 }
 
 Ray Camera::ScreenPointToRay(const Vec2& screen) const {
-    const Vec2 s = PixelSize();
+    const Vec2 s = PixelSize(), o = PixelOrigin();
     const Transform& t = transform();
     const float tanHalf = std::tan(fieldOfView * 0.5f * kDegToRad);
-    const float nx = screen.x / s.x * 2 - 1, ny = screen.y / s.y * 2 - 1;
+    const float nx = (screen.x - o.x) / s.x * 2 - 1, ny = (screen.y - o.y) / s.y * 2 - 1;
     const Vec3 local = glm::normalize(Vec3{nx * tanHalf * Aspect(), ny * tanHalf, 1});
     return Ray{t.Position(), glm::normalize(t.Rotation() * local)};
 }

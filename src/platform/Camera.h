@@ -8,6 +8,7 @@
 // the z of a screen point is the depth along the camera's forward axis.
 #include "platform/Component.h"
 #include "platform/MathTypes.h"
+#include "platform/Rect.h"
 
 namespace pl {
 
@@ -23,9 +24,19 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000;
     Color background{0.55f, 0.78f, 0.95f, 1};
+    // Where on the screen the picture goes, in fractions of the screen: lower-left corner and
+    // size. Every projection below maps onto this rectangle, so a tap on a small view still
+    // finds what it shows.
+    Rect rect{0, 0, 1, 1};
+    // Drawn after the UI, over it, inside `rect` only: a 3D view that belongs to a pop-up.
+    // It keeps what is under it (no background) and sees only what lies in front of it, so
+    // give it a corner of the world of its own. The scene's main camera is the first camera
+    // switched on without this flag.
+    bool overUi = false;
 
-    // Pixel size of the screen this camera draws to; defaults to the scene's screen.
+    // Pixel size of the camera's rectangle on the scene's screen, and where it starts.
     Vec2 PixelSize() const;
+    Vec2 PixelOrigin() const;
     float Aspect() const;
 
     Vec3 WorldToScreenPoint(const Vec3& world) const;

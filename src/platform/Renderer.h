@@ -10,6 +10,9 @@
 //   5. glass MeshRenderers, far to near, back faces then front faces
 //   6. billboards (camera-facing particle quads, depth tested against the world)
 //   7. 2D commands queued on DrawLayer::Overlay, in the order they were queued
+//   8. the world again through each camera switched on with Camera::overUi, inside its
+//      rectangle, on a cleared depth buffer (steps 3 to 5 only)
+// Steps 3 to 6 go through the scene's main camera, the first switched on without overUi.
 // Commands queued with the Draw* calls are drawn by the next Render and then forgotten,
 // so callers queue everything again every frame.
 //
@@ -120,8 +123,8 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    // Draws the scene through its first active camera (only the background and the 2D
-    // layers when it has none).
+    // Draws the scene through its main camera (only the background, the 2D layers and the
+    // views over the UI when it has none).
     virtual void Render(Scene& scene) = 0;
     virtual void Render(Scene& scene, const Camera& camera) = 0;
     const RenderStats& Stats() const { return stats_; }

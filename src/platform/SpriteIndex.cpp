@@ -10,15 +10,17 @@ namespace pl {
 
 bool SpriteIndex::Load(const std::string& assetRoot, Log& log) {
     sprites_.clear();
-    const std::string folder = assetRoot + "/sprites";
-    std::ifstream in(folder + "/index.json");
+    const std::string index = assetRoot + "/sprites/index.json";
+    std::ifstream in(index);
     if (!in) {
-        log.Warning("sprites: no index at " + folder + "/index.json");
+        log.Warning("sprites: no index at " + index);
         return false;
     }
     std::stringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), folder, log);
+    // Pictures are named relative to the root, as every other asset is: whoever loads them
+    // joins the root itself, and a relative root must not be joined twice.
+    return Parse(text.str(), "sprites", log);
 }
 
 bool SpriteIndex::Parse(std::string_view json, const std::string& folder, Log& log) {

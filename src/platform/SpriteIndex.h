@@ -14,7 +14,7 @@ namespace pl {
 class Log;
 
 struct SpriteInfo {
-    std::string path;  // full path of the picture
+    std::string path;  // the picture: `folder`/file, so relative to the asset root after Load
     std::array<float, 4> border{0, 0, 0, 0};  // left, bottom, right, top
     bool HasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
 };

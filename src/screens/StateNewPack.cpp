@@ -3,10 +3,14 @@
 #include <string>
 
 #include "gameplay/DragableObject.h"
+#include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "platform/MeshCollider.h"
 #include "platform/Resources.h"
+#include "platform/Rigidbody.h"
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "platform/UiTweens.h"
@@ -21,6 +25,7 @@ namespace pl {
 void StateNewPack::OnEnter(bool isAnim) {
     if (CanvasGroup* group = _canvasGroup.Get()) group->alpha = 1;
     if (GameObject* camera = CameraPreview.Get()) camera->SetActive(true);
+    FitPreviewToWindow();
 
     PreviewObjects.clear();
     if (std::optional<std::string_view> pack = NewPackController::NewestUnlockedPack()) {
@@ -42,6 +47,14 @@ void StateNewPack::OnEnter(bool isAnim) {
             if (!obj->GetComponent<DragableObject>()) {
                 obj->AddComponent<DragableObject>().OnFirstSpawn(false, false, false);
             }
+            // A showpiece, not a body: frozen it turns with its stand instead of falling off
+            // it, and it stays out of every raycast and contact. The next level's set-up
+            // gives a reused object its body back.
+            if (Rigidbody* body = obj->GetComponent<Rigidbody>()) {
+                body->SetConstraints(BodyConstraints::FreezeAll);
+                body->SetVelocity(Vec3{0});
+            }
+            if (MeshCollider* collider = obj->GetComponent<MeshCollider>()) collider->SetEnabled(false);
             obj->transform().SetParent(&stand->transform(), false);
             obj->transform().SetLocalPosition({0, 0, 0});
             obj->transform().SetLocalEulerAngles({0, 0, 0});
@@ -59,9 +72,20 @@ void StateNewPack::OnEnter(bool isAnim) {
     GameState::OnEnter(isAnim);
 }
 
+void StateNewPack::FitPreviewToWindow() {
+    GameObject* cameraObject = CameraPreview.Get();
+    Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+    const RectTransform* window = previewWindow_.Get();
+    const Vec2 screen = scene().ScreenSize();
+    if (!camera || !window || screen.x <= 0 || screen.y <= 0) return;
+    const Rect r = window->ScreenRect();
+    camera->rect = Rect{r.x / screen.x, r.y / screen.y, r.width / screen.x, r.height / screen.y};
+}
+
 void StateNewPack::Update() {
     const Canvas* canvas = _canvas.Get();
     if (!canvas || !canvas->Enabled()) return;
+    FitPreviewToWindow();
     angle.y += kTurnSpeed * scene().Time().deltaTime();
     for (const Ref<GameObject>& stand : NewObjectsParent) {
         if (GameObject* s = stand.Get()) s->transform().SetLocalEulerAngles(angle);

@@ -13,6 +13,7 @@ namespace pl {
 class Button;
 class GameObject;
 class Prefab;
+class RectTransform;
 class Scene;
 
 class StateNewPack : public GameState {
@@ -40,6 +41,12 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    // The window in the panel that the preview shows through; the preview camera draws into
+    // its rectangle every frame, so it grows, shrinks and slides with the pop-up.
+    Ref<RectTransform> previewWindow_;
+    void FitPreviewToWindow();
 };
 
 }  // namespace pl

@@ -14,6 +14,8 @@ namespace pl {
 
 namespace {
 const Vec3 kPreviewOrigin{0, 100, 0};
+// With the camera's 32 degrees, both rows of four fit the window across at this distance.
+constexpr float kPreviewDistance = 7;
 }  // namespace
 
 StateNewPack& StateNewPack::Create(Scene& scene) {
@@ -26,16 +28,20 @@ StateNewPack& StateNewPack::Create(Scene& scene) {
     L::Label(panel, "Message", "These objects join your levels!", {0, 420}, {820, 90}, 50,
              Color{0.30f, 0.24f, 0.38f, 1});
     // The window: a soft frame around the preview area, left see-through inside.
-    L::Picture(panel, "PreviewFrame", "panel_dark", {0, 0}, {820, 700}, Color{1, 1, 1, 0.25f}).type = Image::Type::Sliced;
+    Image& window = L::Picture(panel, "PreviewFrame", "panel_dark", {0, 0}, {820, 700}, Color{1, 1, 1, 0.25f});
+    window.type = Image::Type::Sliced;
+    state.previewWindow_ = window.gameObject().GetComponent<RectTransform>();
 
     GameObject& cameraGo = scene.CreateObject("CameraPreview", &parts.root->transform());
-    cameraGo.transform().SetPosition(kPreviewOrigin + Vec3{0, 0, -6});
-    cameraGo.AddComponent<Camera>().fieldOfView = 40;
+    cameraGo.transform().SetPosition(kPreviewOrigin + Vec3{0, 0, -kPreviewDistance});
+    Camera& camera = cameraGo.AddComponent<Camera>();
+    camera.fieldOfView = 32;
+    camera.overUi = true;
     for (int j = 0; j < kPackSize; ++j) {
         GameObject& stand = scene.CreateObject("Stand" + std::to_string(j), &cameraGo.transform());
-        const float x = -2.25f + 1.5f * float(j % 4);
+        const float x = -1.65f + 1.1f * float(j % 4);
         const float y = j < 4 ? 0.8f : -0.8f;
-        stand.transform().SetLocalPosition({x, y, 6});
+        stand.transform().SetLocalPosition({x, y, kPreviewDistance});
         state.NewObjectsParent.push_back(stand);
     }
     cameraGo.SetActive(false);

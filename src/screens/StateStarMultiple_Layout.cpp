@@ -64,7 +64,14 @@ StateStarMultiple& StateStarMultiple::Create(Scene& scene) {
     needle.transform().SetLocalEulerAngles({0, 0, -90});
     state.Indicator = needle.gameObject().GetComponent<RectTransform>();
 
-    state.ButtonMultiple = L::MakeButton(panel, "ButtonMultiple", "button_grey", "", {0, -220}, {640, 180}, "icon_video");
+    const Vec2 multipleSize{640, 180};
+    state.ButtonMultiple = L::MakeButton(panel, "ButtonMultiple", "button_grey", "", {0, -220}, multipleSize, "icon_video");
+    // The caption is a field of its own, so the button is made without one; its video icon
+    // then sits at the left end instead of under the caption.
+    if (GameObject* icon = state.ButtonMultiple->gameObject().FindChild("Icon")) {
+        const float iconHalf = multipleSize.y * 0.31f;  // MakeButton's icon is 0.62 of the height
+        icon->GetComponent<RectTransform>()->anchoredPosition.x = -multipleSize.x * 0.5f + iconHalf + 36;
+    }
     UiText& caption = L::Label(state.ButtonMultiple->gameObject(), "TextMultiple", "CLAIM x2", {50, 6}, {460, 120}, 70);
     caption.bold = true;
     caption.shadow = true;

@@ -4,6 +4,7 @@
 // stand-in "Rating", the game screen holding the level's stars and booster selection.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/TouchCatcher.h"
+#include "platform/bullet/BulletPhysicsWorld.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "presentation/AudioSystem.h"
@@ -93,7 +95,13 @@ protected:
     LogCapture capture{log};
     HeadlessAudioDevice audio{log};
     MemoryPreferenceStore store;
-    Scene scene{SceneDef{.log = &log, .audio = &audio, .store = &store, .assetRoot = PL_ASSET_DIR}};
+    // With the game's physics, so that a pack's objects shown on their stands would fall off
+    // them if they kept their bodies.
+    Scene scene{SceneDef{.log = &log,
+                         .audio = &audio,
+                         .store = &store,
+                         .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}),
+                         .assetRoot = PL_ASSET_DIR}};
     StateManager* manager = nullptr;
     StateClear* clear = nullptr;
     StateFail* fail = nullptr;

@@ -2,9 +2,14 @@
 // unlocks it, shows it turning on its stands and comes back to "Clear" without the pack area.
 #include <algorithm>
 
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Prefab.h"
 #include "platform/RectTransform.h"
+#include "platform/Resources.h"
+#include "platform/Rigidbody.h"
+#include "platform/SphereCollider.h"
 #include "platform/UiText.h"
 #include "endlevel/EndLevelFixture.h"
 #include "screens/NewPackController.h"
@@ -17,6 +22,12 @@ namespace {
 class NewPackFlowTest : public EndLevelFixture {};
 
 TEST_F(NewPackFlowTest, FreshProfileThroughTheFirstUnlock) {
+    // The pack's objects are bodies, as the game's are, so a showpiece that kept its body
+    // would fall off its stand.
+    scene.GetResources().RegisterBuilder("object", [](GameObject& go, const Prefab&) {
+        go.AddComponent<Rigidbody>();
+        go.AddComponent<SphereCollider>();
+    });
     // Win of level index 0: progress 1 of 2.
     WinLevel(0);
     multiple->DecideWhereToGo();
@@ -54,10 +65,27 @@ TEST_F(NewPackFlowTest, FreshProfileThroughTheFirstUnlock) {
     const std::vector<std::string> sounds = PlayedSounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Achievement 2"), sounds.end());
 
-    // The stands turn together at 50 degrees per second.
+    // The stands turn together at 50 degrees per second, each object staying on its own.
     const float before = newPack->angle.y;
     Tick(1.0f);
     EXPECT_NEAR(newPack->angle.y - before, 50, 1.0f);
+    for (size_t j = 0; j < 8; ++j) {
+        const Vec3 offset = newPack->ShowingObjects[j]->transform().Position() -
+                            newPack->NewObjectsParent[j]->transform().Position();
+        EXPECT_LT(glm::length(offset), 1e-3f) << "object " << j << " left its stand";
+    }
+    // The preview is drawn over the pop-up, into the window left for it in the panel.
+    const Camera* preview = newPack->CameraPreview->GetComponent<Camera>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->overUi);
+    const GameObject* window = newPack->gameObject().FindChild("PreviewFrame");
+    ASSERT_NE(window, nullptr);
+    const Rect frame = window->GetComponent<RectTransform>()->ScreenRect();
+    const Vec2 screen = scene.ScreenSize();
+    EXPECT_NEAR(preview->rect.x * screen.x, frame.x, 0.5f);
+    EXPECT_NEAR(preview->rect.y * screen.y, frame.y, 0.5f);
+    EXPECT_NEAR(preview->rect.width * screen.x, frame.width, 0.5f);
+    EXPECT_NEAR(preview->rect.height * screen.y, frame.height, 0.5f);
 
     // OK: back to "Clear" without the pack area; the objects go back to the pool.
     newPack->OnOKClicked();

@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
+#include "platform/Rigidbody.h"
 
 using namespace pl;
 using namespace pl::test;
@@ -92,4 +93,28 @@ TEST_F(TutorialTest, AfterTheFirstTripleTheHandSlidesToShowTheSwipe) {
     EXPECT_TRUE(f.gm->InTray(tapped));
     EXPECT_EQ(f.gm->tutorialIndex, 2);
     EXPECT_FALSE(f.hand->gameObject().ActiveSelf()) << "the press hid it and the release does not bring it back";
+}
+
+// The lesson needs every object where it was put: in view, apart, tappable from the start.
+// With the game's weight and the ball's pull on, an object that kept its weight would sink
+// into a clump at the centre within a second or two.
+TEST(TutorialLayout, PlacedObjectsStayPutUnderThePullAndTheNextLevelFallsAgain) {
+    LevelFixture f;  // gravity and pull as in the game
+    f.StartLevel(0);
+    ASSERT_EQ(f.gm->dragableObjects.size(), 9u);
+    f.Seconds(3);
+    for (size_t i = 0; i < f.gm->dragableObjects.size(); ++i) {
+        const DragableObject* obj = f.gm->dragableObjects[i].Get();
+        ASSERT_NE(obj, nullptr);
+        EXPECT_LT(glm::length(obj->transform().Position() - f.gm->definedPos[i]), 0.05f) << "object " << i;
+    }
+
+    // The same pooled objects come back in the next level with their weight.
+    f.StartLevel(1);
+    f.Seconds(0.5f);
+    ASSERT_FALSE(f.gm->dragableObjects.empty());
+    for (const Ref<DragableObject>& ref : f.gm->dragableObjects) {
+        ASSERT_NE(ref->Rig(), nullptr);
+        EXPECT_TRUE(ref->Rig()->UseGravity());
+    }
 }

@@ -256,6 +256,47 @@ TEST_F(GlRenderer_, UnderlayIsCoveredByTheWorldAndOverlayCoversIt) {
     }
 }
 
+TEST_F(GlRenderer_, AViewOverTheUiDrawsItsWorldInsideItsRectOnly) {
+    Scene scene(ScreenOf(*window));
+    // Made first, so the main camera has to be found past it.
+    GameObject& viewGo = scene.CreateObject("Preview");
+    viewGo.transform().SetPosition({0, 100, -13});
+    Camera& view = viewGo.AddComponent<Camera>();
+    view.fieldOfView = 40;
+    view.overUi = true;
+    view.rect = {0.25f, 0.25f, 0.5f, 0.5f};
+    GameObject& boxGo = scene.CreateObject("Red");
+    boxGo.transform().SetPosition({0, 100, 0});
+    boxGo.AddComponent<MeshRenderer>().mesh = Box({1.5f, 1.5f, 1.5f}, {0.9f, 0.1f, 0.1f, 1});
+    Single one(scene, Box({1.5f, 1.5f, 1.5f}, {0.2f, 0.9f, 0.2f, 1}));
+
+    const Vec2 screen = scene.ScreenSize();
+    const Vec2 middle = screen * 0.5f;
+    const Vec2 insideRectOffBox = screen * Vec2{0.3f, 0.3f};
+    const Vec2 outsideRect = screen * Vec2{0.1f, 0.1f};
+    const Color blue{0, 0, 1, 1}, red{0.9f, 0.1f, 0.1f, 1};
+    const auto frame = [&] {
+        renderer->DrawQuad({.center = middle, .size = screen, .color = blue});
+        renderer->Render(scene);
+        return Frame();
+    };
+
+    Bitmap img = frame();
+    // The red box shows over the full-screen UI quad and over the main camera's green box;
+    // around it the view keeps the UI (no background of its own), and outside its rect
+    // nothing of it is drawn.
+    EXPECT_GT(At(img, middle).r, 0.5f);
+    EXPECT_LT(At(img, middle).g, 0.4f);
+    EXPECT_TRUE(Near(At(img, insideRectOffBox), blue, 0.02f));
+    EXPECT_TRUE(Near(At(img, outsideRect), blue, 0.02f));
+
+    // Switched off, the view leaves the UI as it was.
+    viewGo.SetActive(false);
+    img = frame();
+    EXPECT_TRUE(Near(At(img, middle), blue, 0.02f));
+    EXPECT_FALSE(Near(At(img, middle), red, 0.3f));
+}
+
 TEST_F(GlRenderer_, ScreenshotNeedsADrawnFrameAndAWritablePath) {
     EXPECT_FALSE(renderer->Screenshot(::testing::TempDir() + "pl_never.png"));
     EXPECT_TRUE(capture->Contains(LogLevel::Error, "no frame drawn yet"));
@@ -350,6 +391,31 @@ TEST_F(GlRendererAssets, FilledAndAspectKeptSpritesCoverOnlyTheirPart) {
     for (const auto& pr : probes) {
         EXPECT_EQ(Near(At(img, pr.at), orange, 0.05f), pr.orange) << pr.at.x << "," << pr.at.y;
     }
+}
+
+TEST_F(GlRendererAssets, ARelativeAssetRootStillFindsTheSpritePictures) {
+    // The game is often started with --assets build/release/assets: the sprite pictures
+    // must be found under that root once, not under the root joined to itself.
+    // Run from the root's parent, so the relative root does not climb to / (where joining it
+    // twice would happen to work).
+    struct WorkingDirectory {
+        std::filesystem::path saved = std::filesystem::current_path();
+        ~WorkingDirectory() { std::filesystem::current_path(saved); }
+    } restore;
+    const std::filesystem::path root(assetRoot);
+    std::filesystem::current_path(root.parent_path());
+    const std::string relative = root.filename().string();
+    renderer.reset();
+    GlRendererDef def;
+    def.window = window.get();
+    def.assetRoot = relative;
+    renderer = GlRenderer::Create(std::move(def), log);
+    ASSERT_NE(renderer, nullptr);
+    Scene scene(ScreenOf(*window));
+    renderer->DrawSprite("badge", {{100, 100}, {200, 100}});
+    renderer->Render(scene);
+    EXPECT_TRUE(Near(At(Frame(), {200, 150}), {1, 0.5f, 0, 1}, 0.05f));
+    EXPECT_FALSE(capture->Contains(LogLevel::Error, "cannot read image"));
 }
 
 TEST_F(GlRendererAssets, UnknownSpriteIsWarnedOnceAndDrawnPlain) {

@@ -89,12 +89,12 @@ bool GlRenderer::Init() {
 }
 
 void GlRenderer::Render(Scene& scene) {
-    // The first camera that is switched on, as the scene's main camera.
-    std::vector<Camera*> cameras;
-    scene.FindComponents(cameras);
+    // The first camera switched on that is not a view over the UI: the scene's main camera.
+    cameras_.clear();
+    scene.FindComponents(cameras_);
     const Camera* main = nullptr;
-    for (Camera* c : cameras) {
-        if (c->IsActiveAndEnabled()) {
+    for (Camera* c : cameras_) {
+        if (c->IsActiveAndEnabled() && !c->overUi) {
             main = c;
             break;
         }
@@ -133,12 +133,18 @@ void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
     if (def_.backgroundGradient) QueueBackground(bg);
     DrawBatch(background_, ortho, stats_.uiDrawCalls);
     DrawBatch(underlay_, ortho, stats_.uiDrawCalls);
-    if (camera) DrawWorld(scene, *camera);
+    if (camera) {
+        SetViewport(*camera);
+        DrawWorld(scene, *camera);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, target_.Width(), target_.Height());
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DrawBatch(overlay_, ortho, stats_.uiDrawCalls);
+    DrawViewsOverUi(scene);
     glDepthMask(GL_TRUE);
 
     target_.Resolve();
@@ -155,6 +161,34 @@ void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
     if (const GLenum err = glGetError(); err != GL_NO_ERROR && warned_.insert("glerror").second) {
         log_.Error("renderer: GL error " + std::to_string(err) + " during a frame");
     }
+}
+
+bool GlRenderer::SetViewport(const Camera& camera) {
+    const Vec2 o = camera.PixelOrigin(), size = camera.PixelSize();
+    const int x = int(std::lround(o.x)), y = int(std::lround(o.y));
+    const int w = int(std::lround(size.x)), h = int(std::lround(size.y));
+    if (w <= 0 || h <= 0) return false;
+    glViewport(x, y, w, h);
+    // The scissor keeps the depth clear of a small view inside its rectangle.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    return true;
+}
+
+void GlRenderer::DrawViewsOverUi(Scene& scene) {
+    // The camera list is the one Render(scene) gathered; a frame drawn through a given
+    // camera looks for its own.
+    if (cameras_.empty()) scene.FindComponents(cameras_);
+    for (const Camera* c : cameras_) {
+        if (!c->overUi || !c->IsActiveAndEnabled()) continue;
+        if (!SetViewport(*c)) continue;
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawWorld(scene, *c, false);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, target_.Width(), target_.Height());
+    }
+    cameras_.clear();
 }
 
 void GlRenderer::Finish() { glFinish(); }

@@ -99,7 +99,11 @@ private:
     void RenderFrame(Scene& scene, const Camera* camera);
     void ClearQueues();
     // GlRenderer_World.cpp
-    void DrawWorld(Scene& scene, const Camera& camera);
+    // Billboards belong to the main view; a view over the UI leaves them out.
+    void DrawWorld(Scene& scene, const Camera& camera, bool billboards = true);
+    void DrawViewsOverUi(Scene& scene);
+    // Viewport and scissor of the camera's rectangle; false when it covers no pixel.
+    bool SetViewport(const Camera& camera);
     void DrawBillboardBatches(const Camera& camera, const Mat4& viewProj);
     // GlRenderer_2D.cpp
     Batch& LayerBatch(DrawLayer layer) { return layer == DrawLayer::Underlay ? underlay_ : overlay_; }
@@ -135,6 +139,7 @@ private:
     std::vector<BillboardBatch> billboards_;
     std::vector<GlInstance> instances_;
     std::vector<MeshRenderer*> renderers_;
+    std::vector<Camera*> cameras_;
     std::unordered_set<std::string> warned_;
     int64_t frames_ = 0;
 };

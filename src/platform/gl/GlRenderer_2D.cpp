@@ -65,6 +65,8 @@ void GlRenderer::QueueBackground(const Color& bg) {
 }
 
 GlRenderer::Sprite GlRenderer::FindSprite(std::string_view name) {
+    // No name is a plain quad on purpose (an image without a picture), nothing to warn of.
+    if (name.empty()) return {};
     const SpriteInfo* info = sprites_.Find(name);
     if (!info) {
         if (warned_.insert("sprite:" + std::string(name)).second) {

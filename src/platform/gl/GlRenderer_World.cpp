@@ -46,7 +46,7 @@ void SetColor(GlProgram& p, const char* name, const Color& c) { SetVec3(p, name,
 
 }  // namespace
 
-void GlRenderer::DrawWorld(Scene& scene, const Camera& camera) {
+void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, bool billboards) {
     const Mat4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
     const Vec3 camPos = camera.transform().Position();
     const Vec3 lightDir = glm::normalize(def_.lightDirection);
@@ -149,7 +149,8 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera) {
     if (!outlined.empty()) {
         outline_.Use();
         glUniformMatrix4fv(outline_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-        glUniform2f(outline_.Uniform("uViewport"), float(target_.Width()), float(target_.Height()));
+        const Vec2 viewport = camera.PixelSize();
+        glUniform2f(outline_.Uniform("uViewport"), viewport.x, viewport.y);
         glCullFace(GL_FRONT);
         for (auto& [key, g] : outlined) draw(*g.mesh, g.first, g.items.size(), stats_.outlineDrawCalls);
         glCullFace(GL_BACK);
@@ -180,7 +181,7 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBillboardBatches(camera, viewProj);
+    if (billboards) DrawBillboardBatches(camera, viewProj);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
