@@ -1,10 +1,10 @@
 #include "core/ExtensionMethods.h"
 
-#include "core/PanelTweens.h"
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
 #include "platform/RectTransform.h"
 #include "platform/TweenService.h"
+#include "platform/UiTweens.h"
 
 namespace pl {
 
@@ -42,10 +42,10 @@ void ExtensionMethods::Show(RectTransform& rect, eDirection direction, Vec2 posM
     const Vec2 off = DirectionOffset(direction);
     rect.SetAnchors(posMin + off, posMax + off);
     TweenService& tweens = rect.scene().Tweens();
-    PanelTweens::AnchorMin(tweens, Slide(duration, delay, ease, curve), rect, posMin);
+    UiTweens::AnchorMin(tweens, Slide(duration, delay, ease, curve), rect, posMin);
     TweenDef last = Slide(duration, delay, ease, curve);
     last.onComplete = std::move(callback);
-    PanelTweens::AnchorMax(tweens, std::move(last), rect, posMax);
+    UiTweens::AnchorMax(tweens, std::move(last), rect, posMax);
 }
 
 void ExtensionMethods::Hide(RectTransform& rect, eDirection direction, Vec2 posMin, Vec2 posMax, TweenCallback callback,
@@ -56,8 +56,8 @@ void ExtensionMethods::Hide(RectTransform& rect, eDirection direction, Vec2 posM
     TweenService& tweens = rect.scene().Tweens();
     TweenDef first = Slide(duration, delay, ease, curve);
     first.onComplete = std::move(callback);
-    PanelTweens::AnchorMin(tweens, std::move(first), rect, posMin + off);
-    PanelTweens::AnchorMax(tweens, Slide(duration, delay, ease, curve), rect, posMax + off);
+    UiTweens::AnchorMin(tweens, std::move(first), rect, posMin + off);
+    UiTweens::AnchorMax(tweens, Slide(duration, delay, ease, curve), rect, posMax + off);
 }
 
 void ExtensionMethods::HideNoAnim(RectTransform& rect, eDirection direction, Vec2 posMin, Vec2 posMax) {
@@ -70,14 +70,14 @@ void ExtensionMethods::MoveAlitte(RectTransform& rect, eDirection direction, Vec
                                   Ease ease, float off, Curve curve) {
     const Vec2 shift = DirectionOffset(direction) * off;
     TweenService& tweens = rect.scene().Tweens();
-    PanelTweens::AnchorMin(tweens, Slide(duration, 0, ease, curve), rect, posMin + shift);
-    PanelTweens::AnchorMax(tweens, Slide(duration, 0, ease, curve), rect, posMax + shift);
+    UiTweens::AnchorMin(tweens, Slide(duration, 0, ease, curve), rect, posMin + shift);
+    UiTweens::AnchorMax(tweens, Slide(duration, 0, ease, curve), rect, posMax + shift);
 }
 
 void ExtensionMethods::GoBack(RectTransform& rect, Vec2 posMin, Vec2 posMax, float duration, Ease ease) {
     TweenService& tweens = rect.scene().Tweens();
-    PanelTweens::AnchorMin(tweens, Slide(duration, 0, ease, nullptr), rect, posMin);
-    PanelTweens::AnchorMax(tweens, Slide(duration, 0, ease, nullptr), rect, posMax);
+    UiTweens::AnchorMin(tweens, Slide(duration, 0, ease, nullptr), rect, posMin);
+    UiTweens::AnchorMax(tweens, Slide(duration, 0, ease, nullptr), rect, posMax);
 }
 
 void ExtensionMethods::ShowByScale(RectTransform& rect, float delay) {
@@ -101,22 +101,22 @@ void ExtensionMethods::HideByScale(RectTransform& rect, float delay) {
 void ExtensionMethods::ShowByFade(Graphic& graphic, float delay) {
     graphic.gameObject().SetActive(true);
     graphic.SetAlpha(0);
-    PanelTweens::Fade(graphic.scene().Tweens(), TweenDef{.duration = kFadeDuration, .delay = delay, .realTime = true},
-                      graphic, 1);
+    UiTweens::Fade(graphic.scene().Tweens(), TweenDef{.duration = kFadeDuration, .delay = delay, .realTime = true},
+                   graphic, 1);
 }
 
 void ExtensionMethods::HideByFade(Graphic& graphic, float delay) {
     graphic.SetAlpha(1);
     Ref<GameObject> object(graphic.gameObject());
-    PanelTweens::Fade(graphic.scene().Tweens(),
-                      TweenDef{.duration = kFadeDuration,
-                               .delay = delay,
-                               .realTime = true,
-                               .onComplete =
-                                   [object] {
-                                       if (GameObject* o = object.Get()) o->SetActive(false);
-                                   }},
-                      graphic, 0);
+    UiTweens::Fade(graphic.scene().Tweens(),
+                   TweenDef{.duration = kFadeDuration,
+                            .delay = delay,
+                            .realTime = true,
+                            .onComplete =
+                                [object] {
+                                    if (GameObject* o = object.Get()) o->SetActive(false);
+                                }},
+                   graphic, 0);
 }
 
 void ExtensionMethods::SetAlpha(Graphic& graphic, float alpha) {

@@ -44,6 +44,20 @@ TweenId UiTweens::SizeDelta(TweenService& tweens, TweenDef def, RectTransform& r
     return Vec2Field(tweens, std::move(def), rect, &RectTransform::sizeDelta, end);
 }
 
+TweenId UiTweens::Height(TweenService& tweens, TweenDef def, RectTransform& rect, float end) {
+    RectTransform* r = &rect;
+    return tweens.To(
+        OnElement(std::move(def), rect), [r] { return r->sizeDelta.y; }, [r](const float& v) { r->sizeDelta.y = v; },
+        end);
+}
+
+TweenId UiTweens::Width(TweenService& tweens, TweenDef def, RectTransform& rect, float end) {
+    RectTransform* r = &rect;
+    return tweens.To(
+        OnElement(std::move(def), rect), [r] { return r->sizeDelta.x; }, [r](const float& v) { r->sizeDelta.x = v; },
+        end);
+}
+
 TweenId UiTweens::Position(TweenService& tweens, TweenDef def, RectTransform& rect, Vec2 end) {
     RectTransform* r = &rect;
     return tweens.To(
@@ -51,6 +65,8 @@ TweenId UiTweens::Position(TweenService& tweens, TweenDef def, RectTransform& re
 }
 
 TweenId UiTweens::PositionPath(TweenService& tweens, TweenDef def, RectTransform& rect, PathDef path) {
+    for (Vec3& p : path.points) p.z = 0;
+    path.orientToPath = false;
     RectTransform* r = &rect;
     return tweens.Path(
         OnElement(std::move(def), rect), [r] { return Vec3(r->Position(), 0); },

@@ -30,9 +30,13 @@ public:
     static TweenId AnchorMin(TweenService& tweens, TweenDef def, RectTransform& rect, Vec2 end);
     static TweenId AnchorMax(TweenService& tweens, TweenDef def, RectTransform& rect, Vec2 end);
     static TweenId SizeDelta(TweenService& tweens, TweenDef def, RectTransform& rect, Vec2 end);
+    // Only the height (or width) of sizeDelta, so a panel can open without touching the other.
+    static TweenId Height(TweenService& tweens, TweenDef def, RectTransform& rect, float end);
+    static TweenId Width(TweenService& tweens, TweenDef def, RectTransform& rect, float end);
     // The pivot's position in canvas units (RectTransform::Position), wherever the parent is.
     static TweenId Position(TweenService& tweens, TweenDef def, RectTransform& rect, Vec2 end);
-    // The pivot along a path of canvas points (z is ignored), from where it stands.
+    // The pivot along a path of canvas points, from where it stands; z is ignored and the
+    // element is not turned along the path (a UI element turns with its Transform).
     static TweenId PositionPath(TweenService& tweens, TweenDef def, RectTransform& rect, PathDef path);
 
     static TweenId FillAmount(TweenService& tweens, TweenDef def, Image& image, float end);

@@ -1,11 +1,11 @@
 #include "presentation/LightEffect.h"
 
-#include "core/PanelTweens.h"
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
+#include "platform/UiTweens.h"
 
 namespace pl {
 
@@ -41,10 +41,10 @@ void LightEffect::Sparkle() {
     tweens.Kill(rect->gameObject().Id());
     rect->anchoredPosition = originalPos + rng.InsideUnitCircle() * randomRange;
     rect->sizeDelta = {0, 0};
-    PanelTweens::SizeDelta(tweens, TweenDef{.duration = duration, .realTime = true}, *rect,
-                           originalDeltaSize * rng.Range(minSize, maxSize));
-    PanelTweens::SizeDelta(tweens, TweenDef{.duration = duration, .delay = duration, .realTime = true}, *rect,
-                           Vec2{0, 0});
+    UiTweens::SizeDelta(tweens, TweenDef{.duration = duration, .realTime = true}, *rect,
+                        originalDeltaSize * rng.Range(minSize, maxSize));
+    UiTweens::SizeDelta(tweens, TweenDef{.duration = duration, .delay = duration, .realTime = true}, *rect,
+                        Vec2{0, 0});
 }
 
 }  // namespace pl

@@ -1,10 +1,10 @@
 #include "presentation/LightEffectNoLoop.h"
 
-#include "core/PanelTweens.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
+#include "platform/UiTweens.h"
 
 namespace pl {
 
@@ -32,18 +32,18 @@ void LightEffectNoLoop::DoAnim() {
     rect->sizeDelta = {0, 0};
     rect->anchoredPosition = originalPos + rng.InsideUnitCircle() * randomRange;
     const float v = rng.Value();
-    PanelTweens::SizeDelta(tweens, TweenDef{.duration = v * duration, .realTime = true}, *rect,
-                           originalDeltaSize * rng.Range(minSize, maxSize));
+    UiTweens::SizeDelta(tweens, TweenDef{.duration = v * duration, .realTime = true}, *rect,
+                        originalDeltaSize * rng.Range(minSize, maxSize));
     Ref<GameObject> object(rect->gameObject());
-    PanelTweens::SizeDelta(tweens,
-                           TweenDef{.duration = duration,
-                                    .delay = v * duration,
-                                    .realTime = true,
-                                    .onComplete =
-                                        [object] {
-                                            if (GameObject* o = object.Get()) o->SetActive(false);
-                                        }},
-                           *rect, Vec2{0, 0});
+    UiTweens::SizeDelta(tweens,
+                        TweenDef{.duration = duration,
+                                 .delay = v * duration,
+                                 .realTime = true,
+                                 .onComplete =
+                                     [object] {
+                                         if (GameObject* o = object.Get()) o->SetActive(false);
+                                     }},
+                        *rect, Vec2{0, 0});
 }
 
 }  // namespace pl

@@ -1,6 +1,5 @@
 #include "screens/GameState.h"
 
-#include "core/PanelTweens.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
@@ -8,6 +7,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
+#include "platform/UiTweens.h"
 
 namespace pl {
 
@@ -93,7 +93,7 @@ void GameState::SetGroupAlpha(float alpha) {
 void GameState::FadeGroupOut() {
     if (CanvasGroup* group = _canvasGroup.Get()) {
         scene().Tweens().Kill(groupFade_);
-        groupFade_ = PanelTweens::Fade(scene().Tweens(), TweenDef{.duration = durationOut}, *group, 0);
+        groupFade_ = UiTweens::Fade(scene().Tweens(), TweenDef{.duration = durationOut}, *group, 0);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "screens/StateGame.h"
 
 #include "core/ExtensionMethods.h"
-#include "core/PanelTweens.h"
 #include "gameplay/GameManager.h"
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
@@ -11,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "platform/UiText.h"
+#include "platform/UiTweens.h"
 #include "presentation/LightEffectNoLoop.h"
 #include "profile/GameData.h"
 #include "services/RemoteConfigMgr.h"
@@ -50,25 +50,25 @@ void StateGame::OnEnter(bool) {
     if (CanvasGroup* boosters = BoosterCanvasGroup.Get()) {
         tweens.Kill(boosters->gameObject().Id());
         Ref<CanvasGroup> group(boosters);
-        PanelTweens::Fade(tweens,
-                          TweenDef{.duration = 0.3f,
-                                   .delay = 0.5f,
-                                   .onComplete =
-                                       [group] {
-                                           if (CanvasGroup* g = group.Get()) g->blocksRaycasts = true;
-                                       }},
-                          *boosters, 1);
+        UiTweens::Fade(tweens,
+                       TweenDef{.duration = 0.3f,
+                                .delay = 0.5f,
+                                .onComplete =
+                                    [group] {
+                                        if (CanvasGroup* g = group.Get()) g->blocksRaycasts = true;
+                                    }},
+                       *boosters, 1);
     }
     if (UiText* label = TextLevel.Get()) label->text = LevelCaption();
     if (Image* pause = ImagePause.Get()) {
         tweens.Kill(pause->gameObject().Id());
         pause->SetAlpha(0);
-        PanelTweens::Fade(tweens, TweenDef{.duration = 0.3f}, *pause, 1);
+        UiTweens::Fade(tweens, TweenDef{.duration = 0.3f}, *pause, 1);
     }
     if (CanvasGroup* combo = ComboCanvasGroup.Get()) {
         combo->alpha = 0;
         tweens.Kill(combo->gameObject().Id());
-        PanelTweens::Fade(tweens, TweenDef{.duration = 0.3f, .delay = 0.7f}, *combo, 1);
+        UiTweens::Fade(tweens, TweenDef{.duration = 0.3f, .delay = 0.7f}, *combo, 1);
     }
     if (RectTransform* label = TransformTextLevel.Get()) {
         ExtensionMethods::Show(*label, eDirection::Left, TransformTextLevelAnchorMin, TransformTextLevelAnchorMax, {},
@@ -91,15 +91,15 @@ void StateGame::OnExit(bool) {
     if (CanvasGroup* boosters = BoosterCanvasGroup.Get()) {
         boosters->blocksRaycasts = false;
         tweens.Kill(boosters->gameObject().Id());
-        PanelTweens::Fade(tweens, TweenDef{.duration = 0.1f}, *boosters, 0);
+        UiTweens::Fade(tweens, TweenDef{.duration = 0.1f}, *boosters, 0);
     }
     if (CanvasGroup* combo = ComboCanvasGroup.Get()) {
         tweens.Kill(combo->gameObject().Id());
-        PanelTweens::Fade(tweens, TweenDef{.duration = 0.1f}, *combo, 0);
+        UiTweens::Fade(tweens, TweenDef{.duration = 0.1f}, *combo, 0);
     }
     if (Image* pause = ImagePause.Get()) {
         tweens.Kill(pause->gameObject().Id());
-        PanelTweens::Fade(tweens, TweenDef{.duration = 0.3f}, *pause, 0);
+        UiTweens::Fade(tweens, TweenDef{.duration = 0.3f}, *pause, 0);
     }
     if (RectTransform* label = TransformTextLevel.Get()) {
         ExtensionMethods::Hide(*label, eDirection::Left, TransformTextLevelAnchorMin, TransformTextLevelAnchorMax, {},

@@ -2,7 +2,6 @@
 // shop when none is left), the pause button, and the booster tutorials that point at a
 // newly unlocked booster.
 #include "core/ActionExtension.h"
-#include "core/PanelTweens.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "platform/Button.h"
@@ -13,6 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "platform/UiText.h"
+#include "platform/UiTweens.h"
 #include "profile/GameData.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
@@ -171,7 +171,7 @@ void StateGame::HighlightBooster(bool hint) {
     bubble->gameObject().SetActive(true);
     overlay->gameObject().SetActive(true);
     overlay->alpha = 0;
-    PanelTweens::Fade(tweens, TweenDef{.duration = 0.2f}, *overlay, 1);
+    UiTweens::Fade(tweens, TweenDef{.duration = 0.2f}, *overlay, 1);
 
     const RectTransform* target = button->gameObject().GetComponent<RectTransform>();
     hand->SetAnchors(target->anchorMin, target->anchorMax);
@@ -181,8 +181,8 @@ void StateGame::HighlightBooster(bool hint) {
     hand->gameObject().SetActive(true);
     tweens.Kill(hand->gameObject().Id());
     hand->anchoredPosition = target->anchoredPosition + Vec2{hint ? 60.0f : -60.0f, 0};
-    PanelTweens::AnchoredPosition(tweens, TweenDef{.duration = 0.4f, .loops = -1, .loopType = LoopType::Yoyo}, *hand,
-                                  target->anchoredPosition);
+    UiTweens::AnchoredPosition(tweens, TweenDef{.duration = 0.4f, .loops = -1, .loopType = LoopType::Yoyo}, *hand,
+                               target->anchoredPosition);
 }
 
 void StateGame::LowLightHint() {

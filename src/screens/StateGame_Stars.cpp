@@ -6,7 +6,6 @@
 // 1080x1920 reference like everything else on the screen.
 #include <algorithm>
 
-#include "core/PanelTweens.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "platform/Camera.h"
@@ -17,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "platform/UiText.h"
+#include "platform/UiTweens.h"
 #include "presentation/AudioSystem.h"
 #include "presentation/GPoolManager.h"
 #include "presentation/LightEffectNoLoop.h"
@@ -174,7 +174,7 @@ void StateGame::OnUsePreboosterTime() {
         }});
     seq.Append(tweens.Scale(TweenDef{.duration = 0.3f, .ease = Ease::OutBack}, image->transform(), 5.0f));
     seq.Append(tweens.Scale(TweenDef{.duration = 0.5f, .ease = Ease::InSine}, image->transform(), 1.0f));
-    seq.Join(PanelTweens::PositionPath(tweens, TweenDef{.duration = 0.5f, .ease = Ease::InSine}, *image, path));
+    seq.Join(UiTweens::PositionPath(tweens, TweenDef{.duration = 0.5f, .ease = Ease::InSine}, *image, path));
 }
 
 }  // namespace pl

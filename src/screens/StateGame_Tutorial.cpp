@@ -2,13 +2,13 @@
 // makes the first match, turns the ball and lets go. Every pending step carries the
 // tutorial's tween id, so a new step or the end of the tutorial drops what is still due
 // from the one before.
-#include "core/PanelTweens.h"
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "platform/UiText.h"
+#include "platform/UiTweens.h"
 #include "presentation/AudioSystem.h"
 #include "screens/StateGame.h"
 
@@ -36,21 +36,21 @@ void StateGame::TypeTutorialText(const std::string& text, float seconds) {
     UiText* label = TutorialText.Get();
     if (!label) return;
     if (!text.empty()) AudioSystem::I().playEffect("Correct", 1);
-    PanelTweens::Text(scene().Tweens(), TweenDef{.duration = seconds, .ease = Ease::Linear, .id = kTutorialTweenId},
-                      *label, text);
+    UiTweens::Text(scene().Tweens(), TweenDef{.duration = seconds, .ease = Ease::Linear, .id = kTutorialTweenId},
+                   *label, text);
 }
 
 void StateGame::ResizeTutorialBubble(Vec2 size) {
     if (RectTransform* bubble = TutorialDialogBg.Get()) {
-        PanelTweens::SizeDelta(scene().Tweens(), TweenDef{.duration = kResizeSeconds, .id = kTutorialTweenId}, *bubble,
-                               size);
+        UiTweens::SizeDelta(scene().Tweens(), TweenDef{.duration = kResizeSeconds, .id = kTutorialTweenId}, *bubble,
+                            size);
     }
 }
 
 void StateGame::FadeRotateImage(float alpha, float seconds, float delay) {
     if (CanvasGroup* swipe = TutorialRotateImage.Get()) {
-        PanelTweens::Fade(scene().Tweens(), TweenDef{.duration = seconds, .delay = delay, .id = kTutorialTweenId},
-                          *swipe, alpha);
+        UiTweens::Fade(scene().Tweens(), TweenDef{.duration = seconds, .delay = delay, .id = kTutorialTweenId},
+                       *swipe, alpha);
     }
 }
 
@@ -61,7 +61,7 @@ void StateGame::PlayTutorialState1() {
     tweens.Kill(kTutorialTweenId);
     panel->gameObject().SetActive(true);
     if (RectTransform* bubble = TutorialDialogBg.Get()) bubble->sizeDelta.x = 0;
-    PanelTweens::Fade(tweens, TweenDef{.duration = kResizeSeconds, .id = kTutorialTweenId}, *panel, 1);
+    UiTweens::Fade(tweens, TweenDef{.duration = kResizeSeconds, .id = kTutorialTweenId}, *panel, 1);
     ResizeTutorialBubble(TutorialDialogState1Size);
     tweens.DelayedCall(
         DelayedCallDef{.seconds = 0.2f, .realTime = true, .target = gameObject().Id(), .id = kTutorialTweenId},
@@ -121,7 +121,7 @@ void StateGame::OnEndTutorial() {
     if (!panel) return;
     TweenService& tweens = scene().Tweens();
     tweens.Kill(kTutorialTweenId);
-    PanelTweens::Fade(tweens, TweenDef{.duration = 0.3f, .onComplete = [this] { ResetTutorialPanel(); }}, *panel, 0);
+    UiTweens::Fade(tweens, TweenDef{.duration = 0.3f, .onComplete = [this] { ResetTutorialPanel(); }}, *panel, 0);
 }
 
 }  // namespace pl

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "core/PanelTweens.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "platform/UiText.h"
+#include "platform/UiTweens.h"
 #include "profile/GameData.h"
 #include "screens/StateManager.h"
 #include "screens/UiFactory.h"

@@ -1,6 +1,5 @@
 #include "screens/StateTimeUp.h"
 
-#include "core/PanelTweens.h"
 #include "platform/Assert.h"
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
@@ -8,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "platform/UiText.h"
+#include "platform/UiTweens.h"
 #include "presentation/AudioSystem.h"
 #include "profile/GameData.h"
 #include "screens/StateGame.h"
@@ -62,7 +62,7 @@ void StateTimeUp::OnEnter(bool isAnim) {
             [this, ref] {
                 SetDeclineTouchable(true);
                 if (CanvasGroup* g = ref.Get()) {
-                    PanelTweens::Fade(scene().Tweens(), TweenDef{.duration = 0.3f}, *g, 1);
+                    UiTweens::Fade(scene().Tweens(), TweenDef{.duration = 0.3f}, *g, 1);
                 }
             });
     }
@@ -87,7 +87,7 @@ void StateTimeUp::OnNoThanksClicked() {
     if (UiText* quantity = SadStarQuantity.Get()) quantity->text = std::to_string(stars);
     if (GameObject* content = SadStarContent.Get()) content->SetActive(true);
     TweenService& tweens = scene().Tweens();
-    PanelTweens::Height(tweens, TweenDef{.duration = 0.3f, .ease = Ease::OutBack}, *sad, SadStarParentHeight);
+    UiTweens::Height(tweens, TweenDef{.duration = 0.3f, .ease = Ease::OutBack}, *sad, SadStarParentHeight);
     // One press to see what is lost, a second one to lose it: not both in one double tap.
     SetDeclineTouchable(false);
     if (CanvasGroup* group = NoThanksCanvasgroup.Get()) {

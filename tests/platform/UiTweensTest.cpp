@@ -108,6 +108,16 @@ TEST_F(UiTweensTest, EachPropertyReachesItsEndOverTheDuration) {
     }
 }
 
+TEST_F(UiTweensTest, HeightAndWidthLeaveTheOtherSideAlone) {
+    rect->sizeDelta = {300, 0};
+    UiTweens::Height(scene.Tweens(), TweenDef{.duration = 0.2f}, *rect, 150);
+    scene.AdvanceSeconds(0.3f, 0.1f);
+    EXPECT_EQ(rect->sizeDelta, (Vec2{300, 150}));
+    UiTweens::Width(scene.Tweens(), TweenDef{.duration = 0.2f}, *rect, 0);
+    scene.AdvanceSeconds(0.3f, 0.1f);
+    EXPECT_EQ(rect->sizeDelta, (Vec2{0, 150}));
+}
+
 TEST_F(UiTweensTest, FadesTouchOnlyTheAlpha) {
     auto& group = canvas->AddComponent<CanvasGroup>();
     group.alpha = 0;
@@ -166,6 +176,18 @@ TEST_F(UiTweensTest, PositionPathRunsThroughCanvasPointsUnderAScaledParent) {
     scene.AdvanceSeconds(0.5f, 0.125f);
     EXPECT_NEAR(star.Position().x, start.x + 200, 1e-2f);
     EXPECT_NEAR(star.Position().y, start.y + 200, 1e-2f);
+}
+
+TEST_F(UiTweensTest, APathPassesThroughItsCanvasPointsWhateverTheirDepth) {
+    rect->SetPosition({100, 100});
+    UiTweens::PositionPath(scene.Tweens(), TweenDef{.duration = 1, .ease = Ease::Linear}, *rect,
+                           PathDef{.points = {{100, 100, 0}, {300, 500, 7}, {500, 100, 0}}, .type = PathType::Linear});
+    scene.AdvanceSeconds(0.5f, 0.1f);
+    EXPECT_NEAR(rect->Position().x, 300, 1.0f);
+    EXPECT_NEAR(rect->Position().y, 500, 1.0f);
+    scene.AdvanceSeconds(0.6f, 0.1f);
+    EXPECT_NEAR(rect->Position().x, 500, 1e-3f);
+    EXPECT_NEAR(rect->Position().y, 100, 1e-3f);
 }
 
 TEST_F(UiTweensTest, TextIsTypedIntoTheLabel) {
