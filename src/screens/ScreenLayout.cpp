@@ -17,8 +17,8 @@ GameObject& ScreenLayout::Root(Scene& scene, const std::string& name, int sortin
     return root;
 }
 
-PopupFrame ScreenLayout::Popup(Scene& scene, const std::string& name, const std::string& panelName,
-                                const std::string& title, Vec2 size) {
+ScreenLayout::PopupParts ScreenLayout::Popup(Scene& scene, const std::string& name, const std::string& panelName,
+                                              const std::string& title, Vec2 size) {
     GameObject& root = Root(scene, name, kPopupSortingOrder);
     Image& dim = Quad(root, "Dim", Color{0.04f, 0.06f, 0.14f, 0.7f}, UiPlace::Fill());
     // The backdrop takes the touches so that nothing under the pop-up reacts to them.

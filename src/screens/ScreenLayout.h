@@ -37,18 +37,20 @@ struct LabelDef {
     UiText::Alignment alignment = UiText::Alignment::MiddleCenter;
 };
 
-struct PopupFrame {
-    GameObject* root;
-    Image* dim;         // the full-screen backdrop behind the panel
-    GameObject* panel;  // the panel the enter and exit animations scale
-};
-
 class ScreenLayout {
 public:
+    // Nested, as the other layout helpers keep theirs: two pop-up structs of one name in the
+    // namespace would be two definitions of one class in the same program.
+    struct PopupParts {
+        GameObject* root;
+        Image* dim;         // the full-screen backdrop behind the panel
+        GameObject* panel;  // the panel the enter and exit animations scale
+    };
+
     static constexpr int kPopupSortingOrder = 100;
     // A pop-up root above every screen: a dimmed backdrop and a titled panel of `size`
     // (named `panelName`) centred on the screen.
-    static PopupFrame Popup(Scene& scene, const std::string& name, const std::string& panelName,
+    static PopupParts Popup(Scene& scene, const std::string& name, const std::string& panelName,
                             const std::string& title, Vec2 size);
     // A root object carrying the screen's canvas (drawn by `sortingOrder`, higher on top)
     // and a canvas group for the screen's fades.

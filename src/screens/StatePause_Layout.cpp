@@ -11,7 +11,7 @@
 namespace pl {
 
 StatePause& StatePause::Create(Scene& scene) {
-    PopupFrame frame = ScreenLayout::Popup(scene, "Pause", "Panel", "PAUSED", {860, 980});
+    ScreenLayout::PopupParts frame = ScreenLayout::Popup(scene, "Pause", "Panel", "PAUSED", {860, 980});
     GameObject& panel = *frame.panel;
 
     Button& close = ScreenLayout::SpriteButton(panel, "ButtonClose", "button_red",

@@ -13,7 +13,7 @@
 namespace pl {
 
 StateRating& StateRating::Create(Scene& scene) {
-    PopupFrame frame = ScreenLayout::Popup(scene, "Rating", "Panel", "RATE US", {860, 900});
+    ScreenLayout::PopupParts frame = ScreenLayout::Popup(scene, "Rating", "Panel", "RATE US", {860, 900});
     GameObject& panel = *frame.panel;
 
     ScreenLayout::Label(panel, "Question",

@@ -11,7 +11,7 @@
 namespace pl {
 
 StateSetting& StateSetting::Create(Scene& scene) {
-    PopupFrame frame = ScreenLayout::Popup(scene, "Setting", "Background", "SETTINGS", {860, 1120});
+    ScreenLayout::PopupParts frame = ScreenLayout::Popup(scene, "Setting", "Background", "SETTINGS", {860, 1120});
     GameObject& panel = *frame.panel;
 
     Button& close = ScreenLayout::SpriteButton(panel, "ButtonClose", "button_red",
