@@ -1,12 +1,15 @@
 // One frame of a full level in the offscreen window: 144 objects of six kinds (about 200
 // triangles each) inside the glass ball, outlines on two of them, a few particles and the
-// HUD's quads and texts. Reported per frame: time (take the median of the repetitions),
-// draw calls and triangles.
+// HUD's quads and texts; with preview=1 also a view over the UI, as a pop-up's 3D preview
+// draws, of eight objects far above the ball. Reported per frame: time (take the median of
+// the repetitions), draw calls and triangles.
 //   pl_bench --benchmark_filter=Render
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
@@ -61,6 +64,19 @@ void BM_RenderLevelFrame(benchmark::State& state) {
                           .size = {0.15f, 0.15f},
                           .color = {1, 0.85f, 0.3f, 0.9f}});
     }
+    if (state.range(1) != 0) {
+        GameObject& view = scene.CreateObject("Preview");
+        view.transform().SetPosition({0, 100, -7});
+        Camera& camera = view.AddComponent<Camera>();
+        camera.fieldOfView = 32;
+        camera.overUi = true;
+        camera.rect = {0.12f, 0.33f, 0.76f, 0.36f};
+        for (int j = 0; j < 8; ++j) {
+            GameObject& stand = scene.CreateObject("Stand" + std::to_string(j));
+            stand.transform().SetPosition({-1.65f + 1.1f * float(j % 4), j < 4 ? 100.8f : 99.2f, 0});
+            stand.AddComponent<MeshRenderer>().mesh = s.kinds[size_t(j % 6)];
+        }
+    }
     const Vec2 screen = scene.ScreenSize();
 
     for (auto _ : state) {
@@ -87,10 +103,11 @@ void BM_RenderLevelFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RenderLevelFrame)
-    ->ArgName("msaa")
-    ->Arg(0)
-    ->Arg(2)
-    ->Arg(4)
+    ->ArgNames({"msaa", "preview"})
+    ->Args({0, 0})
+    ->Args({2, 0})
+    ->Args({4, 0})
+    ->Args({4, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
