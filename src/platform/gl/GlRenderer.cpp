@@ -176,9 +176,8 @@ bool GlRenderer::SetViewport(const Camera& camera) {
 }
 
 void GlRenderer::DrawViewsOverUi(Scene& scene) {
-    // The camera list is the one Render(scene) gathered; a frame drawn through a given
-    // camera looks for its own.
-    if (cameras_.empty()) scene.FindComponents(cameras_);
+    cameras_.clear();
+    scene.FindComponents(cameras_);
     for (const Camera* c : cameras_) {
         if (!c->overUi || !c->IsActiveAndEnabled()) continue;
         if (!SetViewport(*c)) continue;
