@@ -5,12 +5,22 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/Input.h"
 #include "platform/Log.h"
 
 namespace pl {
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowDef& def, Log& log) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The system's GL driver keeps a few allocations of its start-up for the life of the
+    // process and unloads before the leak check can name it; in a sanitizer build they
+    // would hide the leaks that are ours.
+    __lsan::ScopedDisabler driverAllocations;
+#endif
     // A touch must arrive once: as a finger, not also as a mouse click made up from it.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
