@@ -104,9 +104,10 @@ void DumpComponent(std::ostream& out, const Component& c) {
     if (auto* t = dynamic_cast<const UiText*>(&c)) {
         std::string text = t->text;
         for (char& ch : text) ch = ch == '\n' ? '|' : ch;
+        // The outline's and the shadow's colours are drawn only when they are on.
         out << " text='" << text << "' size=" << Num(t->fontSize) << " align=" << int(t->alignment)
-            << " bold=" << t->bold << " outline=" << t->outline << "/" << Col(t->outlineColor) << " shadow=" << t->shadow
-            << "/" << Col(t->shadowColor) << " font='" << t->font << "'";
+            << " bold=" << t->bold << " outline=" << (t->outline ? Col(t->outlineColor) : "off")
+            << " shadow=" << (t->shadow ? Col(t->shadowColor) : "off") << " font='" << t->font << "'";
     }
     if (auto* b = dynamic_cast<const Button*>(&c)) {
         out << " interactable=" << b->interactable << " target=" << PathOrNone(b->targetGraphic.Get())
