@@ -28,32 +28,35 @@ TileParts MakeTile(GameObject& card, const std::string& buttonName, const std::s
                    const std::string& caption, int unlockShown, Vec2 position) {
     TileParts t;
     t.button = &UiFactory::MakeButton(card, buttonName, UiRect::Centre(position, {320, 360}),
-                                      ButtonStyle{.sprite = "panel_light"});
+                                      {.sprite = "panel_light", .face = ButtonFace::Raised});
     GameObject& face = *UiFactory::FaceObjectOf(*t.button);
 
     GameObject& locked = UiFactory::Stretch(face, prefix + "LockedPart");
-    UiFactory::MakeImage(locked, "Icon", UiRect::Centre({0, 40}, {190, 190}), icon, Color{0.55f, 0.55f, 0.6f, 1});
-    UiFactory::MakeImage(locked, "Lock", UiRect::Centre({0, 30}, {120, 120}), "icon_lock");
-    UiFactory::Label(locked, "Unlock", UiRect::Centre({0, -120}, {300, 70}), "LEVEL " + std::to_string(unlockShown), 44,
-                     P::Ink(), false);
+    UiFactory::Picture(locked, "Icon", UiRect::Centre({0, 40}, {190, 190}),
+                       {.sprite = icon, .color = Color{0.55f, 0.55f, 0.6f, 1}});
+    UiFactory::Picture(locked, "Lock", UiRect::Centre({0, 30}, {120, 120}), {.sprite = "icon_lock"});
+    UiFactory::Label(locked, "Unlock", UiRect::Centre({0, -120}, {300, 70}),
+                     {.text = "LEVEL " + std::to_string(unlockShown), .fontSize = 44, .color = P::Ink(), .outline = false});
     t.locked = &locked;
 
     GameObject& unlocked = UiFactory::Stretch(face, prefix + "UnlockedPart");
-    UiFactory::MakeImage(unlocked, "Icon", UiRect::Centre({0, 40}, {200, 200}), icon);
-    UiFactory::Label(unlocked, "Caption", UiRect::Centre({0, -120}, {300, 70}), caption, 44, P::Ink(), false);
-    Image& count = UiFactory::Panel(unlocked, "Count", UiRect::Centre({-100, 130}, {100, 80}), "panel_dark");
-    t.quantity = &UiFactory::Label(count.gameObject(), prefix + "Quantity", UiRect::Fill(), "0", 48);
+    UiFactory::Picture(unlocked, "Icon", UiRect::Centre({0, 40}, {200, 200}), {.sprite = icon});
+    UiFactory::Label(unlocked, "Caption", UiRect::Centre({0, -120}, {300, 70}),
+                     {.text = caption, .fontSize = 44, .color = P::Ink(), .outline = false});
+    Image& count = UiFactory::Picture(unlocked, "Count", UiRect::Centre({-100, 130}, {100, 80}),
+                                      {.sprite = "panel_dark", .sliced = true});
+    t.quantity = &UiFactory::Label(count.gameObject(), prefix + "Quantity", UiRect::Fill(), {.text = "0", .fontSize = 48});
 
-    Image& on =
-        UiFactory::Panel(unlocked, prefix + "ActivePart", UiRect::Centre({100, 130}, {100, 92}), "button_green");
-    UiFactory::MakeImage(on.gameObject(), "Check", UiRect::Centre({0, 4}, {60, 60}), "icon_check");
+    // The three states of the tile's corner badge, one shown at a time.
+    const UiRect badge = UiRect::Centre({100, 130}, {100, 92});
+    Image& on = UiFactory::Picture(unlocked, prefix + "ActivePart", badge, {.sprite = "button_green", .sliced = true});
+    UiFactory::Picture(on.gameObject(), "Check", UiRect::Centre({0, 4}, {60, 60}), {.sprite = "icon_check"});
     t.active = &on.gameObject();
-    Image& off =
-        UiFactory::Panel(unlocked, prefix + "DisactivePart", UiRect::Centre({100, 130}, {100, 92}), "button_grey");
+    Image& off = UiFactory::Picture(unlocked, prefix + "DisactivePart", badge, {.sprite = "button_grey", .sliced = true});
     t.inactive = &off.gameObject();
     Image& plus =
-        UiFactory::Panel(unlocked, prefix + "OutOfStockPart", UiRect::Centre({100, 130}, {100, 92}), "button_orange");
-    UiFactory::MakeImage(plus.gameObject(), "Plus", UiRect::Centre({0, 4}, {56, 56}), "icon_plus");
+        UiFactory::Picture(unlocked, prefix + "OutOfStockPart", badge, {.sprite = "button_orange", .sliced = true});
+    UiFactory::Picture(plus.gameObject(), "Plus", UiRect::Centre({0, 4}, {56, 56}), {.sprite = "icon_plus"});
     t.outOfStock = &plus.gameObject();
     t.unlocked = &unlocked;
     return t;
@@ -63,20 +66,23 @@ TileParts MakeTile(GameObject& card, const std::string& buttonName, const std::s
 
 StateBoosterSelection& StateBoosterSelection::BuildLayout(Scene& scene, int sortingOrder) {
     PopupFrame f = UiFactory::Popup(
-        scene, PopupDef{.name = "StateBoosterSelect", .title = "LEVEL 1", .panelSize = {900, 1040}}, sortingOrder);
+        scene, {.name = "StateBoosterSelect", .title = "LEVEL 1", .panelSize = {900, 1040}, .sortingOrder = sortingOrder});
     GameObject& card = f.panel->gameObject();
-    UiFactory::Label(card, "Prompt", UiRect::Centre({0, 300}, {780, 80}), "Pick your boosters", 52, P::Ink(), false);
+    UiFactory::Label(card, "Prompt", UiRect::Centre({0, 300}, {780, 80}),
+                     {.text = "Pick your boosters", .fontSize = 52, .color = P::Ink(), .outline = false});
     TileParts magnet =
         MakeTile(card, "ButtonMagnet", "Magnet", "icon_magnet", "MAGNET", kMagnetLockedUpTo + 2, {-180, 40});
     TileParts time =
         MakeTile(card, "ButtonTimeBooster", "Time", "icon_extra_time", "+60 SEC", kTimeLockedUpTo + 2, {180, 40});
     Button& play = UiFactory::MakeButton(card, "ButtonPlay", UiRect::Centre({0, -330}, {560, 180}),
-                                         ButtonStyle{.sprite = "button_green", .label = "PLAY", .fontSize = 84});
+                                         {.sprite = "button_green",
+                                          .face = ButtonFace::Raised,
+                                          .caption = "PLAY",
+                                          .layout = ButtonLayout::Placed,
+                                          .fontSize = 84});
 
     StateBoosterSelection& selection = f.root->AddComponent<StateBoosterSelection>();
-    selection.moveablePanel = f.panel;
-    selection.background = f.background;
-    selection._canvasGroup = f.group;
+    UiFactory::Attach(selection, f);
     selection.LevelText = f.title;
     f.title->gameObject().SetName("LevelText");
     selection.ButtonPlay = play;

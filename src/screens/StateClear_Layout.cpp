@@ -6,8 +6,8 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/UiText.h"
-#include "screens/EndLevelLayout.h"
 #include "screens/StateClear.h"
+#include "screens/UiFactory.h"
 
 namespace pl {
 
@@ -17,46 +17,62 @@ const Color kGold{1, 0.82f, 0.25f, 1};
 }  // namespace
 
 StateClear& StateClear::Create(Scene& scene) {
-    using L = EndLevelLayout;
-    L::PopupParts parts = L::MakePopup(scene, {.name = "Clear", .panelSize = {900, 1180}, .title = "LEVEL CLEAR!"});
+    using F = UiFactory;
+    PopupFrame parts = F::Popup(scene, {.name = "Clear",
+                                        .title = "LEVEL CLEAR!",
+                                        .panelSize = {900, 1180},
+                                        .look = PopupLook::Banner,
+                                        .ribbon = "button_orange",
+                                        .ribbonColor = F::Palette::Tangerine(),
+                                        .closeButton = false});
     GameObject& panel = parts.panel->gameObject();
 
-    L::Picture(panel, "Rays", "rays", {0, 300}, {760, 760}, Color{1, 0.9f, 0.5f, 0.7f});
-    L::Picture(panel, "Glow", "glow", {0, 300}, {520, 520}, Color{1, 0.95f, 0.6f, 0.9f});
-    L::Picture(panel, "StarLeft", "icon_star", {-210, 250}, {170, 170}, kGold);
-    L::Picture(panel, "StarRight", "icon_star", {210, 250}, {170, 170}, kGold);
-    L::Picture(panel, "StarMiddle", "icon_star", {0, 300}, {260, 260}, kGold);
-    L::Label(panel, "Praise", "Well done!", {0, 110}, {760, 100}, 64, kInk).bold = true;
+    F::Picture(panel, "Rays", UiRect::Centre({0, 300}, {760, 760}),
+               {.sprite = "rays", .color = Color{1, 0.9f, 0.5f, 0.7f}, .keepAspect = false});
+    F::Picture(panel, "Glow", UiRect::Centre({0, 300}, {520, 520}),
+               {.sprite = "glow", .color = Color{1, 0.95f, 0.6f, 0.9f}, .keepAspect = false});
+    F::Picture(panel, "StarLeft", UiRect::Centre({-210, 250}, {170, 170}), {.sprite = "icon_star", .color = kGold});
+    F::Picture(panel, "StarRight", UiRect::Centre({210, 250}, {170, 170}), {.sprite = "icon_star", .color = kGold});
+    F::Picture(panel, "StarMiddle", UiRect::Centre({0, 300}, {260, 260}), {.sprite = "icon_star", .color = kGold});
+    F::Label(panel, "Praise", UiRect::Centre({0, 110}, {760, 100}),
+             {.text = "Well done!", .fontSize = 64, .color = kInk, .outline = false});
 
     auto& state = parts.root->AddComponent<StateClear>();
-    L::Attach(state, parts);
+    F::Attach(state, parts);
 
     // Pack progress area.
-    GameObject& packPart = L::Rect(panel, "NewPackPart", {0, -120}, {800, 300});
-    L::Picture(packPart, "Frame", "panel_dark", {0, 0}, {800, 300}, Color{1, 1, 1, 0.9f}).type = Image::Type::Sliced;
-    GameObject& hasPack = L::Rect(packPart, "HasPackToUnlockPart", {0, 0}, {800, 300});
-    L::Label(hasPack, "Caption", "NEW OBJECTS", {-40, 80}, {560, 70}, 46).bold = true;
-    state.ProgressImage = L::ProgressBar(hasPack, "ProgressImage", {-60, -30}, {560, 70});
-    state.ProgressText = L::Label(hasPack, "ProgressText", "%0", {-60, -30}, {300, 60}, 44);
-    state.ProgressText->bold = true;
-    state.ProgressText->outline = true;
-    L::Picture(hasPack, "Chest", "icon_chest_star_closed", {300, -10}, {190, 190});
-    GameObject& noPack = L::Rect(packPart, "NoPackToUnlockPart", {0, 0}, {800, 300});
-    L::Picture(noPack, "Check", "icon_check", {-290, 0}, {140, 140});
-    L::Label(noPack, "Caption", "You own every object pack!", {70, 0}, {560, 160}, 46);
+    GameObject& packPart = F::Node(panel, "NewPackPart", UiRect::Centre({0, -120}, {800, 300}));
+    F::Picture(packPart, "Frame", UiRect::Centre({0, 0}, {800, 300}),
+               {.sprite = "panel_dark", .color = Color{1, 1, 1, 0.9f}, .sliced = true});
+    GameObject& hasPack = F::Node(packPart, "HasPackToUnlockPart", UiRect::Centre({0, 0}, {800, 300}));
+    F::Label(hasPack, "Caption", UiRect::Centre({-40, 80}, {560, 70}),
+             {.text = "NEW OBJECTS", .fontSize = 46, .outline = false});
+    state.ProgressImage = F::ProgressBar(hasPack, "ProgressImageBack", UiRect::Centre({-60, -30}, {560, 70}),
+                                         {.fillName = "ProgressImage", .inset = 8});
+    state.ProgressText = F::Label(hasPack, "ProgressText", UiRect::Centre({-60, -30}, {300, 60}),
+                                  {.text = "%0", .fontSize = 44, .outlineColor = Color::Black()});
+    F::Picture(hasPack, "Chest", UiRect::Centre({300, -10}, {190, 190}), {.sprite = "icon_chest_star_closed"});
+    GameObject& noPack = F::Node(packPart, "NoPackToUnlockPart", UiRect::Centre({0, 0}, {800, 300}));
+    F::Picture(noPack, "Check", UiRect::Centre({-290, 0}, {140, 140}), {.sprite = "icon_check"});
+    F::Label(noPack, "Caption", UiRect::Centre({70, 0}, {560, 160}),
+             {.text = "You own every object pack!", .fontSize = 46, .bold = false, .outline = false});
     state.NewPackPart = packPart;
     state.HasPackToUnlockPart = hasPack;
     state.NoPackToUnlockPart = noPack;
 
     // A chest waits on the home screen: the notice takes Next's place.
-    GameObject& ready = L::Rect(panel, "RewardReady", {0, -370}, {760, 170});
-    L::Picture(ready, "Glow", "glow", {-250, 0}, {260, 260}, Color{1, 0.9f, 0.4f, 0.8f});
-    L::Picture(ready, "Chest", "icon_chest_level_open", {-250, 0}, {170, 170});
-    L::Label(ready, "Caption", "A chest is ready!\nOpen it at home", {90, 0}, {520, 160}, 44, kInk).bold = true;
+    GameObject& ready = F::Node(panel, "RewardReady", UiRect::Centre({0, -370}, {760, 170}));
+    F::Picture(ready, "Glow", UiRect::Centre({-250, 0}, {260, 260}),
+               {.sprite = "glow", .color = Color{1, 0.9f, 0.4f, 0.8f}, .keepAspect = false});
+    F::Picture(ready, "Chest", UiRect::Centre({-250, 0}, {170, 170}), {.sprite = "icon_chest_level_open"});
+    F::Label(ready, "Caption", UiRect::Centre({90, 0}, {520, 160}),
+             {.text = "A chest is ready!\nOpen it at home", .fontSize = 44, .color = kInk, .outline = false});
     state.RewardReady = ready;
 
-    state.ButtonNext = L::MakeButton(panel, "ButtonNext", "button_green", "NEXT", {0, -370}, {560, 170}, "icon_play");
-    state.ButtonHome = L::MakeButton(panel, "ButtonHome", "button_round", "", {0, -530}, {150, 150}, "icon_home");
+    state.ButtonNext = F::MakeButton(panel, "ButtonNext", UiRect::Centre({0, -370}, {560, 170}),
+                                     {.icon = "icon_play", .caption = "NEXT", .layout = ButtonLayout::ScaledShadowed});
+    state.ButtonHome = F::MakeButton(panel, "ButtonHome", UiRect::Centre({0, -530}, {150, 150}),
+                                     {.sprite = "button_round", .icon = "icon_home", .layout = ButtonLayout::ScaledShadowed});
     state.ButtonNext->onClick.Subscribe(state, [&state] { state.OnNextClicked(); });
     state.ButtonHome->onClick.Subscribe(state, [&state] { state.OnHomeClicked(); });
     return state;

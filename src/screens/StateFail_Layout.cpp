@@ -6,28 +6,40 @@
 #include "platform/Scene.h"
 #include "platform/UiText.h"
 #include "profile/GameData.h"
-#include "screens/EndLevelLayout.h"
 #include "screens/StateFail.h"
+#include "screens/UiFactory.h"
 
 namespace pl {
 
 StateFail& StateFail::Create(Scene& scene) {
-    using L = EndLevelLayout;
-    L::PopupParts parts = L::MakePopup(scene, {.name = "Fail",
-                                               .panelSize = {880, 980},
-                                               .title = "LEVEL FAILED",
-                                               .ribbon = Color{0.86f, 0.25f, 0.25f, 1}});
+    using F = UiFactory;
+    PopupFrame parts = F::Popup(scene, {.name = "Fail",
+                                        .title = "LEVEL FAILED",
+                                        .panelSize = {880, 980},
+                                        .look = PopupLook::Banner,
+                                        .ribbon = "button_orange",
+                                        .ribbonColor = Color{0.86f, 0.25f, 0.25f, 1},
+                                        .closeButton = false});
     GameObject& panel = parts.panel->gameObject();
 
-    L::Picture(panel, "Glow", "glow", {0, 170}, {520, 520}, Color{1, 0.45f, 0.4f, 0.55f});
-    L::Picture(panel, "Star", "icon_star", {0, 170}, {300, 300}, Color{0.55f, 0.55f, 0.6f, 1});
-    L::Label(panel, "Message", "Out of moves!\nGive it another go?", {0, -70}, {760, 160}, 52,
-             Color{0.30f, 0.24f, 0.38f, 1});
+    F::Picture(panel, "Glow", UiRect::Centre({0, 170}, {520, 520}),
+               {.sprite = "glow", .color = Color{1, 0.45f, 0.4f, 0.55f}, .keepAspect = false});
+    F::Picture(panel, "Star", UiRect::Centre({0, 170}, {300, 300}),
+               {.sprite = "icon_star", .color = Color{0.55f, 0.55f, 0.6f, 1}});
+    F::Label(panel, "Message", UiRect::Centre({0, -70}, {760, 160}),
+             {.text = "Out of moves!\nGive it another go?",
+              .fontSize = 52,
+              .color = Color{0.30f, 0.24f, 0.38f, 1},
+              .bold = false,
+              .outline = false});
 
     auto& state = parts.root->AddComponent<StateFail>();
-    L::Attach(state, parts);
-    state.ButtonRestart = L::MakeButton(panel, "ButtonRestart", "button_green", "RETRY", {0, -250}, {560, 170}, "icon_restart");
-    state.ButtonHome = L::MakeButton(panel, "ButtonHome", "button_round", "", {0, -430}, {150, 150}, "icon_home");
+    F::Attach(state, parts);
+    state.ButtonRestart =
+        F::MakeButton(panel, "ButtonRestart", UiRect::Centre({0, -250}, {560, 170}),
+                      {.icon = "icon_restart", .caption = "RETRY", .layout = ButtonLayout::ScaledShadowed});
+    state.ButtonHome = F::MakeButton(panel, "ButtonHome", UiRect::Centre({0, -430}, {150, 150}),
+                                     {.sprite = "button_round", .icon = "icon_home", .layout = ButtonLayout::ScaledShadowed});
     state.ButtonRestart->onClick.Subscribe(state, [&state] { state.OnRestartClicked(); });
     state.ButtonHome->onClick.Subscribe(state, [&state] { state.OnHomeClicked(); });
     return state;

@@ -54,22 +54,23 @@ BoosterParts MakeBooster(GameObject& parent, const std::string& name, const std:
                          const std::string& icon) {
     BoosterParts b;
     b.button = &UiFactory::MakeButton(parent, name, UiRect::At(kBottom, position, {230, 230}, {0.5f, 0}),
-                                      ButtonStyle{.sprite = "button_round"});
+                                      {.sprite = "button_round", .face = ButtonFace::Raised});
     GameObject& face = *UiFactory::FaceObjectOf(*b.button);
 
     GameObject& locked = UiFactory::Stretch(face, prefix + "Locked");
-    UiFactory::Panel(locked, "Disc", UiRect::Centre({0, 8}, {176, 176}), "panel_dark");
-    UiFactory::MakeImage(locked, "Lock", UiRect::Centre({0, 10}, {120, 120}), "icon_lock");
+    UiFactory::Picture(locked, "Disc", UiRect::Centre({0, 8}, {176, 176}), {.sprite = "panel_dark", .sliced = true});
+    UiFactory::Picture(locked, "Lock", UiRect::Centre({0, 10}, {120, 120}), {.sprite = "icon_lock"});
     b.locked = &locked;
 
     GameObject& unlocked = UiFactory::Stretch(face, prefix + "Unlocked");
-    UiFactory::MakeImage(unlocked, "Icon", UiRect::Centre({0, 8}, {150, 150}), icon);
-    Image& badge = UiFactory::Panel(unlocked, "Badge", UiRect::Centre({80, 80}, {100, 92}), "button_red");
+    UiFactory::Picture(unlocked, "Icon", UiRect::Centre({0, 8}, {150, 150}), {.sprite = icon});
+    Image& badge = UiFactory::Picture(unlocked, "Badge", UiRect::Centre({80, 80}, {100, 92}),
+                                      {.sprite = "button_red", .sliced = true});
     b.stock = &UiFactory::Label(badge.gameObject(), prefix == "Hint" ? "HintQuanlity" : "FreezeQuanlity",
-                                UiRect::Fill(), "0", 52);
-    Image& plus =
-        UiFactory::Panel(unlocked, prefix + "OutOfStock", UiRect::Centre({80, 80}, {100, 92}), "button_green");
-    UiFactory::MakeImage(plus.gameObject(), "Plus", UiRect::Centre({0, 4}, {52, 52}), "icon_plus");
+                                UiRect::Fill(), {.text = "0", .fontSize = 52});
+    Image& plus = UiFactory::Picture(unlocked, prefix + "OutOfStock", UiRect::Centre({80, 80}, {100, 92}),
+                                     {.sprite = "button_green", .sliced = true});
+    UiFactory::Picture(plus.gameObject(), "Plus", UiRect::Centre({0, 4}, {52, 52}), {.sprite = "icon_plus"});
     b.outOfStock = &plus.gameObject();
     b.unlocked = &unlocked;
     return b;
@@ -77,16 +78,17 @@ BoosterParts MakeBooster(GameObject& parent, const std::string& name, const std:
 
 // A hand that points at a booster and the bubble that says what it does.
 RectTransform& MakeTutHand(GameObject& parent, const std::string& name) {
-    Image& hand =
-        UiFactory::MakeImage(parent, name, UiRect::At(kBottom, {0, 0}, {170, 170}, {0.3f, 0.1f}), "icon_hand");
+    Image& hand = UiFactory::Picture(parent, name, UiRect::At(kBottom, {0, 0}, {170, 170}, {0.3f, 0.1f}),
+                                     {.sprite = "icon_hand"});
     hand.gameObject().SetActive(false);
     return *RectOf(hand.gameObject());
 }
 
 RectTransform& MakeTutBubble(GameObject& parent, const std::string& name, const std::string& text, float pivotX) {
-    Image& bubble =
-        UiFactory::Panel(parent, name, UiRect::At(kBottom, {0, 0}, {660, 140}, {pivotX, -1.85f}), "panel_light");
-    UiFactory::Label(bubble.gameObject(), "Text", UiRect::Centre({0, 4}, {620, 110}), text, 44, P::Ink(), false);
+    Image& bubble = UiFactory::Picture(parent, name, UiRect::At(kBottom, {0, 0}, {660, 140}, {pivotX, -1.85f}),
+                                       {.sprite = "panel_light", .sliced = true});
+    UiFactory::Label(bubble.gameObject(), "Text", UiRect::Centre({0, 4}, {620, 110}),
+                     {.text = text, .fontSize = 44, .color = P::Ink(), .outline = false});
     bubble.gameObject().SetActive(false);
     return *RectOf(bubble.gameObject());
 }
@@ -102,53 +104,59 @@ StateGame& StateGame::BuildLayout(Scene& scene, int sortingOrder) {
     safe.AddComponent<SafeAreaPanel>();
 
     // Level label.
-    Image& levelPill =
-        UiFactory::Panel(safe, "TransformTextLevel", UiRect::At(kTopLeft, {36, -48}, {296, 112}, {0, 1}), "panel_dark");
-    UiText& levelText = UiFactory::Label(levelPill.gameObject(), "TextLevel", UiRect::Fill(), "LEVEL 1", 52);
+    Image& levelPill = UiFactory::Picture(safe, "TransformTextLevel", UiRect::At(kTopLeft, {36, -48}, {296, 112}, {0, 1}),
+                                          {.sprite = "panel_dark", .sliced = true});
+    UiText& levelText =
+        UiFactory::Label(levelPill.gameObject(), "TextLevel", UiRect::Fill(), {.text = "LEVEL 1", .fontSize = 52});
 
     // Clock panel: the level clock writes TimeText and shows FreezeImage over the pill.
-    Image& clockPill = UiFactory::Panel(safe, "TransformTimeProgress",
-                                        UiRect::At(kTop, {20, -40}, {330, 128}, {0.5f, 1}), "panel_light");
+    Image& clockPill = UiFactory::Picture(safe, "TransformTimeProgress", UiRect::At(kTop, {20, -40}, {330, 128}, {0.5f, 1}),
+                                          {.sprite = "panel_light", .sliced = true});
     GameObject& clockObject = clockPill.gameObject();
-    Image& clockIcon = UiFactory::MakeImage(clockObject, "Clock", UiRect::Centre({-112, 4}, {140, 140}), "icon_clock");
-    UiText& timeText =
-        UiFactory::Label(clockObject, "TimeText", UiRect::Centre({44, 0}, {220, 110}), "00:00", 68, P::Ink(), false);
-    Image& freeze = UiFactory::Panel(clockObject, "FreezeImage", UiRect::Fill(), "panel_light", P::Ice().WithAlpha(0));
+    Image& clockIcon =
+        UiFactory::Picture(clockObject, "Clock", UiRect::Centre({-112, 4}, {140, 140}), {.sprite = "icon_clock"});
+    UiText& timeText = UiFactory::Label(clockObject, "TimeText", UiRect::Centre({44, 0}, {220, 110}),
+                                        {.text = "00:00", .fontSize = 68, .color = P::Ink(), .outline = false});
+    Image& freeze = UiFactory::Picture(clockObject, "FreezeImage", UiRect::Fill(),
+                                       {.sprite = "panel_light", .color = P::Ice().WithAlpha(0), .sliced = true});
     RectTransform* clockStart =
         RectOf(UiFactory::Node(clockObject, "RectStart01", UiRect::Centre({-112, 4}, {10, 10})));
     std::vector<Ref<LightEffectNoLoop>> lights;
     const Vec2 sparkleSpots[] = {{-175, 60}, {-55, 70}, {-185, -50}, {-45, -56}};
     for (int i = 0; i < 4; ++i) {
-        Image& glow = UiFactory::MakeImage(clockObject, "LightEffectNoLoop" + std::to_string(i),
-                                           UiRect::Centre(sparkleSpots[i], {110, 110}), "glow", P::Gold());
+        Image& glow = UiFactory::Picture(clockObject, "LightEffectNoLoop" + std::to_string(i),
+                                         UiRect::Centre(sparkleSpots[i], {110, 110}),
+                                         {.sprite = "glow", .color = P::Gold()});
         lights.emplace_back(glow.gameObject().AddComponent<LightEffectNoLoop>());
     }
 
     // Top-right group: the pause button.
     GameObject& trButton = UiFactory::Node(safe, "TRButton", UiRect::At(kTopRight, {-36, -40}, {150, 150}, {1, 1}));
-    Button& pause =
-        UiFactory::MakeButton(trButton, "ButtonPause", UiRect::Fill(),
-                              ButtonStyle{.sprite = "button_orange", .icon = "icon_pause", .iconSize = {86, 86}});
+    Button& pause = UiFactory::MakeButton(trButton, "ButtonPause", UiRect::Fill(),
+                                          {.sprite = "button_orange",
+                                           .face = ButtonFace::Raised,
+                                           .icon = "icon_pause",
+                                           .layout = ButtonLayout::Placed,
+                                           .iconSize = {86, 86}});
 
     // Star counter.
-    Image& starPill =
-        UiFactory::Panel(safe, "StarPanel", UiRect::At(kTopLeft, {36, -184}, {250, 96}, {0, 1}), "panel_dark");
-    Image& starIcon = UiFactory::MakeImage(starPill.gameObject(), "RectTo",
-                                           UiRect::At({0, 0.5f}, {10, 2}, {112, 112}, {0, 0.5f}), "icon_star");
-    UiText& starCount =
-        UiFactory::Label(starPill.gameObject(), "StarQuanlity", UiRect::At({1, 0.5f}, {-24, 0}, {130, 90}, {1, 0.5f}),
-                         "0", 56, P::Gold(), true, UiText::Alignment::MiddleRight);
+    Image& starPill = UiFactory::Picture(safe, "StarPanel", UiRect::At(kTopLeft, {36, -184}, {250, 96}, {0, 1}),
+                                         {.sprite = "panel_dark", .sliced = true});
+    Image& starIcon = UiFactory::Picture(starPill.gameObject(), "RectTo",
+                                         UiRect::At({0, 0.5f}, {10, 2}, {112, 112}, {0, 0.5f}), {.sprite = "icon_star"});
+    UiText& starCount = UiFactory::Label(
+        starPill.gameObject(), "StarQuanlity", UiRect::At({1, 0.5f}, {-24, 0}, {130, 90}, {1, 0.5f}),
+        {.text = "0", .fontSize = 56, .color = P::Gold(), .alignment = UiText::Alignment::MiddleRight});
 
     // Combo bar: the combo bar component of the level is added to "ComboBar" by the play scene.
     GameObject& comboGroup =
         UiFactory::Node(safe, "ComboCanvasGroup", UiRect::At(kTopRight, {-36, -210}, {380, 96}, {1, 1}));
     CanvasGroup& comboFade = comboGroup.AddComponent<CanvasGroup>();
     GameObject& combo = UiFactory::Stretch(comboGroup, "ComboBar");
-    UiFactory::Label(combo, "ComboText", UiRect::At({0, 0.5f}, {0, 0}, {120, 96}, {0, 0.5f}), "X1", 60, P::Gold(), true,
-                     UiText::Alignment::MiddleLeft);
-    Image& comboBack =
-        UiFactory::Panel(combo, "ComboBarBack", UiRect::At({1, 0.5f}, {0, 0}, {250, 52}, {1, 0.5f}), "progress_back");
-    UiFactory::FillBar(comboBack.gameObject(), "ComboBackground", UiRect::Fill());
+    UiFactory::Label(combo, "ComboText", UiRect::At({0, 0.5f}, {0, 0}, {120, 96}, {0, 0.5f}),
+                     {.text = "X1", .fontSize = 60, .color = P::Gold(), .alignment = UiText::Alignment::MiddleLeft});
+    UiFactory::ProgressBar(combo, "ComboBarBack", UiRect::At({1, 0.5f}, {0, 0}, {250, 52}, {1, 0.5f}),
+                           {.fillName = "ComboBackground"});
 
     // Flight points: the bend of match stars and the middle of the Extra Time path.
     RectTransform* bend = RectOf(UiFactory::Node(panel, "RectStart", UiRect::Centre({-40, 240}, {10, 10})));
@@ -159,26 +167,26 @@ StateGame& StateGame::BuildLayout(Scene& scene, int sortingOrder) {
         UiFactory::Node(panel, "TutorialIntruction", UiRect::At(kTop, {0, -330}, {900, 420}, {0.5f, 1}));
     CanvasGroup& tutorialFade = tutorial.AddComponent<CanvasGroup>();
     tutorialFade.blocksRaycasts = false;
-    Image& dialog =
-        UiFactory::Panel(tutorial, "TutorialDialogBg", UiRect::At(kTop, {0, 0}, {720, 150}, {0.5f, 1}), "panel_light");
-    UiText& tutorialText =
-        UiFactory::Label(dialog.gameObject(), "TutorialText", UiRect::Fill(), "", 54, P::Ink(), false);
+    Image& dialog = UiFactory::Picture(tutorial, "TutorialDialogBg", UiRect::At(kTop, {0, 0}, {720, 150}, {0.5f, 1}),
+                                       {.sprite = "panel_light", .sliced = true});
+    UiText& tutorialText = UiFactory::Label(dialog.gameObject(), "TutorialText", UiRect::Fill(),
+                                            {.text = "", .fontSize = 54, .color = P::Ink(), .outline = false});
     GameObject& rotate =
         UiFactory::Node(tutorial, "TutorialRotateImage", UiRect::At(kTop, {0, -190}, {360, 200}, {0.5f, 1}));
     CanvasGroup& rotateFade = rotate.AddComponent<CanvasGroup>();
-    UiFactory::MakeImage(rotate, "Swipe", UiRect::Centre({0, 0}, {420, 120}), "rays", Color::White().WithAlpha(0.5f));
-    UiFactory::MakeImage(rotate, "Hand", UiRect::Centre({0, -10}, {180, 180}), "icon_hand");
-    UiFactory::Label(rotate, "Left", UiRect::Centre({-150, 0}, {80, 100}), "<", 80, Color::White());
-    UiFactory::Label(rotate, "Right", UiRect::Centre({150, 0}, {80, 100}), ">", 80, Color::White());
+    UiFactory::Picture(rotate, "Swipe", UiRect::Centre({0, 0}, {420, 120}),
+                       {.sprite = "rays", .color = Color::White().WithAlpha(0.5f)});
+    UiFactory::Picture(rotate, "Hand", UiRect::Centre({0, -10}, {180, 180}), {.sprite = "icon_hand"});
+    UiFactory::Label(rotate, "Left", UiRect::Centre({-150, 0}, {80, 100}), {.text = "<", .fontSize = 80});
+    UiFactory::Label(rotate, "Right", UiRect::Centre({150, 0}, {80, 100}), {.text = ">", .fontSize = 80});
 
     // Booster buttons and their tutorial overlay (the overlay must stay the third child).
     GameObject& boosters = UiFactory::Stretch(panel, "BoosterCanvasGroup");
     CanvasGroup& boosterFade = boosters.AddComponent<CanvasGroup>();
     BoosterParts hint = MakeBooster(boosters, "ButtonHint", "Hint", {-180, 64}, "icon_hint");
     BoosterParts freezeButton = MakeBooster(boosters, "ButtonFreeze", "Freeze", {180, 64}, "icon_freeze");
-    Image& overlay =
-        UiFactory::Panel(boosters, "BoosterTutCanvasgroup", UiRect::Fill(), "", P::Night().WithAlpha(0.72f));
-    overlay.raycastTarget = true;
+    Image& overlay = UiFactory::Picture(boosters, "BoosterTutCanvasgroup", UiRect::Fill(),
+                                        {.color = P::Night().WithAlpha(0.72f), .sliced = true, .touches = true});
     CanvasGroup& overlayFade = overlay.gameObject().AddComponent<CanvasGroup>();
     RectTransform& hintBubble =
         MakeTutBubble(overlay.gameObject(), "TutHintInstruction", "Stuck? Tap for a Hint!", 0.3f);
@@ -190,8 +198,8 @@ StateGame& StateGame::BuildLayout(Scene& scene, int sortingOrder) {
     RectTransform& freezeHand = MakeTutHand(boosters, "TutHandFreeze");
 
     // The Extra Time booster flying into the clock.
-    Image& prebooster =
-        UiFactory::MakeImage(panel, "PreboosterTimeImage", UiRect::Centre({0, -714}, {120, 120}), "icon_extra_time");
+    Image& prebooster = UiFactory::Picture(panel, "PreboosterTimeImage", UiRect::Centre({0, -714}, {120, 120}),
+                                           {.sprite = "icon_extra_time"});
     prebooster.gameObject().SetActive(false);
 
     StateGame& game = root.AddComponent<StateGame>();

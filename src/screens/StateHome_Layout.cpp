@@ -8,8 +8,8 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/UiText.h"
-#include "screens/ScreenLayout.h"
 #include "screens/StateHome.h"
+#include "screens/UiFactory.h"
 
 namespace pl {
 
@@ -29,60 +29,60 @@ struct ChestParts {
 
 ChestParts MakeChest(GameObject& panel, const std::string& prefix, const std::string& incompleteName,
                      float x, const std::string& closedSprite, const std::string& openSprite, const char* caption) {
-    Button& button = ScreenLayout::SpriteButton(panel, "Button" + prefix + "Chest", "panel_dark",
-                                                UiPlace::At({x, 40}, {300, 330}));
+    using F = UiFactory;
+    Button& button = F::MakeButton(panel, "Button" + prefix + "Chest", UiRect::Centre({x, 40}, {300, 330}),
+                                   {.sprite = "panel_dark"});
     GameObject& go = button.gameObject();
-    ScreenLayout::Label(go, prefix + "ChestTitle", LabelDef{.text = caption, .fontSize = 40},
-                        UiPlace::At({0, 128}, {280, 50}));
-    GameObject& picture = ScreenLayout::Rect(go, prefix + "ChestImage", UiPlace::At({0, 10}, {190, 190}));
-    GameObject& incomplete =
-        ScreenLayout::Sprite(picture, incompleteName, closedSprite, UiPlace::Fill()).gameObject();
+    F::Label(go, prefix + "ChestTitle", UiRect::Centre({0, 128}, {280, 50}),
+             {.text = caption, .fontSize = 40, .outlineColor = F::Palette::Navy()});
+    GameObject& picture = F::Node(go, prefix + "ChestImage", UiRect::Centre({0, 10}, {190, 190}));
+    GameObject& incomplete = F::Picture(picture, incompleteName, UiRect::Fill(), {.sprite = closedSprite}).gameObject();
     GameObject& complete =
-        ScreenLayout::Sprite(picture, prefix + "ChestCompletePart", openSprite, UiPlace::Fill()).gameObject();
-    Image& fill = ScreenLayout::ProgressBar(go, prefix + "ChestBar", "ImageProgress" + prefix,
-                                            UiPlace::At({0, -120}, {250, 56}));
-    UiText& label = ScreenLayout::Label(fill.gameObject(), "Text" + prefix + "ChestProgress",
-                                        LabelDef{.text = "0/0", .fontSize = 36}, UiPlace::Fill());
+        F::Picture(picture, prefix + "ChestCompletePart", UiRect::Fill(), {.sprite = openSprite}).gameObject();
+    Image& fill = F::ProgressBar(go, prefix + "ChestBar", UiRect::Centre({0, -120}, {250, 56}),
+                                 {.fillName = "ImageProgress" + prefix});
+    UiText& label = F::Label(fill.gameObject(), "Text" + prefix + "ChestProgress", UiRect::Fill(),
+                             {.text = "0/0", .fontSize = 36, .outlineColor = F::Palette::Navy()});
     return {&button, picture.GetComponent<RectTransform>(), &incomplete, &complete, &fill, &label};
 }
 
 }  // namespace
 
 StateHome& StateHome::Create(Scene& scene) {
-    GameObject& root = ScreenLayout::Root(scene, "Home", 0);
+    using F = UiFactory;
+    const Color navy = F::Palette::Navy();
+    GameObject& root = F::ScreenRoot(scene, "Home", 0);
 
-    GameObject& background = ScreenLayout::Rect(root, "Background", UiPlace::Fill());
-    Image& normal = ScreenLayout::Quad(background, "BackgroundNormal", kSky, UiPlace::Fill());
-    Image& blur = ScreenLayout::Quad(background, "BackgroundBlur", kSkyBlur, UiPlace::Fill());
+    GameObject& background = F::Stretch(root, "Background");
+    Image& normal = F::Picture(background, "BackgroundNormal", UiRect::Fill(), {.color = kSky});
+    Image& blur = F::Picture(background, "BackgroundBlur", UiRect::Fill(), {.color = kSkyBlur});
     blur.SetAlpha(0);
 
-    GameObject& panel = ScreenLayout::Rect(root, "Panel", UiPlace::Fill());
+    GameObject& panel = F::Stretch(root, "Panel");
 
-    ScreenLayout::Label(panel, "Title", LabelDef{.text = "Pebble Loft", .fontSize = 150, .color = {1, 0.96f, 0.82f, 1}},
-                        UiPlace::At({0, 450}, {1000, 200}));
-    ScreenLayout::Label(panel, "Subtitle", LabelDef{.text = "tap three of a kind", .fontSize = 48, .bold = false},
-                        UiPlace::At({0, 335}, {900, 70}));
+    F::Label(panel, "Title", UiRect::Centre({0, 450}, {1000, 200}),
+             {.text = "Pebble Loft", .fontSize = 150, .color = {1, 0.96f, 0.82f, 1}, .outlineColor = navy});
+    F::Label(panel, "Subtitle", UiRect::Centre({0, 335}, {900, 70}),
+             {.text = "tap three of a kind", .fontSize = 48, .bold = false, .outlineColor = navy});
 
     // Coins, top left.
-    Image& coinPanel = ScreenLayout::Sprite(panel, "CoinPanel", "panel_dark",
-                                            UiPlace{.anchorMin = {0, 1}, .anchorMax = {0, 1}, .position = {210, -100},
-                                                    .size = {340, 110}},
-                                            true);
+    Image& coinPanel = F::Picture(panel, "CoinPanel", UiRect::At({0, 1}, {210, -100}, {340, 110}),
+                                  {.sprite = "panel_dark", .sliced = true});
     GameObject& coinBox = coinPanel.gameObject();
-    ScreenLayout::Sprite(coinBox, "Coin", "icon_coin", UiPlace::At({-120, 0}, {96, 96}));
-    UiText& coins = ScreenLayout::Label(coinBox, "CoinQuanlity", LabelDef{.text = "0", .fontSize = 56},
-                                        UiPlace::At({10, 0}, {170, 90}));
-    Button& shop = ScreenLayout::SpriteButton(coinBox, "ButtonShop", "button_green", UiPlace::At({140, 0}, {80, 80}),
-                                              "icon_plus");
+    F::Picture(coinBox, "Coin", UiRect::Centre({-120, 0}, {96, 96}), {.sprite = "icon_coin"});
+    UiText& coins = F::Label(coinBox, "CoinQuanlity", UiRect::Centre({10, 0}, {170, 90}),
+                             {.text = "0", .fontSize = 56, .outlineColor = navy});
+    Button& shop = F::MakeButton(coinBox, "ButtonShop", UiRect::Centre({140, 0}, {80, 80}), {.icon = "icon_plus"});
 
     // Settings and leaderboard, top right.
-    GameObject& group = ScreenLayout::Rect(panel, "TRButton",
-                                           UiPlace{.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-110, -100},
-                                                   .size = {140, 300}, .pivot = {0.5f, 1}});
-    Button& setting = ScreenLayout::IconButton(group, "ButtonSetting", "button_round", UiPlace::At({0, -5}, {130, 130}));
-    Image& settingIcon = ScreenLayout::Sprite(setting.gameObject(), "ImageSetting", "icon_settings", UiPlace::At({0, 0}, {84, 84}));
-    Button& board = ScreenLayout::IconButton(group, "ButtonLeaderboard", "button_round", UiPlace::At({0, -155}, {130, 130}));
-    ScreenLayout::Sprite(board.gameObject(), "Icon", "icon_leaderboard", UiPlace::At({0, 0}, {84, 84}));
+    GameObject& group = F::Node(panel, "TRButton", UiRect::At({1, 1}, {-110, -100}, {140, 300}, {0.5f, 1}));
+    Button& setting = F::MakeButton(group, "ButtonSetting", UiRect::Centre({0, -5}, {130, 130}),
+                                    {.sprite = "button_round", .face = ButtonFace::Picture});
+    Image& settingIcon =
+        F::Picture(setting.gameObject(), "ImageSetting", UiRect::Centre({0, 0}, {84, 84}), {.sprite = "icon_settings"});
+    Button& board = F::MakeButton(group, "ButtonLeaderboard", UiRect::Centre({0, -155}, {130, 130}),
+                                  {.sprite = "button_round", .face = ButtonFace::Picture});
+    F::Picture(board.gameObject(), "Icon", UiRect::Centre({0, 0}, {84, 84}), {.sprite = "icon_leaderboard"});
     // The round buttons hang from the group's top edge.
     for (Button* b : {&setting, &board}) {
         auto* rect = b->gameObject().GetComponent<RectTransform>();
@@ -96,14 +96,12 @@ StateHome& StateHome::Create(Scene& scene) {
     ChestParts star = MakeChest(panel, "Star", "StarChestInconpletePart", 330, "icon_chest_star_closed",
                                 "icon_chest_star_open", "STAR CHEST");
 
-    Button& play = ScreenLayout::SpriteButton(panel, "ButtonPlay", "button_green",
-                                              UiPlace{.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0},
-                                                      .position = {0, 300}, .size = {660, 230}});
-    ScreenLayout::Sprite(play.gameObject(), "IconPlay", "icon_play", UiPlace::At({-230, 0}, {120, 120}));
-    UiText& levelText = ScreenLayout::Label(play.gameObject(), "TextLevel", LabelDef{.text = "LEVEL 1", .fontSize = 96},
-                                            UiPlace::At({50, 6}, {480, 200}));
+    Button& play = F::MakeButton(panel, "ButtonPlay", UiRect::At({0.5f, 0}, {0, 300}, {660, 230}), {});
+    F::Picture(play.gameObject(), "IconPlay", UiRect::Centre({-230, 0}, {120, 120}), {.sprite = "icon_play"});
+    UiText& levelText = F::Label(play.gameObject(), "TextLevel", UiRect::Centre({50, 6}, {480, 200}),
+                                 {.text = "LEVEL 1", .fontSize = 96, .outlineColor = navy});
 
-    StateHome& home = root.AddComponent<StateHome>();
+StateHome& home = root.AddComponent<StateHome>();
     home.moveablePanel = panel.GetComponent<RectTransform>();
     home.background = &normal;
     home._canvasGroup = root.GetComponent<CanvasGroup>();

@@ -5,41 +5,47 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/UiText.h"
-#include "screens/EndLevelLayout.h"
 #include "screens/StateNewPackProgress.h"
+#include "screens/UiFactory.h"
 
 namespace pl {
 
 StateNewPackProgress& StateNewPackProgress::Create(Scene& scene) {
-    using L = EndLevelLayout;
-    L::PopupParts parts = L::MakePopup(scene, {.name = "NewPackProgress", .panelSize = {900, 900}, .title = "NEW OBJECTS"});
+    using F = UiFactory;
+    PopupFrame parts = F::Popup(scene, {.name = "NewPackProgress",
+                                        .title = "NEW OBJECTS",
+                                        .panelSize = {900, 900},
+                                        .look = PopupLook::Banner,
+                                        .ribbon = "button_orange",
+                                        .ribbonColor = F::Palette::Tangerine(),
+                                        .closeButton = false});
     GameObject& panel = parts.panel->gameObject();
     auto& state = parts.root->AddComponent<StateNewPackProgress>();
-    L::Attach(state, parts);
+    F::Attach(state, parts);
 
-    L::Picture(panel, "Rays", "rays", {0, 150}, {640, 640}, Color{1, 0.9f, 0.5f, 0.6f});
-    L::Picture(panel, "Chest", "icon_chest_star_closed", {0, 150}, {300, 300});
-    L::Label(panel, "Message", "A new pack is on its way!", {0, -60}, {780, 90}, 50, Color{0.30f, 0.24f, 0.38f, 1});
+    F::Picture(panel, "Rays", UiRect::Centre({0, 150}, {640, 640}),
+               {.sprite = "rays", .color = Color{1, 0.9f, 0.5f, 0.6f}, .keepAspect = false});
+    F::Picture(panel, "Chest", UiRect::Centre({0, 150}, {300, 300}), {.sprite = "icon_chest_star_closed"});
+    F::Label(panel, "Message", UiRect::Centre({0, -60}, {780, 90}),
+             {.text = "A new pack is on its way!",
+              .fontSize = 50,
+              .color = Color{0.30f, 0.24f, 0.38f, 1},
+              .bold = false,
+              .outline = false});
 
-    GameObject& holder = L::Rect(panel, "ProgressHolder", {0, -220}, {720, 0});
-    GameObject& frameGo = L::Rect(holder, "ProgressParent", {0, 0}, {0, 10});
+    GameObject& holder = F::Node(panel, "ProgressHolder", UiRect::Centre({0, -220}, {720, 0}));
+    // Across the whole holder, a thin line until the pop-up grows it open.
+    Image& frameImage = F::Picture(holder, "ProgressParent",
+                                   UiRect{.anchorMin = {0, 0.5f}, .anchorMax = {1, 0.5f}, .size = {0, 10}},
+                                   {.sprite = "panel_dark", .sliced = true});
+    GameObject& frameGo = frameImage.gameObject();
     auto* frame = frameGo.GetComponent<RectTransform>();
-    frame->anchorMin = {0, 0.5f};
-    frame->anchorMax = {1, 0.5f};
-    auto& frameImage = frameGo.AddComponent<Image>();
-    frameImage.sprite = "panel_dark";
-    frameImage.type = Image::Type::Sliced;
-    frameImage.raycastTarget = false;
-    GameObject& barGo = L::Rect(frameGo, "Bar", {0, 0}, {0, 0});
-    barGo.GetComponent<RectTransform>()->Stretch();
+    GameObject& barGo = F::Stretch(frameGo, "Bar");
     state.ProgressCvg = barGo.AddComponent<CanvasGroup>();
-    state.ProgressImage = L::ProgressBar(barGo, "ProgressImage", {0, 0}, {660, 90});
-    UiText& text = L::Label(barGo, "ProgressText", "%0", {0, 0}, {300, 80}, 56);
-    text.bold = true;
-    text.outline = true;
-    state.ProgressText = text;
-    // Closed until the pop-up grows it open.
-    frame->sizeDelta = {0, 10};
+    state.ProgressImage = F::ProgressBar(barGo, "ProgressImageBack", UiRect::Centre({0, 0}, {660, 90}),
+                                         {.fillName = "ProgressImage", .inset = 8});
+    state.ProgressText = F::Label(barGo, "ProgressText", UiRect::Centre({0, 0}, {300, 80}),
+                                  {.text = "%0", .fontSize = 56, .outlineColor = Color::Black()});
     state.ProgressParent = frame;
     return state;
 }

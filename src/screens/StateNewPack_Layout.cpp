@@ -7,8 +7,8 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/UiText.h"
-#include "screens/EndLevelLayout.h"
 #include "screens/StateNewPack.h"
+#include "screens/UiFactory.h"
 
 namespace pl {
 
@@ -19,17 +19,27 @@ constexpr float kPreviewDistance = 7;
 }  // namespace
 
 StateNewPack& StateNewPack::Create(Scene& scene) {
-    using L = EndLevelLayout;
-    L::PopupParts parts = L::MakePopup(scene, {.name = "NewPack", .panelSize = {940, 1240}, .title = "NEW PACK!"});
+    using F = UiFactory;
+    PopupFrame parts = F::Popup(scene, {.name = "NewPack",
+                                        .title = "NEW PACK!",
+                                        .panelSize = {940, 1240},
+                                        .look = PopupLook::Banner,
+                                        .ribbon = "button_orange",
+                                        .ribbonColor = F::Palette::Tangerine(),
+                                        .closeButton = false});
     GameObject& panel = parts.panel->gameObject();
     auto& state = parts.root->AddComponent<StateNewPack>();
-    L::Attach(state, parts);
+    F::Attach(state, parts);
 
-    L::Label(panel, "Message", "These objects join your levels!", {0, 420}, {820, 90}, 50,
-             Color{0.30f, 0.24f, 0.38f, 1});
+    F::Label(panel, "Message", UiRect::Centre({0, 420}, {820, 90}),
+             {.text = "These objects join your levels!",
+              .fontSize = 50,
+              .color = Color{0.30f, 0.24f, 0.38f, 1},
+              .bold = false,
+              .outline = false});
     // The window: a soft frame around the preview area, left see-through inside.
-    Image& window = L::Picture(panel, "PreviewFrame", "panel_dark", {0, 0}, {820, 700}, Color{1, 1, 1, 0.25f});
-    window.type = Image::Type::Sliced;
+    Image& window = F::Picture(panel, "PreviewFrame", UiRect::Centre({0, 0}, {820, 700}),
+                               {.sprite = "panel_dark", .color = Color{1, 1, 1, 0.25f}, .sliced = true});
     state.previewWindow_ = window.gameObject().GetComponent<RectTransform>();
 
     GameObject& cameraGo = scene.CreateObject("CameraPreview", &parts.root->transform());
@@ -47,7 +57,8 @@ StateNewPack& StateNewPack::Create(Scene& scene) {
     cameraGo.SetActive(false);
     state.CameraPreview = cameraGo;
 
-    state.ButtonOK = L::MakeButton(panel, "ButtonOK", "button_green", "OK", {0, -500}, {480, 170}, "icon_check");
+    state.ButtonOK = F::MakeButton(panel, "ButtonOK", UiRect::Centre({0, -500}, {480, 170}),
+                                   {.icon = "icon_check", .caption = "OK", .layout = ButtonLayout::ScaledShadowed});
     state.ButtonOK->onClick.Subscribe(state, [&state] { state.OnOKClicked(); });
     return state;
 }

@@ -5,34 +5,36 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
-#include "screens/ScreenLayout.h"
 #include "screens/StatePause.h"
+#include "screens/UiFactory.h"
 
 namespace pl {
 
 StatePause& StatePause::Create(Scene& scene) {
-    ScreenLayout::PopupParts frame = ScreenLayout::Popup(scene, "Pause", "Panel", "PAUSED", {860, 980});
-    GameObject& panel = *frame.panel;
+    PopupFrame frame = UiFactory::Popup(scene, {.name = "Pause",
+                                                .title = "PAUSED",
+                                                .panelSize = {860, 980},
+                                                .look = PopupLook::TitleBar,
+                                                .closeButton = false});
+    GameObject& panel = frame.panel->gameObject();
 
-    Button& close = ScreenLayout::SpriteButton(panel, "ButtonClose", "button_red",
-                                               UiPlace{.anchorMin = {1, 1}, .anchorMax = {1, 1},
-                                                       .position = {-30, -20}, .size = {120, 120}},
-                                               "icon_close");
-    Button& sound = ScreenLayout::IconButton(panel, "Sound", "icon_sound_on", UiPlace::At({-285, 170}, {150, 150}));
-    Button& vibrate = ScreenLayout::IconButton(panel, "Vibrate", "icon_vibrate_on", UiPlace::At({-95, 170}, {150, 150}));
-    Button& rating = ScreenLayout::SpriteButton(panel, "ButtonRating", "button_round", UiPlace::At({95, 170}, {150, 150}),
-                                                "icon_star");
-    Button& board = ScreenLayout::SpriteButton(panel, "ButtonLeaderboard", "button_round",
-                                               UiPlace::At({285, 170}, {150, 150}), "icon_leaderboard");
-    Button& home = ScreenLayout::SpriteButton(panel, "ButtonHome", "button_blue", UiPlace::At({0, -60}, {600, 170}),
-                                              "icon_home", "HOME");
-    Button& restart = ScreenLayout::SpriteButton(panel, "ButtonRestart", "button_orange",
-                                                 UiPlace::At({0, -260}, {600, 170}), "icon_restart", "RESTART");
+    Button& close = UiFactory::MakeButton(panel, "ButtonClose", UiRect::At({1, 1}, {-30, -20}, {120, 120}),
+                                          {.sprite = "button_red", .icon = "icon_close"});
+    Button& sound = UiFactory::MakeButton(panel, "Sound", UiRect::Centre({-285, 170}, {150, 150}),
+                                          {.sprite = "icon_sound_on", .face = ButtonFace::Picture});
+    Button& vibrate = UiFactory::MakeButton(panel, "Vibrate", UiRect::Centre({-95, 170}, {150, 150}),
+                                            {.sprite = "icon_vibrate_on", .face = ButtonFace::Picture});
+    Button& rating = UiFactory::MakeButton(panel, "ButtonRating", UiRect::Centre({95, 170}, {150, 150}),
+                                           {.sprite = "button_round", .icon = "icon_star"});
+    Button& board = UiFactory::MakeButton(panel, "ButtonLeaderboard", UiRect::Centre({285, 170}, {150, 150}),
+                                          {.sprite = "button_round", .icon = "icon_leaderboard"});
+    Button& home = UiFactory::MakeButton(panel, "ButtonHome", UiRect::Centre({0, -60}, {600, 170}),
+                                         {.sprite = "button_blue", .icon = "icon_home", .caption = "HOME"});
+    Button& restart = UiFactory::MakeButton(panel, "ButtonRestart", UiRect::Centre({0, -260}, {600, 170}),
+                                            {.sprite = "button_orange", .icon = "icon_restart", .caption = "RESTART"});
 
     StatePause& pause = frame.root->AddComponent<StatePause>();
-    pause.moveablePanel = panel.GetComponent<RectTransform>();
-    pause.background = frame.dim;
-    pause._canvasGroup = frame.root->GetComponent<CanvasGroup>();
+    UiFactory::Attach(pause, frame);
     pause.Sound = sound.gameObject().GetComponent<Image>();
     pause.Vibrate = vibrate.gameObject().GetComponent<Image>();
 

@@ -7,35 +7,33 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
-#include "screens/ScreenLayout.h"
 #include "screens/StateRating.h"
+#include "screens/UiFactory.h"
 
 namespace pl {
 
 StateRating& StateRating::Create(Scene& scene) {
-    ScreenLayout::PopupParts frame = ScreenLayout::Popup(scene, "Rating", "Panel", "RATE US", {860, 900});
-    GameObject& panel = *frame.panel;
+    PopupFrame frame = UiFactory::Popup(scene, {.name = "Rating",
+                                                .title = "RATE US",
+                                                .panelSize = {860, 900},
+                                                .look = PopupLook::TitleBar,
+                                                .closeButton = false});
+    GameObject& panel = frame.panel->gameObject();
 
-    ScreenLayout::Label(panel, "Question",
-                        LabelDef{.text = "Enjoying Pebble Loft?", .fontSize = 60, .color = {0.2f, 0.26f, 0.45f, 1},
-                                 .outline = false},
-                        UiPlace::At({0, 200}, {760, 90}));
-    GameObject& stars = ScreenLayout::Rect(panel, "Stars", UiPlace::At({0, 60}, {700, 130}));
+    UiFactory::Label(panel, "Question", UiRect::Centre({0, 200}, {760, 90}),
+                     {.text = "Enjoying Pebble Loft?", .fontSize = 60, .color = {0.2f, 0.26f, 0.45f, 1}, .outline = false});
+    GameObject& stars = UiFactory::Node(panel, "Stars", UiRect::Centre({0, 60}, {700, 130}));
     for (int i = 0; i < 5; ++i) {
-        ScreenLayout::Sprite(stars, "Star" + std::to_string(i + 1), "icon_star",
-                             UiPlace::At({float(i - 2) * 135, 0}, {120, 120}));
+        UiFactory::Picture(stars, "Star" + std::to_string(i + 1), UiRect::Centre({float(i - 2) * 135, 0}, {120, 120}),
+                           {.sprite = "icon_star"});
     }
-    Button& close = ScreenLayout::SpriteButton(panel, "ButtonClose", "button_red",
-                                               UiPlace{.anchorMin = {1, 1}, .anchorMax = {1, 1},
-                                                       .position = {-30, -20}, .size = {120, 120}},
-                                               "icon_close");
-    Button& rate = ScreenLayout::SpriteButton(panel, "ButtonRate", "button_green", UiPlace::At({0, -200}, {600, 170}),
-                                              "icon_star", "RATE");
+    Button& close = UiFactory::MakeButton(panel, "ButtonClose", UiRect::At({1, 1}, {-30, -20}, {120, 120}),
+                                          {.sprite = "button_red", .icon = "icon_close"});
+    Button& rate = UiFactory::MakeButton(panel, "ButtonRate", UiRect::Centre({0, -200}, {600, 170}),
+                                         {.icon = "icon_star", .caption = "RATE"});
 
     StateRating& rating = frame.root->AddComponent<StateRating>();
-    rating.moveablePanel = panel.GetComponent<RectTransform>();
-    rating.background = frame.dim;
-    rating._canvasGroup = frame.root->GetComponent<CanvasGroup>();
+    UiFactory::Attach(rating, frame);
 
     close.onClick.Subscribe(rating, [&rating] { rating.OnCloseClicked(); });
     rate.onClick.Subscribe(rating, [&rating] { rating.OnRateClicked(); });

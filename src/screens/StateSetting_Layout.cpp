@@ -5,33 +5,36 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
-#include "screens/ScreenLayout.h"
 #include "screens/StateSetting.h"
+#include "screens/UiFactory.h"
 
 namespace pl {
 
 StateSetting& StateSetting::Create(Scene& scene) {
-    ScreenLayout::PopupParts frame = ScreenLayout::Popup(scene, "Setting", "Background", "SETTINGS", {860, 1120});
-    GameObject& panel = *frame.panel;
+    PopupFrame frame = UiFactory::Popup(scene, {.name = "Setting",
+                                                .title = "SETTINGS",
+                                                .panelSize = {860, 1120},
+                                                .look = PopupLook::TitleBar,
+                                                .panelName = "Background",
+                                                .closeButton = false});
+    GameObject& panel = frame.panel->gameObject();
 
-    Button& close = ScreenLayout::SpriteButton(panel, "ButtonClose", "button_red",
-                                               UiPlace{.anchorMin = {1, 1}, .anchorMax = {1, 1},
-                                                       .position = {-30, -20}, .size = {120, 120}},
-                                               "icon_close");
-    Button& sound = ScreenLayout::IconButton(panel, "Sound", "icon_sound_on", UiPlace::At({-130, 250}, {170, 170}));
-    Button& vibrate = ScreenLayout::IconButton(panel, "Vibrate", "icon_vibrate_on", UiPlace::At({130, 250}, {170, 170}));
-    Button& mail = ScreenLayout::SpriteButton(panel, "ButtonMailUs", "button_green", UiPlace::At({0, 30}, {600, 160}),
-                                              {}, "FEEDBACK");
-    Button& rating = ScreenLayout::SpriteButton(panel, "ButtonRating", "button_orange",
-                                                UiPlace::At({0, -160}, {600, 160}), "icon_star", "RATE US");
-    Button& board = ScreenLayout::SpriteButton(panel, "ButtonLeaderboard", "button_blue",
-                                               UiPlace::At({0, -350}, {600, 160}), "icon_leaderboard", "RANKING");
+    Button& close = UiFactory::MakeButton(panel, "ButtonClose", UiRect::At({1, 1}, {-30, -20}, {120, 120}),
+                                          {.sprite = "button_red", .icon = "icon_close"});
+    Button& sound = UiFactory::MakeButton(panel, "Sound", UiRect::Centre({-130, 250}, {170, 170}),
+                                          {.sprite = "icon_sound_on", .face = ButtonFace::Picture});
+    Button& vibrate = UiFactory::MakeButton(panel, "Vibrate", UiRect::Centre({130, 250}, {170, 170}),
+                                            {.sprite = "icon_vibrate_on", .face = ButtonFace::Picture});
+    Button& mail = UiFactory::MakeButton(panel, "ButtonMailUs", UiRect::Centre({0, 30}, {600, 160}),
+                                         {.caption = "FEEDBACK"});
+    Button& rating = UiFactory::MakeButton(panel, "ButtonRating", UiRect::Centre({0, -160}, {600, 160}),
+                                           {.sprite = "button_orange", .icon = "icon_star", .caption = "RATE US"});
+    Button& board = UiFactory::MakeButton(panel, "ButtonLeaderboard", UiRect::Centre({0, -350}, {600, 160}),
+                                          {.sprite = "button_blue", .icon = "icon_leaderboard", .caption = "RANKING"});
 
     StateSetting& setting = frame.root->AddComponent<StateSetting>();
-    setting.Background = panel.GetComponent<RectTransform>();
-    setting.moveablePanel = setting.Background;
-    setting.background = frame.dim;
-    setting._canvasGroup = frame.root->GetComponent<CanvasGroup>();
+    UiFactory::Attach(setting, frame);
+    setting.Background = frame.panel;
     setting.Sound = sound.gameObject().GetComponent<Image>();
     setting.Vibrate = vibrate.gameObject().GetComponent<Image>();
     setting.Background->sizeDelta = setting.NotFullSize;

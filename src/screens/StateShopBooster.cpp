@@ -73,42 +73,46 @@ void StateShopBooster::OnBuyClicked() {
 void StateShopBooster::Build(Scene& scene, int sortingOrder, const BoosterShopDef& def,
                              const std::function<StateShopBooster&(GameObject& root)>& attach) {
     using P = UiFactory::Palette;
-    PopupFrame f = UiFactory::Popup(
-        scene, PopupDef{.name = def.name, .title = def.title, .panelSize = {880, 1000}, .ribbon = "button_blue"},
-        sortingOrder);
+    PopupFrame f = UiFactory::Popup(scene, {.name = def.name,
+                                            .title = def.title,
+                                            .panelSize = {880, 1000},
+                                            .sortingOrder = sortingOrder,
+                                            .ribbon = "button_blue"});
     GameObject& card = f.panel->gameObject();
 
     // Balance at the top of the card.
-    Image& balance = UiFactory::Panel(card, "Balance", UiRect::Centre({0, 300}, {320, 100}), "panel_dark");
-    UiFactory::MakeImage(balance.gameObject(), "Coin", UiRect::At({0, 0.5f}, {6, 0}, {100, 100}, {0, 0.5f}),
-                         "icon_coin");
+    Image& balance = UiFactory::Picture(card, "Balance", UiRect::Centre({0, 300}, {320, 100}),
+                                        {.sprite = "panel_dark", .sliced = true});
+    UiFactory::Picture(balance.gameObject(), "Coin", UiRect::At({0, 0.5f}, {6, 0}, {100, 100}, {0, 0.5f}),
+                       {.sprite = "icon_coin"});
     UiText& coins =
-        UiFactory::Label(balance.gameObject(), "CoinPart", UiRect::At({1, 0.5f}, {-26, 0}, {190, 90}, {1, 0.5f}), "0",
-                         56, Color::White(), true, UiText::Alignment::MiddleRight);
+        UiFactory::Label(balance.gameObject(), "CoinPart", UiRect::At({1, 0.5f}, {-26, 0}, {190, 90}, {1, 0.5f}),
+                         {.text = "0", .fontSize = 56, .alignment = UiText::Alignment::MiddleRight});
 
     // The lot: the booster with its count, and what it does.
-    UiFactory::MakeImage(card, "Glow", UiRect::Centre({0, 60}, {420, 420}), "rays", P::Gold().WithAlpha(0.55f));
-    UiFactory::MakeImage(card, "Icon", UiRect::Centre({0, 60}, {260, 260}), def.icon);
+    UiFactory::Picture(card, "Glow", UiRect::Centre({0, 60}, {420, 420}),
+                       {.sprite = "rays", .color = P::Gold().WithAlpha(0.55f)});
+    UiFactory::Picture(card, "Icon", UiRect::Centre({0, 60}, {260, 260}), {.sprite = def.icon});
     // Formatted rather than "x" + ..., which trips a false GCC 12 -Wrestrict at -O3.
     char lot[16];
     std::snprintf(lot, sizeof lot, "x%d", def.lot);
-    UiFactory::Label(card, "Lot", UiRect::Centre({120, -40}, {200, 110}), lot, 84, P::Gold());
-    UiFactory::Label(card, "Description", UiRect::Centre({0, -170}, {760, 100}), def.description, 44, P::Ink(), false);
+    UiFactory::Label(card, "Lot", UiRect::Centre({120, -40}, {200, 110}), {.text = lot, .fontSize = 84, .color = P::Gold()});
+    UiFactory::Label(card, "Description", UiRect::Centre({0, -170}, {760, 100}),
+                     {.text = def.description, .fontSize = 44, .color = P::Ink(), .outline = false});
 
     Button& buy = UiFactory::MakeButton(card, "ButtonBuy", UiRect::Centre({0, -340}, {500, 170}),
-                                        ButtonStyle{.sprite = "button_green",
-                                                    .icon = "icon_coin",
-                                                    .iconSize = {96, 96},
-                                                    .iconPosition = {-110, 6},
-                                                    .label = std::to_string(def.price),
-                                                    .fontSize = 76,
-                                                    .labelPosition = {50, 6}});
+                                        {.face = ButtonFace::Raised,
+                                         .icon = "icon_coin",
+                                         .caption = std::to_string(def.price),
+                                         .layout = ButtonLayout::Placed,
+                                         .iconSize = {96, 96},
+                                         .iconPosition = {-110, 6},
+                                         .fontSize = 76,
+                                         .captionPosition = {50, 6}});
 
     StateShopBooster& shop = attach(*f.root);
     shop.def = def;
-    shop.moveablePanel = f.panel;
-    shop.background = f.background;
-    shop._canvasGroup = f.group;
+    UiFactory::Attach(shop, f);
     shop.CoinPart = coins;
     shop.ButtonBuy = buy;
     buy.onClick.Subscribe(shop, [&shop] { shop.OnBuyClicked(); });

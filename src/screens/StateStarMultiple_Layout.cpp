@@ -11,8 +11,8 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/UiText.h"
-#include "screens/EndLevelLayout.h"
 #include "screens/StateStarMultiple.h"
+#include "screens/UiFactory.h"
 
 namespace pl {
 
@@ -31,52 +31,59 @@ Color SlotColor(int m) {
 }  // namespace
 
 StateStarMultiple& StateStarMultiple::Create(Scene& scene) {
-    using L = EndLevelLayout;
-    L::PopupParts parts = L::MakePopup(scene, {.name = "StarMultiple", .panelSize = {940, 1160}, .title = "BONUS STARS"});
+    using F = UiFactory;
+    PopupFrame parts = F::Popup(scene, {.name = "StarMultiple",
+                                        .title = "BONUS STARS",
+                                        .panelSize = {940, 1160},
+                                        .look = PopupLook::Banner,
+                                        .ribbon = "button_orange",
+                                        .ribbonColor = F::Palette::Tangerine(),
+                                        .closeButton = false});
     GameObject& panel = parts.panel->gameObject();
     auto& state = parts.root->AddComponent<StateStarMultiple>();
-    L::Attach(state, parts);
+    F::Attach(state, parts);
 
-    L::Picture(panel, "Rays", "rays", {0, 260}, {720, 720}, Color{1, 0.9f, 0.5f, 0.6f});
-    Image& star = L::Picture(panel, "StarIcon", "icon_star", {-110, 260}, {220, 220}, kGold);
+    F::Picture(panel, "Rays", UiRect::Centre({0, 260}, {720, 720}),
+               {.sprite = "rays", .color = Color{1, 0.9f, 0.5f, 0.6f}, .keepAspect = false});
+    Image& star =
+        F::Picture(panel, "StarIcon", UiRect::Centre({-110, 260}, {220, 220}), {.sprite = "icon_star", .color = kGold});
     state.StarTargetl = star.gameObject().GetComponent<RectTransform>();
-    UiText& count = L::Label(panel, "TextStarQuanlity", "0", {120, 255}, {300, 160}, 130, kInk);
-    count.bold = true;
-    count.alignment = UiText::Alignment::MiddleLeft;
-    state.TextStarQuanlity = count;
+    state.TextStarQuanlity =
+        F::Label(panel, "TextStarQuanlity", UiRect::Centre({120, 255}, {300, 160}),
+                 {.text = "0", .fontSize = 130, .color = kInk, .outline = false, .alignment = UiText::Alignment::MiddleLeft});
 
     // The slot row, 2 x Limit.y wide, split on the slot table's bounds.
     const float half = state.Limit.y;
-    GameObject& row = L::Rect(panel, "SlotRow", {0, 20}, {2 * half, 120});
-    L::Picture(row, "Frame", "panel_dark", {0, 0}, {2 * half + 24, 144}).type = Image::Type::Sliced;
+    GameObject& row = F::Node(panel, "SlotRow", UiRect::Centre({0, 20}, {2 * half, 120}));
+    F::Picture(row, "Frame", UiRect::Centre({0, 0}, {2 * half + 24, 144}), {.sprite = "panel_dark", .sliced = true});
     constexpr std::array<float, 8> kEdges = {0, 0.12116317f, 0.24717286f, 0.40387723f, 0.5961228f, 0.7528271f, 0.8788368f, 1};
     for (size_t i = 0; i + 1 < kEdges.size(); ++i) {
         const float left = -half + kEdges[i] * 2 * half;
         const float right = -half + kEdges[i + 1] * 2 * half;
         const int m = MultiplierForFraction((kEdges[i] + kEdges[i + 1]) * 0.5f);
-        GameObject& slot = L::Rect(row, "Slot" + std::to_string(i), {(left + right) * 0.5f, 0}, {right - left - 4, 108});
-        auto& image = slot.AddComponent<Image>();
-        image.color = SlotColor(m);
-        image.raycastTarget = false;
-        L::Label(slot, "Caption", "x" + std::to_string(m), {0, 0}, {right - left, 100}, 44).bold = true;
+        Image& slot = F::Picture(row, "Slot" + std::to_string(i),
+                                 UiRect::Centre({(left + right) * 0.5f, 0}, {right - left - 4, 108}), {.color = SlotColor(m)});
+        F::Label(slot.gameObject(), "Caption", UiRect::Centre({0, 0}, {right - left, 100}),
+                 {.text = "x" + std::to_string(m), .fontSize = 44, .outline = false});
     }
-    Image& needle = L::Picture(row, "Indicator", "icon_play", {state.MoveLimit.x, 92}, {70, 70});
+    Image& needle =
+        F::Picture(row, "Indicator", UiRect::Centre({state.MoveLimit.x, 92}, {70, 70}), {.sprite = "icon_play"});
     needle.transform().SetLocalEulerAngles({0, 0, -90});
     state.Indicator = needle.gameObject().GetComponent<RectTransform>();
 
     const Vec2 multipleSize{640, 180};
-    state.ButtonMultiple = L::MakeButton(panel, "ButtonMultiple", "button_grey", "", {0, -220}, multipleSize, "icon_video");
+    state.ButtonMultiple = F::MakeButton(panel, "ButtonMultiple", UiRect::Centre({0, -220}, multipleSize),
+                                         {.sprite = "button_grey", .icon = "icon_video", .layout = ButtonLayout::ScaledShadowed});
     // The caption is a field of its own, so the button is made without one; its video icon
     // then sits at the left end instead of under the caption.
     if (GameObject* icon = state.ButtonMultiple->gameObject().FindChild("Icon")) {
         const float iconHalf = multipleSize.y * 0.31f;  // MakeButton's icon is 0.62 of the height
         icon->GetComponent<RectTransform>()->anchoredPosition.x = -multipleSize.x * 0.5f + iconHalf + 36;
     }
-    UiText& caption = L::Label(state.ButtonMultiple->gameObject(), "TextMultiple", "CLAIM x2", {50, 6}, {460, 120}, 70);
-    caption.bold = true;
-    caption.shadow = true;
-    state.TextMultiple = caption;
-    state.ButtonClaim = L::MakeButton(panel, "ButtonClaim", "button_blue", "NO, THANKS", {0, -420}, {440, 130});
+    state.TextMultiple = F::Label(state.ButtonMultiple->gameObject(), "TextMultiple", UiRect::Centre({50, 6}, {460, 120}),
+                                  {.text = "CLAIM x2", .fontSize = 70, .outline = false, .shadow = true});
+    state.ButtonClaim = F::MakeButton(panel, "ButtonClaim", UiRect::Centre({0, -420}, {440, 130}),
+                                      {.sprite = "button_blue", .caption = "NO, THANKS", .layout = ButtonLayout::ScaledShadowed});
     state.ButtonMultiple->onClick.Subscribe(state, [&state] { state.OnMultipleClaimClicked(); });
     state.ButtonClaim->onClick.Subscribe(state, [&state] { state.OnClaimClicked(); });
 

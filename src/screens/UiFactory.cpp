@@ -7,13 +7,16 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "presentation/GButton.h"
+#include "screens/GameState.h"
 
 namespace pl {
 
 namespace {
 
-// How far a button's face stands above its shadow; the press effect sinks it by as much.
+// How far a raised button's face stands above its shadow; the press effect sinks it by as much.
 constexpr float kButtonLift = 22;
+// The share of a button's height that a scaled layout gives its icon.
+constexpr float kIconShare = 0.62f;
 
 RectTransform& Place(GameObject& go, const UiRect& r) {
     RectTransform& rect = go.AddComponent<RectTransform>();
@@ -23,6 +26,106 @@ RectTransform& Place(GameObject& go, const UiRect& r) {
     rect.anchoredPosition = r.position;
     rect.sizeDelta = r.size;
     return rect;
+}
+
+// What a pop-up look decides, for one panel size.
+struct FrameLayout {
+    // A rect over the whole screen on the root itself. The root canvas is laid out on the
+    // screen whatever its rect says; the banner pop-ups have always carried one.
+    bool rootRect = false;
+    std::string backdropName;
+    Color backdrop;
+    // Above zero, the backdrop is drawn through a "Dim" group of this alpha.
+    float dimGroup = 0;
+    Vec2 panelPosition{0, 0};
+    std::string ribbonName;
+    UiRect ribbonRect;
+    UiRect titleRect;
+    float titleSize = 0;
+    Color titleOutline;
+};
+
+FrameLayout LayoutOf(PopupLook look, Vec2 size) {
+    const float top = size.y * 0.5f;
+    switch (look) {
+        case PopupLook::Card:
+            // The backdrop keeps its alpha near 1 (the enter animation sets 0.98) while the dim
+            // group above it decides how much of the game shows through.
+            return FrameLayout{.backdropName = "Background",
+                               .backdrop = UiPalette::Night(),
+                               .dimGroup = 0.74f,
+                               .panelPosition = {0, -20},
+                               .ribbonName = "Ribbon",
+                               .ribbonRect = UiRect::Centre({0, top - 10}, {size.x - 120, 170}),
+                               .titleRect = UiRect::Centre({0, 8}, {size.x - 160, 150}),
+                               .titleSize = 76,
+                               .titleOutline = UiPalette::Ink()};
+        case PopupLook::TitleBar:
+            return FrameLayout{.backdropName = "Dim",
+                               .backdrop = Color{0.04f, 0.06f, 0.14f, 0.7f},
+                               .ribbonName = "TitleBar",
+                               .ribbonRect = UiRect::At({0.5f, 1}, {0, -10}, {size.x - 120, 130}),
+                               .titleRect = UiRect::Fill(),
+                               .titleSize = 68,
+                               .titleOutline = UiPalette::Navy()};
+        case PopupLook::Banner:
+            return FrameLayout{.rootRect = true,
+                               .backdropName = "Background",
+                               .backdrop = Color{0.05f, 0.07f, 0.16f, 0.75f},
+                               .ribbonName = "Ribbon",
+                               .ribbonRect = UiRect::Centre({0, top - 10}, {size.x * 0.78f, 150}),
+                               .titleRect = UiRect::Centre({0, 6}, {size.x * 0.74f, 120}),
+                               .titleSize = 78,
+                               .titleOutline = UiPalette::Ember()};
+    }
+    return {};
+}
+
+// The icon and the caption of a button, on `face` (the button's own object unless raised).
+void AddContent(GameObject& face, const UiRect& rect, const ButtonDef& def) {
+    const bool hasIcon = !def.icon.empty();
+    const bool hasCaption = !def.caption.empty();
+    const float w = rect.size.x;
+    const float h = rect.size.y;
+    switch (def.layout) {
+        case ButtonLayout::Placed:
+            if (hasIcon) {
+                UiFactory::Picture(face, "Icon", UiRect::Centre(def.iconPosition, def.iconSize), {.sprite = def.icon});
+            }
+            if (hasCaption) {
+                UiFactory::Label(
+                    face, "Label",
+                    UiRect{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = def.captionPosition, .size = {0, 0}},
+                    {.text = def.caption, .fontSize = def.fontSize});
+            }
+            return;
+        case ButtonLayout::Scaled: {
+            const float icon = h * kIconShare;
+            if (hasIcon) {
+                const Vec2 at = hasCaption ? Vec2{-w / 2 + h * 0.55f, 0} : Vec2{0, 0};
+                UiFactory::Picture(face, "Icon", UiRect::Centre(at, {icon, icon}), {.sprite = def.icon});
+            }
+            if (hasCaption) {
+                const float shift = hasIcon ? h * 0.3f : 0;
+                UiFactory::Label(face, "Caption", UiRect::Centre({shift, 4}, {w - 2 * shift - 40, h}),
+                                 {.text = def.caption, .fontSize = h * 0.36f, .outlineColor = UiPalette::Navy()});
+            }
+            return;
+        }
+        case ButtonLayout::ScaledShadowed: {
+            const float icon = h * kIconShare;
+            if (hasIcon) {
+                const float x = hasCaption ? -w * 0.5f + icon * 0.5f + 36 : 0;
+                UiFactory::Picture(face, "Icon", UiRect::Centre({x, 4}, {icon, icon}), {.sprite = def.icon});
+            }
+            if (hasCaption) {
+                const float shift = hasIcon ? icon * 0.45f : 0;
+                UiFactory::Label(face, "Caption", UiRect::Centre({shift, 6}, {w - 40 - shift * 2, h * 0.7f}),
+                                 {.text = def.caption, .fontSize = h * 0.42f, .outline = false, .shadow = true});
+            }
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -44,73 +147,69 @@ GameObject& UiFactory::Stretch(GameObject& parent, const std::string& name) {
     return Node(parent, name, UiRect::Fill());
 }
 
-Image& UiFactory::MakeImage(GameObject& parent, const std::string& name, const UiRect& rect, const std::string& sprite,
-                            Color color) {
+Image& UiFactory::Picture(GameObject& parent, const std::string& name, const UiRect& rect, const PictureDef& def) {
     Image& image = Node(parent, name, rect).AddComponent<Image>();
-    image.sprite = sprite;
-    image.color = color;
-    image.preserveAspect = true;
-    // Pictures decorate; only buttons and backdrops take touches.
-    image.raycastTarget = false;
+    image.sprite = def.sprite;
+    image.color = def.color;
+    image.type = def.sliced ? Image::Type::Sliced : Image::Type::Simple;
+    image.preserveAspect = def.keepAspect.value_or(!def.sliced && !def.sprite.empty());
+    image.raycastTarget = def.touches;
     return image;
 }
 
-Image& UiFactory::Panel(GameObject& parent, const std::string& name, const UiRect& rect, const std::string& sprite,
-                        Color color) {
-    Image& image = Node(parent, name, rect).AddComponent<Image>();
-    image.sprite = sprite;
-    image.type = Image::Type::Sliced;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-Image& UiFactory::FillBar(GameObject& parent, const std::string& name, const UiRect& rect, const std::string& sprite) {
-    Image& image = Panel(parent, name, rect, sprite);
-    image.type = Image::Type::Filled;
-    image.fillMethod = Image::FillMethod::Horizontal;
-    image.fillOrigin = 0;
-    image.fillAmount = 0;
-    return image;
-}
-
-UiText& UiFactory::Label(GameObject& parent, const std::string& name, const UiRect& rect, const std::string& text,
-                         float fontSize, Color color, bool outline, UiText::Alignment alignment) {
+UiText& UiFactory::Label(GameObject& parent, const std::string& name, const UiRect& rect, const LabelDef& def) {
     UiText& label = Node(parent, name, rect).AddComponent<UiText>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    label.bold = true;
-    label.outline = outline;
-    label.outlineColor = Palette::Ink();
-    label.alignment = alignment;
+    label.text = def.text;
+    label.fontSize = def.fontSize;
+    label.color = def.color;
+    label.bold = def.bold;
+    label.outline = def.outline;
+    label.outlineColor = def.outlineColor;
+    label.shadow = def.shadow;
+    label.alignment = def.alignment;
     return label;
 }
 
+Image& UiFactory::ProgressBar(GameObject& parent, const std::string& name, const UiRect& rect,
+                              const ProgressBarDef& def) {
+    Image& back = Picture(parent, name, rect, {.sprite = "progress_back", .sliced = true});
+    UiRect inside = UiRect::Fill();
+    if (def.inset > 0) inside.size = {-2 * def.inset, -2 * def.inset};
+    Image& fill = Picture(back.gameObject(), def.fillName, inside, {.sprite = "progress_fill", .sliced = true});
+    fill.type = Image::Type::Filled;
+    fill.fillMethod = Image::FillMethod::Horizontal;
+    fill.fillOrigin = 0;
+    fill.fillAmount = 0;
+    return fill;
+}
+
 Button& UiFactory::MakeButton(GameObject& parent, const std::string& name, const UiRect& rect,
-                              const ButtonStyle& style) {
+                              const ButtonDef& def) {
     GameObject& go = Node(parent, name, rect);
+    if (def.face != ButtonFace::Raised) {
+        Image& face = go.AddComponent<Image>();
+        face.sprite = def.sprite;
+        if (def.face == ButtonFace::Picture) {
+            face.preserveAspect = true;
+        } else {
+            face.type = Image::Type::Sliced;
+        }
+        // The button tints the picture on its own object (Button::Awake finds it).
+        Button& button = go.AddComponent<Button>();
+        AddContent(go, rect, def);
+        return button;
+    }
+
     // The touch rect draws nothing; alpha does not matter to touches.
     Image& hit = go.AddComponent<Image>();
     hit.color = Color::Clear();
-
-    const bool sliced = style.sprite != "button_round";
-    Image& shadow = (sliced ? Panel(go, "Shadow", UiRect::Fill(), style.sprite)
-                            : MakeImage(go, "Shadow", UiRect::Fill(), style.sprite));
-    shadow.color = Color{0, 0, 0, 0.28f};
+    // The round sprite is a disc with no border to slice; its shadow keeps the disc round.
+    const bool sliced = def.sprite != "button_round";
+    Image& shadow = Picture(go, "Shadow", UiRect::Fill(), {.sprite = def.sprite, .color = {0, 0, 0, 0.28f}, .sliced = sliced});
     shadow.gameObject().GetComponent<RectTransform>()->anchoredPosition = {0, -kButtonLift};
-
-    Image& face = sliced ? Panel(go, "Graphic", UiRect::Fill(), style.sprite)
-                         : MakeImage(go, "Graphic", UiRect::Fill(), style.sprite);
-    face.preserveAspect = false;
+    Image& face = Picture(go, "Graphic", UiRect::Fill(), {.sprite = def.sprite, .sliced = sliced, .keepAspect = false});
     GameObject& faceObject = face.gameObject();
-    if (!style.icon.empty())
-        MakeImage(faceObject, "Icon", UiRect::Centre(style.iconPosition, style.iconSize), style.icon);
-    if (!style.label.empty()) {
-        Label(faceObject, "Label",
-              UiRect{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = style.labelPosition, .size = {0, 0}},
-              style.label, style.fontSize);
-    }
+    AddContent(faceObject, rect, def);
 
     Button& button = go.AddComponent<Button>();
     button.targetGraphic = &face;
@@ -121,7 +220,12 @@ Button& UiFactory::MakeButton(GameObject& parent, const std::string& name, const
 }
 
 GameObject* UiFactory::FaceObjectOf(Button& button) {
-    return button.gameObject().FindChild("Graphic");
+    // Through the press effect rather than by name: a screen may rename the face.
+    if (const GButton* press = button.gameObject().GetComponent<GButton>()) {
+        RectTransform* face = press->graphic.Get();
+        return face ? &face->gameObject() : nullptr;
+    }
+    return &button.gameObject();
 }
 
 Image* UiFactory::FaceOf(Button& button) {
@@ -129,51 +233,51 @@ Image* UiFactory::FaceOf(Button& button) {
     return face ? face->GetComponent<Image>() : nullptr;
 }
 
-SwitchParts UiFactory::MakeSwitch(GameObject& parent, const std::string& name, const UiRect& rect,
-                                  const std::string& caption, const std::string& sprite) {
-    SwitchParts parts;
-    parts.button = &MakeButton(parent, name, rect, ButtonStyle{.sprite = "button_round"});
-    GameObject& face = *FaceObjectOf(*parts.button);
-    parts.status = &MakeImage(face, "Status", UiRect::Centre({0, 6}, rect.size * 0.62f), sprite);
-    Label(parts.button->gameObject(), "Caption", UiRect::At({0.5f, 0}, {0, -40}, {rect.size.x + 120, 70}, {0.5f, 1}),
-          caption, 44, Palette::Ink(), false);
-    return parts;
-}
-
-PopupFrame UiFactory::Popup(Scene& scene, const PopupDef& def, int sortingOrder) {
+PopupFrame UiFactory::Popup(Scene& scene, const PopupDef& def) {
+    const FrameLayout look = LayoutOf(def.look, def.panelSize);
     PopupFrame f;
-    GameObject& root = ScreenRoot(scene, def.name, sortingOrder);
+    GameObject& root = ScreenRoot(scene, def.name, def.sortingOrder);
+    if (look.rootRect) root.AddComponent<RectTransform>().Stretch();
     f.root = &root;
     f.group = root.GetComponent<CanvasGroup>();
 
-    // The backdrop keeps its alpha near 1 (the enter animation sets 0.98) while the dim
-    // group above it decides how much of the game shows through.
-    GameObject& dim = Stretch(root, "Dim");
-    dim.AddComponent<CanvasGroup>().alpha = 0.74f;
-    Image& backdrop = dim.GetScene().CreateObject("Background", &dim.transform()).AddComponent<Image>();
-    backdrop.gameObject().AddComponent<RectTransform>().Stretch();
-    backdrop.color = Palette::Night();
-    backdrop.raycastTarget = true;
-    f.background = &backdrop;
+    // The backdrop catches every touch outside the panel, so nothing below reacts.
+    GameObject* backdropParent = &root;
+    if (look.dimGroup > 0) {
+        GameObject& dim = Stretch(root, "Dim");
+        dim.AddComponent<CanvasGroup>().alpha = look.dimGroup;
+        backdropParent = &dim;
+    }
+    f.background = &Picture(*backdropParent, look.backdropName, UiRect::Fill(), {.color = look.backdrop, .touches = true});
 
-    Image& card = Panel(root, "Panel", UiRect::Centre({0, -20}, def.panelSize));
-    // The card swallows touches that miss its buttons, so a tap on it never reaches the
+    // The panel swallows touches that miss its buttons, so a tap on it never reaches the
     // backdrop below (nothing closes on a backdrop tap).
-    card.raycastTarget = true;
-    f.panel = card.gameObject().GetComponent<RectTransform>();
+    Image& panel = Picture(root, def.panelName, UiRect::Centre(look.panelPosition, def.panelSize),
+                           {.sprite = "panel_light", .sliced = true, .touches = true});
+    f.panel = panel.gameObject().GetComponent<RectTransform>();
 
-    const float top = def.panelSize.y * 0.5f;
-    Image& ribbon =
-        Panel(card.gameObject(), "Ribbon", UiRect::Centre({0, top - 10}, {def.panelSize.x - 120, 170}), def.ribbon);
-    f.ribbon = &ribbon;
-    f.title = &Label(ribbon.gameObject(), "Title", UiRect::Centre({0, 8}, {def.panelSize.x - 160, 150}), def.title, 76);
+    f.ribbon = &Picture(panel.gameObject(), look.ribbonName, look.ribbonRect,
+                        {.sprite = def.ribbon, .color = def.ribbonColor, .sliced = true});
+    f.title = &Label(f.ribbon->gameObject(), "Title", look.titleRect,
+                     {.text = def.title, .fontSize = look.titleSize, .outlineColor = look.titleOutline});
 
     if (def.closeButton) {
-        f.close = &MakeButton(card.gameObject(), "ButtonClose",
+        const float top = def.panelSize.y * 0.5f;
+        f.close = &MakeButton(panel.gameObject(), "ButtonClose",
                               UiRect::Centre({def.panelSize.x * 0.5f - 30, top - 30}, {140, 140}),
-                              ButtonStyle{.sprite = "button_red", .icon = "icon_close", .iconSize = {72, 72}});
+                              {.sprite = "button_red",
+                               .face = ButtonFace::Raised,
+                               .icon = "icon_close",
+                               .layout = ButtonLayout::Placed,
+                               .iconSize = {72, 72}});
     }
     return f;
+}
+
+void UiFactory::Attach(GameState& state, const PopupFrame& frame) {
+    state.moveablePanel = frame.panel;
+    state.background = frame.background;
+    state._canvasGroup = frame.group;
 }
 
 }  // namespace pl

@@ -15,13 +15,13 @@
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "platform/headless/RecordingUrlOpener.h"
-#include "screens/ScreenLayout.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "screens/StatePause.h"
 #include "screens/StateRating.h"
 #include "screens/StateSetting.h"
+#include "screens/UiFactory.h"
 #include "services/AppEnvironment.h"
 
 namespace pl::test {
@@ -47,13 +47,13 @@ protected:
     // Builds the screens and starts the manager; a test first writes the profile it needs.
     void Start() {
         home = &StateHome::Create(*scene);
-        game = &ScreenLayout::Root(*scene, "Game", 0).AddComponent<GameState>();
+        game = &UiFactory::ScreenRoot(*scene, "Game", 0).AddComponent<GameState>();
         pause = &StatePause::Create(*scene);
         setting = &StateSetting::Create(*scene);
         rating = &StateRating::Create(*scene);
-        selection = &ScreenLayout::Root(*scene, "StateBoosterSelect", 100).AddComponent<StateBoosterSelection>();
-        GameObject& shieldRoot = ScreenLayout::Root(*scene, "Shield", 1000);
-        auto& shield = ScreenLayout::Rect(shieldRoot, "Catcher", UiPlace::Fill()).AddComponent<TouchCatcher>();
+        selection = &UiFactory::ScreenRoot(*scene, "StateBoosterSelect", 100).AddComponent<StateBoosterSelection>();
+        GameObject& shieldRoot = UiFactory::ScreenRoot(*scene, "Shield", 1000);
+        auto& shield = UiFactory::Stretch(shieldRoot, "Catcher").AddComponent<TouchCatcher>();
 
         StateManager& m = Manager();
         m.states = {home, game};
