@@ -18,13 +18,7 @@ const Color kGold{1, 0.82f, 0.25f, 1};
 
 StateClear& StateClear::Create(Scene& scene) {
     using F = UiFactory;
-    PopupFrame parts = F::Popup(scene, {.name = "Clear",
-                                        .title = "LEVEL CLEAR!",
-                                        .panelSize = {900, 1180},
-                                        .look = PopupLook::Banner,
-                                        .ribbon = "button_orange",
-                                        .ribbonColor = F::Palette::Tangerine(),
-                                        .closeButton = false});
+    PopupFrame parts = F::Popup(scene, PopupDef::EndOfLevel("Clear", "LEVEL CLEAR!", {900, 1180}));
     GameObject& panel = parts.panel->gameObject();
 
     F::Picture(panel, "Rays", UiRect::Centre({0, 300}, {760, 760}),

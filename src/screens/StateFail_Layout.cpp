@@ -13,13 +13,7 @@ namespace pl {
 
 StateFail& StateFail::Create(Scene& scene) {
     using F = UiFactory;
-    PopupFrame parts = F::Popup(scene, {.name = "Fail",
-                                        .title = "LEVEL FAILED",
-                                        .panelSize = {880, 980},
-                                        .look = PopupLook::Banner,
-                                        .ribbon = "button_orange",
-                                        .ribbonColor = Color{0.86f, 0.25f, 0.25f, 1},
-                                        .closeButton = false});
+    PopupFrame parts = F::Popup(scene, PopupDef::EndOfLevel("Fail", "LEVEL FAILED", {880, 980}, Color{0.86f, 0.25f, 0.25f, 1}));
     GameObject& panel = parts.panel->gameObject();
 
     F::Picture(panel, "Glow", UiRect::Centre({0, 170}, {520, 520}),

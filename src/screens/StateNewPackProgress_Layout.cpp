@@ -12,13 +12,7 @@ namespace pl {
 
 StateNewPackProgress& StateNewPackProgress::Create(Scene& scene) {
     using F = UiFactory;
-    PopupFrame parts = F::Popup(scene, {.name = "NewPackProgress",
-                                        .title = "NEW OBJECTS",
-                                        .panelSize = {900, 900},
-                                        .look = PopupLook::Banner,
-                                        .ribbon = "button_orange",
-                                        .ribbonColor = F::Palette::Tangerine(),
-                                        .closeButton = false});
+    PopupFrame parts = F::Popup(scene, PopupDef::EndOfLevel("NewPackProgress", "NEW OBJECTS", {900, 900}));
     GameObject& panel = parts.panel->gameObject();
     auto& state = parts.root->AddComponent<StateNewPackProgress>();
     F::Attach(state, parts);

@@ -20,13 +20,7 @@ constexpr float kPreviewDistance = 7;
 
 StateNewPack& StateNewPack::Create(Scene& scene) {
     using F = UiFactory;
-    PopupFrame parts = F::Popup(scene, {.name = "NewPack",
-                                        .title = "NEW PACK!",
-                                        .panelSize = {940, 1240},
-                                        .look = PopupLook::Banner,
-                                        .ribbon = "button_orange",
-                                        .ribbonColor = F::Palette::Tangerine(),
-                                        .closeButton = false});
+    PopupFrame parts = F::Popup(scene, PopupDef::EndOfLevel("NewPack", "NEW PACK!", {940, 1240}));
     GameObject& panel = parts.panel->gameObject();
     auto& state = parts.root->AddComponent<StateNewPack>();
     F::Attach(state, parts);

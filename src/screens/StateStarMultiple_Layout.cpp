@@ -32,13 +32,7 @@ Color SlotColor(int m) {
 
 StateStarMultiple& StateStarMultiple::Create(Scene& scene) {
     using F = UiFactory;
-    PopupFrame parts = F::Popup(scene, {.name = "StarMultiple",
-                                        .title = "BONUS STARS",
-                                        .panelSize = {940, 1160},
-                                        .look = PopupLook::Banner,
-                                        .ribbon = "button_orange",
-                                        .ribbonColor = F::Palette::Tangerine(),
-                                        .closeButton = false});
+    PopupFrame parts = F::Popup(scene, PopupDef::EndOfLevel("StarMultiple", "BONUS STARS", {940, 1160}));
     GameObject& panel = parts.panel->gameObject();
     auto& state = parts.root->AddComponent<StateStarMultiple>();
     F::Attach(state, parts);

@@ -11,6 +11,7 @@
 // live in the game's shared part, so every part linked alone with its tests has them.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
@@ -154,6 +155,19 @@ struct PopupDef {
     std::string ribbon = "button_blue";
     Color ribbonColor = Color::White();
     bool closeButton = true;
+
+    // The end-of-level pop-ups' frame: a banner in an orange ribbon, tinted, and no close
+    // button, since each of them leads on by its own buttons.
+    static PopupDef EndOfLevel(std::string name, std::string title, Vec2 panelSize,
+                               Color ribbonColor = UiPalette::Tangerine()) {
+        return PopupDef{.name = std::move(name),
+                        .title = std::move(title),
+                        .panelSize = panelSize,
+                        .look = PopupLook::Banner,
+                        .ribbon = "button_orange",
+                        .ribbonColor = ribbonColor,
+                        .closeButton = false};
+    }
 };
 
 // The parts of a pop-up frame.
