@@ -151,8 +151,17 @@ void StateGame::OnPauseClicked() {
 
 void StateGame::CheckAndShowBoosterTut() {
     const int lv = GameData::GetCurrentLevel();
-    if (lv == kFreezeTutorialLevel && !GameData::UsedToUseFreeze()) HighlightBooster(false);
-    if (lv == kHintTutorialLevel && !GameData::UsedToUseHint()) HighlightBooster(true);
+    // The tutorial holds the level until the highlighted booster is used; a booster whose
+    // operation is not wired in refuses every tap, so its tutorial would hold the level for
+    // good. It waits for the operation instead.
+    const auto due = [this](bool hint) {
+        if (hint ? level.onHint : level.onFreeze) return true;
+        scene().GetLog().Warning(std::string("Booster tutorial skipped: no ") + (hint ? "Hint" : "Freeze") +
+                                 " operation is wired in");
+        return false;
+    };
+    if (lv == kFreezeTutorialLevel && !GameData::UsedToUseFreeze() && due(false)) HighlightBooster(false);
+    if (lv == kHintTutorialLevel && !GameData::UsedToUseHint() && due(true)) HighlightBooster(true);
 }
 
 void StateGame::HighlightBooster(bool hint) {

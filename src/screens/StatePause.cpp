@@ -1,5 +1,6 @@
 #include "screens/StatePause.h"
 
+#include "core/ActionExtension.h"
 #include "gameplay/GameManager.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
@@ -9,6 +10,7 @@
 #include "profile/GameData.h"
 #include "screens/RatingCotroller.h"
 #include "screens/StateBoosterSelection.h"
+#include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "services/LeaderboardServiceMgr.h"
 
@@ -33,8 +35,11 @@ void StatePause::OnExit(bool isAnim) {
 void StatePause::OnKeyBack() { OnHomeClicked(); }
 
 void StatePause::OnCloseClicked() {
-    StateManager::I().ExitPopUp();
+    StateManager& manager = StateManager::I();
+    manager.ExitPopUp();
     GameManager::I().OnResume();
+    // The pause button stopped the combo bar's drain; left stopped, a combo would never run out.
+    if (StateGame* game = manager.StateGame.Get()) ActionExtension::Execute(game->level.resumeCombo);
 }
 
 void StatePause::OnHomeClicked() {

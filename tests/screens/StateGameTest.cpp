@@ -190,11 +190,17 @@ TEST_F(StateGameTest, PauseIsRefusedWhileSpawningOrBarred) {
     }
 }
 
-TEST_F(StateGameTest, ThePauseButtonOnScreenOpensThePausePopup) {
+TEST_F(StateGameTest, ThePauseButtonOnScreenOpensThePausePopupAndItsCloseResumesTheCombo) {
     Seconds(1.0f);
     Tap("Game/ButtonPause");
     Seconds(0.5f);
     EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Pause"});
+    EXPECT_EQ(linkCalls, (std::vector<std::string>{"pauseCombo", "checkAndSaveGame"}));
+    linkCalls.clear();
+    Tap("Pause/ButtonClose");
+    Seconds(0.5f);
+    EXPECT_TRUE(OpenPopups().empty());
+    EXPECT_EQ(linkCalls, std::vector<std::string>{"resumeCombo"});
 }
 
 TEST_F(StateGameTest, StarsOfAMatchGoByComboIndex) {
@@ -390,6 +396,21 @@ TEST_F(StateGameTest, BoosterTutorialIsSkippedOnceTheBoosterWasUsed) {
         Game().CheckAndShowBoosterTut();
         EXPECT_FALSE(Level().isTutorialBooster) << level;
         EXPECT_FALSE(Game().BoosterTutCanvasgroup->gameObject().ActiveSelf()) << level;
+    }
+}
+
+TEST_F(StateGameTest, BoosterTutorialWaitsWhileItsBoosterCannotBeUsed) {
+    // The tutorial holds the ball and the clock until the booster is used; a booster with no
+    // operation behind it refuses every tap, so showing its tutorial would end the level.
+    Game().level.onHint = nullptr;
+    Game().level.onFreeze = nullptr;
+    for (const int level : {4, 9}) {
+        SetLevel(level);
+        Level().isTutorialBooster = false;
+        Game().CheckAndShowBoosterTut();
+        EXPECT_FALSE(Level().isTutorialBooster) << level;
+        EXPECT_FALSE(Game().BoosterTutCanvasgroup->gameObject().ActiveSelf()) << level;
+        EXPECT_EQ(store.GetInt(level == 4 ? "usedHint" : "usedFreeze", 0), 0) << "still due once it can be used";
     }
 }
 
