@@ -2,7 +2,6 @@
 
 #include "app/HeadlessWindow.h"
 #include "app/RecordingAudioDevice.h"
-#include "app/RecordingAudioDevice.h"
 #include "app/SdlGlWindowBackend.h"
 #include "platform/DataDirectory.h"
 #include "platform/bullet/BulletPhysicsWorld.h"
@@ -10,8 +9,10 @@
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/HeadlessHapticDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
+#include "platform/headless/RecordingUrlOpener.h"
 #include "platform/sdl/DesktopHapticDevice.h"
 #include "platform/sdl/SdlMixerAudioDevice.h"
+#include "platform/sdl/XdgUrlOpener.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
 
 namespace pl {
@@ -51,6 +52,11 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
     b.audio = std::make_unique<RecordingAudioDevice>(std::move(b.audio));
 
     b.physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log});
+    if (options.headless || !options.script.empty()) {
+        b.urls = std::make_unique<RecordingUrlOpener>();
+    } else {
+        b.urls = std::make_unique<XdgUrlOpener>(log);
+    }
 
     DataDirectory dir(DataDirectoryDef{.option = options.profileDir});
     std::string dirError;

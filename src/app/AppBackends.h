@@ -10,6 +10,9 @@
 //            keeps the names played for the driver
 //   haptics  the desktop device (logs pulses); the recording device with --headless
 //   physics  Bullet, in both: headless runs keep the same physics
+//   links    xdg-open for a window played by hand; a recorder, which opens nothing, for
+//            headless and script-driven runs, so automation never starts a browser or a
+//            mail app on the machine it runs on
 #include <memory>
 #include <string>
 
@@ -19,6 +22,7 @@
 #include "platform/HapticDevice.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/PreferenceStore.h"
+#include "platform/UrlOpener.h"
 #include "platform/Window.h"
 
 namespace pl {
@@ -31,6 +35,7 @@ struct AppBackends {
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<HapticDevice> haptics;
     std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<UrlOpener> urls;
     // Set when start-up cannot go on; the other members are then unusable.
     std::string error;
 };

@@ -7,9 +7,11 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/WallClock.h"
+#include "platform/headless/RecordingUrlOpener.h"
 #include "profile/DateStamp.h"
 #include "profile/GameData.h"
 #include "services/AnalyticsEventLog.h"
+#include "services/AppEnvironment.h"
 
 namespace pl {
 
@@ -27,6 +29,7 @@ void GameDriver::Attach(Driver& driver) {
     driver.AddStateSection("profile", [self] { return self->ProfileSection(); });
     driver.AddStateSection("events", [self] { return self->EventsSection(); });
     driver.AddStateSection("sounds", [self] { return self->SoundsSection(); });
+    driver.AddStateSection("links", [self] { return self->LinksSection(); });
     driver.AddStateSection("log", [self] { return self->LogSection(); });
     driver.AddCommand("tap_kind", [self](const Json& r) { return self->TapKind(r); });
     driver.AddCommand("profile", [self](const Json& r) { return self->SetProfile(r); });
@@ -154,6 +157,15 @@ Json GameDriver::EventsSection() {
                            {"params", e.params.ToJson()}});
     }
     eventsSeen_ = entries.size();
+    return out;
+}
+
+Json GameDriver::LinksSection() {
+    Json out = Json::array();
+    if (auto* recorder = dynamic_cast<RecordingUrlOpener*>(AppEnvironment::I().GetUrlOpener())) {
+        for (const std::string& url : recorder->Opened()) out.push_back(url);
+        recorder->Clear();
+    }
     return out;
 }
 

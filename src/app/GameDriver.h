@@ -11,7 +11,7 @@
 // of the same section, so each dump starts where the last one stopped.
 //
 // Implementation by duty:
-//   GameDriver.cpp        attaching, the profile, the records (events, sounds, log)
+//   GameDriver.cpp        attaching, the profile, the records (events, sounds, links, log)
 //   GameDriver_Play.cpp   screens, the level, the clock, tap_kind, start_level
 #include <memory>
 #include <string>
@@ -49,6 +49,7 @@ public:
     Json ProfileSection() const;
     Json EventsSection();
     Json SoundsSection();
+    Json LinksSection();
     Json LogSection();
 
     // --- Commands --------------------------------------------------------------------

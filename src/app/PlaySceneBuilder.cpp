@@ -30,6 +30,7 @@
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "services/AdsManager.h"
+#include "services/AppEnvironment.h"
 
 namespace pl {
 
@@ -275,6 +276,7 @@ std::vector<const Prefab*> PlaySceneBuilder::OrderButterflies(const std::vector<
 void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     TemplateBuilders::Register(scene.GetResources());
     VibrateManager::I().SetDevice(def.haptics);
+    AppEnvironment::I().Configure(def.environment, def.urls);
     AudioSystem::I().Init();
     AdsManager::I().Init();
 

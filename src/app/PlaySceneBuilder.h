@@ -22,10 +22,12 @@
 #include <vector>
 
 #include "platform/MathTypes.h"
+#include "services/AppEnvironment.h"
 
 namespace pl {
 
 class HapticDevice;
+class UrlOpener;
 class Prefab;
 class Scene;
 
@@ -49,6 +51,12 @@ struct PlaySceneDef {
     std::vector<std::string> tutorialKinds{"heart", "star", "donut"};
     // Borrowed; pulses are dropped without one.
     HapticDevice* haptics = nullptr;
+    // Borrowed; where the store page and the feedback mail go. Without one a link is logged
+    // and dropped.
+    UrlOpener* urls = nullptr;
+    // The build's settings (store host, support address) and what start-up read of the
+    // device, for the rating and the feedback mail.
+    AppEnvironmentDef environment;
 };
 
 class PlaySceneBuilder {

@@ -13,6 +13,7 @@
 #include "app/GameDriver.h"
 #include "app/PlaySceneBuilder.h"
 #include "app/TemplateBuilders.h"
+#include "platform/DeviceInfo.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 
@@ -54,7 +55,14 @@ int main(int argc, char** argv) {
     } else {
         const std::optional<int> level = options.level;
         hooks.buildScene = [level](pl::Scene& scene, pl::AppBackends& backends) {
-            pl::PlaySceneBuilder::Build(scene, pl::PlaySceneDef{.haptics = backends.haptics.get()});
+            pl::AppEnvironmentDef environment;
+            const pl::DeviceInfo device = pl::DeviceInfo::Read();
+            environment.systemLanguage = device.language;
+            environment.deviceModel = device.model;
+            environment.systemVersion = device.system;
+            pl::PlaySceneBuilder::Build(scene, pl::PlaySceneDef{.haptics = backends.haptics.get(),
+                                                                .urls = backends.urls.get(),
+                                                                .environment = environment});
             if (level) pl::PlaySceneBuilder::StartLevel(scene, *level);
         };
         hooks.extendDriver = [](pl::Driver& driver) { pl::GameDriver::Attach(driver); };

@@ -24,7 +24,8 @@ struct AppEnvironmentDef {
     std::string packageId = "com.pebbleloft.game";
     std::string appName = "Pebble Loft";
     std::string appVersion = "0.1";
-    // Filled in from the device at start-up.
+    // Filled in from the device at start-up (DeviceInfo); these are the defaults it keeps
+    // for what it cannot read.
     std::string systemLanguage = "English";
     std::string deviceModel = "Desktop";
     std::string systemVersion = "Linux";
@@ -37,6 +38,7 @@ public:
     // Borrowed: the opener must outlive the scene, like the services in SceneDef.
     void Configure(AppEnvironmentDef def, UrlOpener* opener);
     void SetUrlOpener(UrlOpener* opener) { opener_ = opener; }
+    UrlOpener* GetUrlOpener() const { return opener_; }
     void SetMoveTaskToBack(std::function<void()> hook) { moveTaskToBack_ = std::move(hook); }
     const AppEnvironmentDef& Def() const { return def_; }
     AppEnvironmentDef& MutableDef() { return def_; }
