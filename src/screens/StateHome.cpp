@@ -16,6 +16,7 @@
 #include "platform/UiTweens.h"
 #include "profile/GameData.h"
 #include "screens/StateBoosterSelection.h"
+#include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "services/AppEnvironment.h"
 #include "services/LeaderboardServiceMgr.h"
@@ -28,11 +29,10 @@ namespace pl {
 void StateHome::OnEnter(bool isAnim) {
     TweenService& tweens = scene().Tweens();
     GameManager& game = GameManager::I();
-    // A level left mid-tutorial must not leave the pointing hand over the home screen.
-    if (RectTransform* hand = game.HandTransform.Get()) {
-        tweens.Kill(hand->gameObject().Id());
-        hand->gameObject().SetActive(false);
-    }
+    // A level left mid-tutorial must leave neither its hand over the home screen nor its
+    // texts, whose pending steps would still type and play their sound over it.
+    game.StopAnimHand();
+    if (StateGame* screen = StateManager::I().StateGame.Get()) screen->HideTutorial();
     if (Camera* camera = game.CameraMain.Get()) {
         tweens.RotateLocalEuler(TweenDef{.duration = 0.1f}, camera->transform(), Vec3{0, 0, 0});
     }

@@ -19,6 +19,7 @@
 #include "platform/TweenService.h"
 #include "screens/GameState.h"
 #include "screens/StateBoosterSelection.h"
+#include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 
@@ -241,6 +242,8 @@ void GameManager::Update() {}
 void GameManager::OnPlayClicked() { Count("GameManager::OnPlayClicked"); }
 void GameManager::OnResume() { Count("GameManager::OnResume"); }
 void GameManager::OnGameToHome() { Count("GameManager::OnGameToHome"); }
+void GameManager::StopAnimHand() { Count("GameManager::StopAnimHand"); }
+void StateGame::ResetTutorialPanel() { Count("StateGame::ResetTutorialPanel"); }
 void ClockController::_Reset() { Count("ClockController::_Reset"); }
 
 }  // namespace pl

@@ -34,6 +34,9 @@ void GameManager::StartNewLevel() {
 void GameManager::OnPlayClicked() {
     GameStandIn::Get().calls.push_back("OnPlayClicked");
 }
+void GameManager::StopAnimHand() {
+    GameStandIn::Get().calls.push_back("StopAnimHand");
+}
 
 void ClockController::AddTime(float amount) {
     GameStandIn::Get().calls.push_back("AddTime " + std::to_string(int(amount)));

@@ -459,6 +459,20 @@ TEST_F(StateGameTest, EndingTheTutorialDropsTextsStillDue) {
     EXPECT_FALSE(g.TutorialIntruction->gameObject().ActiveSelf());
 }
 
+TEST_F(StateGameTest, GoingHomeMidTutorialDropsTheHandAndTheTextsStillDue) {
+    Game().PlayTutorialState1();
+    Seconds(1.5f);
+    Game().PlayTutorialState3();  // "Good job!" is due in 0.5 s, the last instruction later
+    Stand().calls.clear();
+    SwitchTo("Home");
+    const size_t soundsBefore = Played().size();
+    Seconds(4);
+    EXPECT_EQ(Stand().Count("StopAnimHand"), 1);
+    EXPECT_FALSE(Game().TutorialIntruction->gameObject().ActiveSelf());
+    EXPECT_TRUE(Game().TutorialText->text.empty());
+    EXPECT_EQ(Played().size(), soundsBefore) << "no tutorial step types or sounds over home";
+}
+
 TEST_F(StateGameTest, TopRightGroupShowsAndHides) {
     Game().HideTopRightFunctionButton();
     EXPECT_FALSE(At("Game/TRButton").ActiveSelf());
