@@ -25,6 +25,7 @@ constexpr float kResizeSeconds = 0.5f;
 void StateGame::ResetTutorialPanel() {
     scene().Tweens().Kill(kTutorialTweenId);
     if (CanvasGroup* panel = TutorialIntruction.Get()) {
+        scene().Tweens().Kill(panel->gameObject().Id());
         panel->alpha = 0;
         panel->gameObject().SetActive(false);
     }
@@ -36,8 +37,7 @@ void StateGame::TypeTutorialText(const std::string& text, float seconds) {
     UiText* label = TutorialText.Get();
     if (!label) return;
     if (!text.empty()) AudioSystem::I().playEffect("Correct", 1);
-    UiTweens::Text(scene().Tweens(), TweenDef{.duration = seconds, .ease = Ease::Linear, .id = kTutorialTweenId},
-                   *label, text);
+    UiTweens::Text(scene().Tweens(), TweenDef{.duration = seconds, .id = kTutorialTweenId}, *label, text);
 }
 
 void StateGame::ResizeTutorialBubble(Vec2 size) {
@@ -61,7 +61,10 @@ void StateGame::PlayTutorialState1() {
     tweens.Kill(kTutorialTweenId);
     panel->gameObject().SetActive(true);
     if (RectTransform* bubble = TutorialDialogBg.Get()) bubble->sizeDelta.x = 0;
-    UiTweens::Fade(tweens, TweenDef{.duration = kResizeSeconds, .id = kTutorialTweenId}, *panel, 1);
+    // The panel's fade-in is not one of the steps: a quick first triple starts the next step
+    // while it runs, and the panel must still come in whole.
+    tweens.Kill(panel->gameObject().Id());
+    UiTweens::Fade(tweens, TweenDef{.duration = kResizeSeconds}, *panel, 1);
     ResizeTutorialBubble(TutorialDialogState1Size);
     tweens.DelayedCall(
         DelayedCallDef{.seconds = 0.2f, .realTime = true, .target = gameObject().Id(), .id = kTutorialTweenId},
@@ -121,6 +124,7 @@ void StateGame::OnEndTutorial() {
     if (!panel) return;
     TweenService& tweens = scene().Tweens();
     tweens.Kill(kTutorialTweenId);
+    tweens.Kill(panel->gameObject().Id());
     UiTweens::Fade(tweens, TweenDef{.duration = 0.3f, .onComplete = [this] { ResetTutorialPanel(); }}, *panel, 0);
 }
 

@@ -75,6 +75,7 @@ TEST_F(StateBoosterSelectionTest, PlaySpendsTheBoostersThatAreOnAndKeepsTheChoic
     EXPECT_TRUE(Shown(Selection().MagnetActivePart));
     EXPECT_FALSE(Shown(Selection().TimeActivePart));
     Seconds(0.3f);
+    Stand().calls.clear();  // what the home screen asked on its way in
     Tap("StateBoosterSelect/ButtonPlay");
     EXPECT_EQ(store.GetInt("magnet", -1), 0);
     EXPECT_EQ(store.GetInt("timeBooster", -1), 2);

@@ -473,6 +473,15 @@ TEST_F(StateGameTest, GoingHomeMidTutorialDropsTheHandAndTheTextsStillDue) {
     EXPECT_EQ(Played().size(), soundsBefore) << "no tutorial step types or sounds over home";
 }
 
+TEST_F(StateGameTest, AQuickFirstTripleStillLetsTheTutorialPanelComeInWhole) {
+    Game().PlayTutorialState1();
+    Seconds(0.2f);  // the panel is still fading in
+    ASSERT_LT(Game().TutorialIntruction->alpha, 1.0f);
+    Game().PlayTutorialState2();
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(Game().TutorialIntruction->alpha, 1.0f);
+}
+
 TEST_F(StateGameTest, TopRightGroupShowsAndHides) {
     Game().HideTopRightFunctionButton();
     EXPECT_FALSE(At("Game/TRButton").ActiveSelf());
