@@ -34,7 +34,7 @@ StateNewPackProgress& StateNewPackProgress::Create(Scene& scene) {
                                    {.sprite = "panel_dark", .sliced = true});
     GameObject& frameGo = frameImage.gameObject();
     auto* frame = frameGo.GetComponent<RectTransform>();
-    GameObject& barGo = F::Stretch(frameGo, "Bar");
+    GameObject& barGo = F::Stretch(frameGo, "ProgressCvg");
     state.ProgressCvg = barGo.AddComponent<CanvasGroup>();
     state.ProgressImage = F::ProgressBar(barGo, "ProgressImageBack", UiRect::Centre({0, 0}, {660, 90}),
                                          {.fillName = "ProgressImage", .inset = 8});

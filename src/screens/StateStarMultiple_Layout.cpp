@@ -40,7 +40,7 @@ StateStarMultiple& StateStarMultiple::Create(Scene& scene) {
     F::Picture(panel, "Rays", UiRect::Centre({0, 260}, {720, 720}),
                {.sprite = "rays", .color = Color{1, 0.9f, 0.5f, 0.6f}, .keepAspect = false});
     Image& star =
-        F::Picture(panel, "StarIcon", UiRect::Centre({-110, 260}, {220, 220}), {.sprite = "icon_star", .color = kGold});
+        F::Picture(panel, "StarTargetl", UiRect::Centre({-110, 260}, {220, 220}), {.sprite = "icon_star", .color = kGold});
     state.StarTargetl = star.gameObject().GetComponent<RectTransform>();
     state.TextStarQuanlity =
         F::Label(panel, "TextStarQuanlity", UiRect::Centre({120, 255}, {300, 160}),
