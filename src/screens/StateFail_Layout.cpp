@@ -21,7 +21,7 @@ StateFail& StateFail::Create(Scene& scene) {
     F::Picture(panel, "Star", UiRect::Centre({0, 170}, {300, 300}),
                {.sprite = "icon_star", .color = Color{0.55f, 0.55f, 0.6f, 1}});
     F::Label(panel, "Message", UiRect::Centre({0, -70}, {760, 160}),
-             {.text = "Out of moves!\nGive it another go?",
+             {.text = "So close!\nGive it another go?",
               .fontSize = 52,
               .color = Color{0.30f, 0.24f, 0.38f, 1},
               .bold = false,

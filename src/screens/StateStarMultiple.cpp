@@ -169,6 +169,8 @@ Routine StateStarMultiple::AfterMultiple(int m) {
         rect->sizeDelta = {90, 90};
         rect->anchoredPosition = {0, -200};
         const Vec2 offset{float(rng.Range(-150, 150)), float(rng.Range(-150, 150))};
+        // The flights run in real time like the routine's waits: the count-up and the close
+        // follow them by the clock, whatever the time scale is when the video hands back.
         UiTweens::AnchoredPosition(tweens, TweenDef{.duration = 0.3f, .realTime = true, .relative = true}, *rect, offset);
         if (!target) continue;
         Ref<GameObject> starRef(star);

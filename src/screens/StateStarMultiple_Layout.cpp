@@ -77,7 +77,7 @@ StateStarMultiple& StateStarMultiple::Create(Scene& scene) {
     state.TextMultiple = F::Label(state.ButtonMultiple->gameObject(), "TextMultiple", UiRect::Centre({50, 6}, {460, 120}),
                                   {.text = "CLAIM x2", .fontSize = 70, .outline = false, .shadow = true});
     state.ButtonClaim = F::MakeButton(panel, "ButtonClaim", UiRect::Centre({0, -420}, {440, 130}),
-                                      {.sprite = "button_blue", .caption = "NO, THANKS", .layout = ButtonLayout::ScaledShadowed});
+                                      {.sprite = "button_blue", .caption = "COLLECT", .layout = ButtonLayout::ScaledShadowed});
     state.ButtonMultiple->onClick.Subscribe(state, [&state] { state.OnMultipleClaimClicked(); });
     state.ButtonClaim->onClick.Subscribe(state, [&state] { state.OnClaimClicked(); });
 
