@@ -12,8 +12,8 @@
 #include "platform/UiTweens.h"
 #include "presentation/AudioSystem.h"
 #include "profile/GameData.h"
-#include "profile/TimeFromEventHelper.h"
 #include "screens/NewPackController.h"
+#include "screens/RatingCotroller.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateManager.h"
 
@@ -106,9 +106,8 @@ void StateClear::OnNextClicked() {
         next->interactable = false;
     }
     StateManager& manager = StateManager::I();
-    const bool ratingMoment = GameManager::I().currentLevel == 1 || count == 2;
-    if (ratingMoment && !GameData::GetFlag("rate") && TimeFromEventHelper::MeetConditionToExecuteNextEvent(RATING_KEY)) {
-        TimeFromEventHelper::OnEventExecute(RATING_KEY);
+    if (RatingCotroller::IsRatingOfferDue(GameManager::I().currentLevel, count)) {
+        RatingCotroller::OnRatingOffered();
         manager.ExitPopUp();
         manager.LoadPopup("Rating");
         return;

@@ -21,8 +21,6 @@ class UiText;
 
 class StateClear : public GameState {
 public:
-    static constexpr const char* RATING_KEY = "RateShow";
-
     // Openings since the scene (the app) started; the rating offer looks for the second.
     int count = 0;
     Ref<Button> ButtonNext;

@@ -5,6 +5,7 @@
 #include "platform/Image.h"
 #include "platform/UiText.h"
 #include "profile/TimeFromEventHelper.h"
+#include "screens/RatingCotroller.h"
 #include "endlevel/EndLevelFixture.h"
 
 using namespace pl;
@@ -80,7 +81,7 @@ TEST_F(StateClearTest, NextAfterLevelOneOffersTheRatingOncePerDay) {
     manager->LoadPopup("Clear");
     clear->OnNextClicked();
     EXPECT_EQ(Top(), "Rating");
-    EXPECT_TRUE(TimeFromEventHelper::GetDateTimeExecuteEvent(StateClear::RATING_KEY).has_value());
+    EXPECT_TRUE(TimeFromEventHelper::GetDateTimeExecuteEvent(RatingCotroller::RATING_KEY).has_value());
     EXPECT_EQ(Logged("StartLevel"), 0);
 
     // The second "Clear" of the run, the same day: no second offer, the level starts.
