@@ -1,7 +1,10 @@
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "app/GameDriver.h"
 #include "app/PlaySceneBuilder.h"
 #include "app/TemplateBuilders.h"
+#include "services/AppEnvironment.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -28,6 +32,30 @@ std::string DefaultAssetRoot(const char* argv0) {
     const std::filesystem::path candidate = base / ".." / "assets";
     if (std::filesystem::is_directory(candidate / "templates", ec)) return candidate.lexically_normal().string();
     return {};
+}
+
+// The store host and the support address are settings: a build for another store or
+// another support desk sets them in the environment. Both end up inside links, so a value
+// that is not a plain host name or address is refused and the default kept.
+void ReadLinkSettings(pl::AppEnvironmentDef& environment) {
+    const auto plain = [](std::string_view value, std::string_view extra) {
+        if (value.empty() || value.size() > 200) return false;
+        for (const unsigned char c : value) {
+            if (!std::isalnum(c) && c != '.' && c != '-' && extra.find(char(c)) == std::string_view::npos) return false;
+        }
+        return true;
+    };
+    const auto read = [&](const char* variable, std::string& into, std::string_view extra) {
+        const char* value = std::getenv(variable);
+        if (!value) return;
+        if (plain(value, extra)) {
+            into = value;
+        } else {
+            std::cerr << "pebble-loft: " << variable << " is not a plain value; keeping " << into << "\n";
+        }
+    };
+    read("PEBBLE_LOFT_STORE_HOST", environment.storeHost, "");
+    read("PEBBLE_LOFT_SUPPORT_EMAIL", environment.supportEmail, "@_+");
 }
 
 }  // namespace
@@ -56,6 +84,7 @@ int main(int argc, char** argv) {
         const std::optional<int> level = options.level;
         hooks.buildScene = [level](pl::Scene& scene, pl::AppBackends& backends) {
             pl::AppEnvironmentDef environment;
+            ReadLinkSettings(environment);
             const pl::DeviceInfo device = pl::DeviceInfo::Read();
             environment.systemLanguage = device.language;
             environment.deviceModel = device.model;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <sstream>
 
@@ -157,28 +158,48 @@ TEST(App, TheProgramRunsAScriptFromAPipe) {
 }
 
 // The settings' links reach the system's URL handler; a script-driven run records them
-// instead of starting a browser or a mail app.
+// instead of starting a browser or a mail app. The store host and the support address are
+// settings of the environment; values that would change what the link is are refused.
 TEST(App, TheSettingsLinksAreHandedOnAndRecordedInAScriptedRun) {
+    const struct {
+        const char* environment;
+        const char* store;
+        const char* mail;
+    } cases[] = {
+        {"", "https://play.google.com/store/apps/details?id=com.pebbleloft.game",
+         "mailto:support@pebbleloft.invalid?subject=Pebble%20Loft%20-%20Feedback&body="},
+        {"PEBBLE_LOFT_STORE_HOST=store.example.org PEBBLE_LOFT_SUPPORT_EMAIL=help@example.org ",
+         "https://store.example.org/store/apps/details?id=com.pebbleloft.game",
+         "mailto:help@example.org?subject=Pebble%20Loft%20-%20Feedback&body="},
+        {"PEBBLE_LOFT_STORE_HOST=evil.example/x? PEBBLE_LOFT_SUPPORT_EMAIL='a@b.c?cc=x@y.z' ",
+         "https://play.google.com/store/apps/details?id=com.pebbleloft.game",
+         "mailto:support@pebbleloft.invalid?subject=Pebble%20Loft%20-%20Feedback&body="},
+    };
     const std::string script =
         R"({"do":"seconds","s":1}\n{"do":"click","path":"Home/ButtonSetting"}\n{"do":"seconds","s":1}\n)"
         R"({"do":"click","path":"Setting/ButtonRating"}\n{"do":"click","path":"Setting/ButtonMailUs"}\n)"
         R"({"do":"state","sections":["links"]}\n)";
-    const std::string profile = ::testing::TempDir() + "/pl_links_profile";
-    const std::string command = "printf '" + script + "' | " + PL_GAME_EXE + " --headless --script - --assets " +
-                                PL_ASSET_DIR + " --profile-dir " + profile + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    EXPECT_EQ(pclose(pipe), 0);
-    const Json answer = Json::parse(out.substr(out.rfind("\n", out.size() - 2) + 1));
-    ASSERT_TRUE(answer.value("ok", false)) << out;
-    const Json links = answer["state"]["links"];
-    ASSERT_EQ(links.size(), 2u) << out;
-    EXPECT_EQ(links[0], "https://play.google.com/store/apps/details?id=com.pebbleloft.game");
-    const std::string mail = links[1].get<std::string>();
-    EXPECT_EQ(mail.rfind("mailto:support@pebbleloft.invalid?subject=Pebble%20Loft%20-%20Feedback&body=", 0), 0u) << mail;
-    // The device lines are the machine's, not placeholders: this one runs Linux.
-    EXPECT_NE(mail.find("System%20version%3A%20Linux%20"), std::string::npos) << mail;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const std::string profile = ::testing::TempDir() + "/pl_links_profile";
+        std::filesystem::remove_all(profile);
+        const std::string command = "printf '" + script + "' | " + c.environment + PL_GAME_EXE +
+                                    " --headless --script - --assets " + PL_ASSET_DIR + " --profile-dir " + profile +
+                                    " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        EXPECT_EQ(pclose(pipe), 0);
+        const Json answer = Json::parse(out.substr(out.rfind("\n", out.size() - 2) + 1));
+        ASSERT_TRUE(answer.value("ok", false)) << out;
+        const Json links = answer["state"]["links"];
+        ASSERT_EQ(links.size(), 2u) << out;
+        EXPECT_EQ(links[0], c.store);
+        const std::string mail = links[1].get<std::string>();
+        EXPECT_EQ(mail.rfind(c.mail, 0), 0u) << mail;
+        // The device lines are the machine's, not placeholders: this one runs Linux.
+        EXPECT_NE(mail.find("System%20version%3A%20Linux%20"), std::string::npos) << mail;
+    }
 }
