@@ -243,6 +243,12 @@ void GameManager::OnPlayClicked() { Count("GameManager::OnPlayClicked"); }
 void GameManager::OnResume() { Count("GameManager::OnResume"); }
 void GameManager::OnGameToHome() { Count("GameManager::OnGameToHome"); }
 void GameManager::StopAnimHand() { Count("GameManager::StopAnimHand"); }
+// The game screen is not part of this binary: its lifecycle is the base one, and only what
+// home and pause call of it is counted.
+void StateGame::OnEnter(bool isAnim) { GameState::OnEnter(isAnim); }
+void StateGame::OnExit(bool isAnim) { GameState::OnExit(isAnim); }
+void StateGame::OnKeyBack() {}
+void StateGame::Awake() {}
 void StateGame::ResetTutorialPanel() { Count("StateGame::ResetTutorialPanel"); }
 void ClockController::_Reset() { Count("ClockController::_Reset"); }
 
