@@ -65,17 +65,13 @@ StateStarMultiple& StateStarMultiple::Create(Scene& scene) {
     needle.transform().SetLocalEulerAngles({0, 0, -90});
     state.Indicator = needle.gameObject().GetComponent<RectTransform>();
 
-    const Vec2 multipleSize{640, 180};
-    state.ButtonMultiple = F::MakeButton(panel, "ButtonMultiple", UiRect::Centre({0, -220}, multipleSize),
-                                         {.sprite = "button_grey", .icon = "icon_video", .layout = ButtonLayout::ScaledShadowed});
-    // The caption is a field of its own, so the button is made without one; its video icon
-    // then sits at the left end instead of under the caption.
-    if (GameObject* icon = state.ButtonMultiple->gameObject().FindChild("Icon")) {
-        const float iconHalf = multipleSize.y * 0.31f;  // MakeButton's icon is 0.62 of the height
-        icon->GetComponent<RectTransform>()->anchoredPosition.x = -multipleSize.x * 0.5f + iconHalf + 36;
-    }
-    state.TextMultiple = F::Label(state.ButtonMultiple->gameObject(), "TextMultiple", UiRect::Centre({50, 6}, {460, 120}),
-                                  {.text = "CLAIM x2", .fontSize = 70, .outline = false, .shadow = true});
+    state.ButtonMultiple = F::MakeButton(panel, "ButtonMultiple", UiRect::Centre({0, -220}, {640, 180}),
+                                         {.sprite = "button_grey",
+                                          .icon = "icon_video",
+                                          .caption = "CLAIM x2",
+                                          .captionName = "TextMultiple",
+                                          .layout = ButtonLayout::ScaledShadowed});
+    state.TextMultiple = state.ButtonMultiple->gameObject().FindChild("TextMultiple")->GetComponent<UiText>();
     state.ButtonClaim = F::MakeButton(panel, "ButtonClaim", UiRect::Centre({0, -420}, {440, 130}),
                                       {.sprite = "button_blue", .caption = "COLLECT", .layout = ButtonLayout::ScaledShadowed});
     state.ButtonMultiple->onClick.Subscribe(state, [&state] { state.OnMultipleClaimClicked(); });

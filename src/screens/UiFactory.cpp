@@ -87,6 +87,9 @@ void AddContent(GameObject& face, const UiRect& rect, const ButtonDef& def) {
     const bool hasCaption = !def.caption.empty();
     const float w = rect.size.x;
     const float h = rect.size.y;
+    const auto captionName = [&def](const char* layoutName) {
+        return def.captionName.empty() ? std::string(layoutName) : def.captionName;
+    };
     switch (def.layout) {
         case ButtonLayout::Placed:
             if (hasIcon) {
@@ -94,7 +97,7 @@ void AddContent(GameObject& face, const UiRect& rect, const ButtonDef& def) {
             }
             if (hasCaption) {
                 UiFactory::Label(
-                    face, "Label",
+                    face, captionName("Label"),
                     UiRect{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = def.captionPosition, .size = {0, 0}},
                     {.text = def.caption, .fontSize = def.fontSize});
             }
@@ -107,7 +110,7 @@ void AddContent(GameObject& face, const UiRect& rect, const ButtonDef& def) {
             }
             if (hasCaption) {
                 const float shift = hasIcon ? h * 0.3f : 0;
-                UiFactory::Label(face, "Caption", UiRect::Centre({shift, 4}, {w - 2 * shift - 40, h}),
+                UiFactory::Label(face, captionName("Caption"), UiRect::Centre({shift, 4}, {w - 2 * shift - 40, h}),
                                  {.text = def.caption, .fontSize = h * 0.36f, .outlineColor = UiPalette::Navy()});
             }
             return;
@@ -120,7 +123,7 @@ void AddContent(GameObject& face, const UiRect& rect, const ButtonDef& def) {
             }
             if (hasCaption) {
                 const float shift = hasIcon ? icon * 0.45f : 0;
-                UiFactory::Label(face, "Caption", UiRect::Centre({shift, 6}, {w - 40 - shift * 2, h * 0.7f}),
+                UiFactory::Label(face, captionName("Caption"), UiRect::Centre({shift, 6}, {w - 40 - shift * 2, h * 0.7f}),
                                  {.text = def.caption, .fontSize = h * 0.42f, .outline = false, .shadow = true});
             }
             return;

@@ -33,7 +33,6 @@ struct UiPalette {
     static Color Ember() { return {0.55f, 0.22f, 0.05f, 1}; }
     static Color Tangerine() { return {0.98f, 0.55f, 0.20f, 1}; }
     static Color Gold() { return {1.00f, 0.84f, 0.30f, 1}; }
-    static Color Sky() { return {0.55f, 0.80f, 1.00f, 1}; }
     static Color Night() { return {0.06f, 0.05f, 0.16f, 1}; }
     static Color Ice() { return {0.60f, 0.88f, 1.00f, 1}; }
 };
@@ -122,6 +121,9 @@ struct ButtonDef {
     ButtonFace face = ButtonFace::Flat;
     std::string icon;
     std::string caption;
+    // The caption's object; empty: the layout's own name ("Caption", or "Label" when placed).
+    // A screen that keeps the caption as a field names it after the field.
+    std::string captionName;
     ButtonLayout layout = ButtonLayout::Scaled;
     // For ButtonLayout::Placed.
     Vec2 iconSize{110, 110};

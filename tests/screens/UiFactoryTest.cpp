@@ -116,6 +116,7 @@ struct ContentCase {
     const char* captionName;
     float iconX;  // sign only: left of the middle, or in it
     bool shadowed;
+    const char* askedName = "";  // ButtonDef::captionName
 };
 
 TEST_F(UiFactoryTest, IconAndCaptionSitWhereTheLayoutPutsThem) {
@@ -126,6 +127,9 @@ TEST_F(UiFactoryTest, IconAndCaptionSitWhereTheLayoutPutsThem) {
         {ButtonLayout::ScaledShadowed, true, true, "Caption", -1, true},
         {ButtonLayout::ScaledShadowed, true, false, "", 0, true},
         {ButtonLayout::Placed, true, true, "Label", -1, false},
+        // A caption kept as a screen's field is named after the field.
+        {ButtonLayout::ScaledShadowed, true, true, "TextMultiple", -1, true, "TextMultiple"},
+        {ButtonLayout::Placed, false, true, "TextMultiple", 0, false, "TextMultiple"},
     };
     GameObject& canvas = Canvas();
     int n = 0;
@@ -133,6 +137,7 @@ TEST_F(UiFactoryTest, IconAndCaptionSitWhereTheLayoutPutsThem) {
         const std::string name = "Button" + std::to_string(n++);
         ButtonDef def{.icon = c.icon ? "icon_star" : "",
                       .caption = c.caption ? "GO" : "",
+                      .captionName = c.askedName,
                       .layout = c.layout,
                       .iconPosition = {c.caption ? -150.0f : 0, 0}};
         Button& button = UiFactory::MakeButton(canvas, name, UiRect::Centre({0, 0}, {600, 170}), def);
