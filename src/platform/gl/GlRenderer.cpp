@@ -110,7 +110,11 @@ void GlRenderer::Render(Scene& scene) {
     RenderFrame(scene, main);
 }
 
-void GlRenderer::Render(Scene& scene, const Camera& camera) { RenderFrame(scene, &camera); }
+void GlRenderer::Render(Scene& scene, const Camera& camera) {
+    cameras_.clear();
+    scene.FindComponents(cameras_);
+    RenderFrame(scene, &camera);
+}
 
 void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
     stats_ = {};
@@ -184,8 +188,7 @@ bool GlRenderer::SetViewport(const Camera& camera) {
 }
 
 void GlRenderer::DrawViewsOverUi(Scene& scene) {
-    cameras_.clear();
-    scene.FindComponents(cameras_);
+    // The cameras Render gathered for this frame; ClearQueues forgets them with the frame.
     for (const Camera* c : cameras_) {
         if (!c->overUi || !c->IsActiveAndEnabled()) continue;
         if (!SetViewport(*c)) continue;
@@ -195,7 +198,6 @@ void GlRenderer::DrawViewsOverUi(Scene& scene) {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, target_.Width(), target_.Height());
     }
-    cameras_.clear();
 }
 
 void GlRenderer::Finish() { glFinish(); }
@@ -206,6 +208,7 @@ void GlRenderer::ClearQueues() {
     overlay_.vertices.clear();
     overlay_.cmds.clear();
     billboards_.clear();
+    cameras_.clear();
 }
 
 bool GlRenderer::ReadPixels(Bitmap& out) { return target_.Read(out); }
