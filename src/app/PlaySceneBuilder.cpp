@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "app/TemplateBuilders.h"
 #include "gameplay/ClockController.h"
@@ -31,10 +32,16 @@
 #include "screens/StateManager.h"
 #include "services/AdsManager.h"
 #include "services/AppEnvironment.h"
+#include "services/HttpRemoteConfigService.h"
+#include "services/RemoteConfigMgr.h"
 
 namespace pl {
 
 namespace {
+
+std::string DataFile(const std::string& dir, const char* name) {
+    return dir.empty() ? std::string() : (std::filesystem::path(dir) / name).string();
+}
 
 // Seven slots one unit apart, centred, as the tray mesh has them.
 constexpr float kSlotSpacing = 1.0f;
@@ -279,6 +286,13 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     AppEnvironment::I().Configure(def.environment, def.urls);
     AudioSystem::I().Init();
     AdsManager::I().Init();
+    // The one fetch of the run starts before anything waits for it.
+    RemoteConfigMgr::I().StartFetch(std::make_unique<HttpRemoteConfigService>(HttpRemoteConfigServiceDef{
+        .url = def.remoteConfigUrl,
+        .http = def.http,
+        .mainThread = scene.MainThread(),
+        .cacheFile = DataFile(def.dataDir, HttpRemoteConfigService::kCacheFileName),
+        .log = &scene.GetLog()}));
 
     GameManager& gm = GameManager::I();
     Camera& camera = BuildCamera(scene, def);

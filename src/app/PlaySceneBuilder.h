@@ -27,6 +27,7 @@
 namespace pl {
 
 class HapticDevice;
+class HttpClient;
 class UrlOpener;
 class Prefab;
 class Scene;
@@ -57,6 +58,12 @@ struct PlaySceneDef {
     // The build's settings (store host, support address) and what start-up read of the
     // device, for the rating and the feedback mail.
     AppEnvironmentDef environment;
+    // Borrowed; the outside services' transport. Null: every service acts as unconfigured.
+    HttpClient* http = nullptr;
+    // The profile's folder: the remote settings cache lives there. Empty: no cache.
+    std::string dataDir;
+    // Settings of the build (environment at start-up); empty: no such server.
+    std::string remoteConfigUrl;
 };
 
 class PlaySceneBuilder {
