@@ -31,6 +31,7 @@
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "services/AdsManager.h"
+#include "services/AnonymousAuth.h"
 #include "services/AppEnvironment.h"
 #include "services/HttpRemoteConfigService.h"
 #include "services/RemoteConfigMgr.h"
@@ -293,6 +294,8 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
         .mainThread = scene.MainThread(),
         .cacheFile = DataFile(def.dataDir, HttpRemoteConfigService::kCacheFileName),
         .log = &scene.GetLog()}));
+    // Before the screens: home's first entry can then already see the account.
+    scene.CreateObject("AnonymousAuth").AddComponent<AnonymousAuth>(AnonymousAuthDef{.signIn = def.signIn});
 
     GameManager& gm = GameManager::I();
     Camera& camera = BuildCamera(scene, def);

@@ -18,6 +18,7 @@
 //
 //   PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = device});
 //   PlaySceneBuilder::StartLevel(scene, 3);   // --level 3
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 
 namespace pl {
 
+class AnonymousSignIn;
 class HapticDevice;
 class HttpClient;
 class UrlOpener;
@@ -64,6 +66,8 @@ struct PlaySceneDef {
     std::string dataDir;
     // Settings of the build (environment at start-up); empty: no such server.
     std::string remoteConfigUrl;
+    // The anonymous account's sign-in; null: the local one, kept in the scene's profile.
+    std::shared_ptr<AnonymousSignIn> signIn;
 };
 
 class PlaySceneBuilder {
