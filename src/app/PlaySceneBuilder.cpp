@@ -296,6 +296,11 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
         .log = &scene.GetLog()}));
     // Before the screens: home's first entry can then already see the account.
     scene.CreateObject("AnonymousAuth").AddComponent<AnonymousAuth>(AnonymousAuthDef{.signIn = def.signIn});
+    // After the account, whose identifier is the analytics user id; before anything tracks.
+    TrackingManagerDef analytics = def.analytics;
+    analytics.http = def.http;
+    analytics.dataDir = def.dataDir;
+    scene.CreateObject("TrackingManager").AddComponent<TrackingManager>(std::move(analytics));
 
     GameManager& gm = GameManager::I();
     Camera& camera = BuildCamera(scene, def);
