@@ -7,12 +7,15 @@
 #include <fstream>
 #include <map>
 
+#include "gameplay/Butterfly.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/CollectableBuilder.h"
 #include "gameplay/ComboBar.h"
 #include "gameplay/DragableObject.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ObjectHolder.h"
+#include "gameplay/PathManager.h"
+#include "platform/BezierPath.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -306,9 +309,14 @@ void LevelFixture::BuildScene() {
     screens->StateHome = &UiChild(homeCanvas, "Home").gameObject().AddComponent<StateHome>();
 
     for (int i = 0; i < 3; ++i) {
-        flights.push_back(&resources.AddPrefab(
-            {.name = "Flight" + std::to_string(i), .build = [](GameObject&, const Prefab&) {}}));
+        flights.push_back(&resources.AddPrefab({.name = "Flight" + std::to_string(i),
+                                                .build = [](GameObject& o, const Prefab&) { o.AddComponent<Butterfly>(); }}));
     }
+    // One way out for them: straight up.
+    GameObject& flightPath = s.CreateObject("FlightPath");
+    PathManager::In(s).pathTopsLeft = {
+        &flightPath.AddComponent<BezierPath>(std::vector<BezierAnchor>{{.position = {0, 0, 0}}, {.position = {0, 10, 0}}})};
+    PathManager::In(s).HideList(PathManager::In(s).pathTopsLeft);
 
     // The controller last: its creation step loads the sounds and starts the services.
     GameObject& gmObject = s.CreateObject("GameManager");
