@@ -9,7 +9,7 @@
 #include "platform/Scene.h"
 #include "platform/UiText.h"
 #include "screens/StateHome.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 

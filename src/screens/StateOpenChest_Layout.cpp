@@ -3,7 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "screens/StateOpenChest.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -26,7 +26,7 @@ StateOpenChest& StateOpenChest::BuildLayout(Scene& scene, int sortingOrder) {
         {.face = ButtonFace::Raised, .caption = "OK", .layout = ButtonLayout::Placed, .fontSize = 70});
 
     StateOpenChest& popup = f.root->AddComponent<StateOpenChest>();
-    UiFactory::Attach(popup, f);
+    popup.Attach(f);
     popup.ChestImage = chest;
     popup.Title = f.title;
     f.close->onClick.Subscribe(popup, [&popup] { popup.OnCloseClicked(); });
