@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "app/TemplateBuilders.h"
 #include "gameplay/ClockController.h"
@@ -30,11 +31,18 @@
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "services/AdsManager.h"
+#include "services/AnonymousAuth.h"
 #include "services/AppEnvironment.h"
+#include "services/HttpRemoteConfigService.h"
+#include "services/RemoteConfigMgr.h"
 
 namespace pl {
 
 namespace {
+
+std::string DataFile(const std::string& dir, const char* name) {
+    return dir.empty() ? std::string() : (std::filesystem::path(dir) / name).string();
+}
 
 // Seven slots one unit apart, centred, as the tray mesh has them.
 constexpr float kSlotSpacing = 1.0f;
@@ -281,6 +289,15 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     AppEnvironment::I().Configure(def.environment, def.urls);
     AudioSystem::I().Init();
     AdsManager::I().Init();
+    // The one fetch of the run starts before anything waits for it.
+    RemoteConfigMgr::I().StartFetch(std::make_unique<HttpRemoteConfigService>(HttpRemoteConfigServiceDef{
+        .url = def.remoteConfigUrl,
+        .http = def.http,
+        .mainThread = scene.MainThread(),
+        .cacheFile = DataFile(def.dataDir, HttpRemoteConfigService::kCacheFileName),
+        .log = &scene.GetLog()}));
+    // Before the screens: home's first entry can then already see the account.
+    scene.CreateObject("AnonymousAuth").AddComponent<AnonymousAuth>(AnonymousAuthDef{.signIn = def.signIn});
 
     GameManager& gm = GameManager::I();
     Camera& camera = BuildCamera(scene, def);

@@ -18,6 +18,7 @@
 //
 //   PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = device});
 //   PlaySceneBuilder::StartLevel(scene, 3);   // --level 3
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@
 
 namespace pl {
 
+class AnonymousSignIn;
 class HapticDevice;
+class HttpClient;
 class UrlOpener;
 class Prefab;
 class Scene;
@@ -57,6 +60,14 @@ struct PlaySceneDef {
     // The build's settings (store host, support address) and what start-up read of the
     // device, for the rating and the feedback mail.
     AppEnvironmentDef environment;
+    // Borrowed; the outside services' transport. Null: every service acts as unconfigured.
+    HttpClient* http = nullptr;
+    // The profile's folder: the remote settings cache lives there. Empty: no cache.
+    std::string dataDir;
+    // Settings of the build (environment at start-up); empty: no such server.
+    std::string remoteConfigUrl;
+    // The anonymous account's sign-in; null: the local one, kept in the scene's profile.
+    std::shared_ptr<AnonymousSignIn> signIn;
 };
 
 class PlaySceneBuilder {

@@ -18,6 +18,7 @@
 #include "app/TemplateBuilders.h"
 #include "services/AppEnvironment.h"
 #include "platform/DeviceInfo.h"
+#include "platform/HttpClient.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 
@@ -58,6 +59,18 @@ void ReadLinkSettings(pl::AppEnvironmentDef& environment) {
     read("PEBBLE_LOFT_SUPPORT_EMAIL", environment.supportEmail, "@_+");
 }
 
+// The outside services' addresses are settings of the build, given in the environment;
+// without one, that service is simply not there. Only http(s) addresses are taken.
+std::string ReadServiceUrl(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) return {};
+    if (!pl::HttpClient::IsHttpUrl(value)) {
+        std::cerr << "pebble-loft: " << variable << " is not an http(s) address; that service stays off\n";
+        return {};
+    }
+    return value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,9 +102,13 @@ int main(int argc, char** argv) {
             environment.systemLanguage = device.language;
             environment.deviceModel = device.model;
             environment.systemVersion = device.system;
-            pl::PlaySceneBuilder::Build(scene, pl::PlaySceneDef{.haptics = backends.haptics.get(),
-                                                                .urls = backends.urls.get(),
-                                                                .environment = environment});
+            pl::PlaySceneBuilder::Build(scene,
+                                        pl::PlaySceneDef{.haptics = backends.haptics.get(),
+                                                         .urls = backends.urls.get(),
+                                                         .environment = environment,
+                                                         .http = backends.http.get(),
+                                                         .dataDir = backends.dataDir,
+                                                         .remoteConfigUrl = ReadServiceUrl("PEBBLE_LOFT_REMOTE_CONFIG_URL")});
             if (level) pl::PlaySceneBuilder::StartLevel(scene, *level);
         };
         hooks.extendDriver = [](pl::Driver& driver) { pl::GameDriver::Attach(driver); };
