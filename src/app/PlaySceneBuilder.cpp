@@ -86,7 +86,7 @@ void BuildBall(Scene& scene, GameManager& gm, const PlaySceneDef& def) {
 
 // ---- tray -----------------------------------------------------------------------------
 
-void BuildTray(Scene& scene, GameManager& gm, const Camera& camera, const PlaySceneDef& def) {
+GameObject& BuildTray(Scene& scene, GameManager& gm, const Camera& camera, const PlaySceneDef& def) {
     GameObject& tray = scene.CreateObject("Tray");
     tray.transform().SetPosition(camera.ViewportToWorldPoint(Vec3{0.5f, def.trayScreenY, def.trayDepth}));
     auto& base = tray.AddComponent<MeshRenderer>();
@@ -100,6 +100,7 @@ void BuildTray(Scene& scene, GameManager& gm, const Camera& camera, const PlaySc
         pad.meshPath = "meshes/tray_slot.mesh";
         gm.ObjectHolders.push_back(&slot.AddComponent<ObjectHolder>());
     }
+    return tray;
 }
 
 // ---- effects --------------------------------------------------------------------------
@@ -298,12 +299,17 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
         .log = &scene.GetLog()}));
     // Before the screens: home's first entry can then already see the account.
     scene.CreateObject("AnonymousAuth").AddComponent<AnonymousAuth>(AnonymousAuthDef{.signIn = def.signIn});
+    // After the account, whose identifier is the analytics user id; before anything tracks.
+    TrackingManagerDef analytics = def.analytics;
+    analytics.http = def.http;
+    analytics.dataDir = def.dataDir;
+    scene.CreateObject("TrackingManager").AddComponent<TrackingManager>(std::move(analytics));
 
     GameManager& gm = GameManager::I();
     Camera& camera = BuildCamera(scene, def);
     gm.CameraMain = camera;
     BuildBall(scene, gm, def);
-    BuildTray(scene, gm, camera, def);
+    GameObject& tray = BuildTray(scene, gm, camera, def);
     BuildEffects(scene, gm, camera);
     BuildMagnet(scene, gm, camera, def);
     BuildMarkers(scene, gm, camera, def);
@@ -318,6 +324,10 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     // The screens, then the lines between them and the level.
     StateManager& screens = ScreensBuilder::Build(scene, ScreensDef{.camera = &camera});
     WireGameScreen(scene, gm, clock, *screens.StateGame);
+    // Home hides the tray and the game screen brings it back. Home was entered while the
+    // screens were built, before it knew the tray: hide it as that entry would have.
+    screens.StateHome->BlockHolder = tray;
+    if (screens.CurrentStateName() == "Home") tray.SetActive(false);
 
     gm.SetupScene();
     // Only now: the level aligns the booster buttons and the combo bar to world markers

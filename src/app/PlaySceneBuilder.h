@@ -24,6 +24,7 @@
 
 #include "platform/MathTypes.h"
 #include "services/AppEnvironment.h"
+#include "services/TrackingManager.h"
 
 namespace pl {
 
@@ -66,6 +67,9 @@ struct PlaySceneDef {
     std::string dataDir;
     // Settings of the build (environment at start-up); empty: no such server.
     std::string remoteConfigUrl;
+    // Analytics settings (the collector, the database, the attribution secrets, the
+    // opt-out); the transport and the data folder are filled in from the two above.
+    TrackingManagerDef analytics;
     // The anonymous account's sign-in; null: the local one, kept in the scene's profile.
     std::shared_ptr<AnonymousSignIn> signIn;
 };
