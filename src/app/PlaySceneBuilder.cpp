@@ -233,8 +233,10 @@ void BuildFlightPaths(Scene& scene, const PlaySceneDef& def) {
 }
 
 // The game screen holds the clock's label, the combo bar and the booster buttons; the
-// level controller and the clock get their references to them here.
+// level controller and the clock get their references to them here, and the level its
+// screens.
 void WireGameScreen(Scene& scene, GameManager& gm, ClockController& clock, StateGame& game) {
+    gm.SetScreens(game);
     clock.TimeText = game.TimeText;
     clock.FreezeImage = game.FreezeImage;
     clock.Freeze = game.ButtonFreeze;
