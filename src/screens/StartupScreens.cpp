@@ -5,7 +5,7 @@
 #include "platform/Scene.h"
 #include "profile/GameData.h"
 #include "screens/StateManager.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 #include "services/ATTController.h"
 #include "services/CrashReporter.h"
 #include "services/SceneLoader.h"
