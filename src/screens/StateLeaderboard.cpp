@@ -8,7 +8,7 @@
 #include "platform/RectTransform.h"
 #include "platform/UiText.h"
 #include "screens/StateManager.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 

@@ -7,7 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/UiText.h"
 #include "screens/StateLeaderboard.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -40,7 +40,7 @@ StateLeaderboard& StateLeaderboard::BuildLayout(Scene& scene, int sortingOrder) 
               .outline = false});
 
     StateLeaderboard& board = f.root->AddComponent<StateLeaderboard>();
-    F::Attach(board, f);
+    board.Attach(f);
     board.Card = f.panel;
     for (int i = 0; i < kRows; ++i) {
         const std::string name = "Row" + std::to_string(i);

@@ -8,7 +8,7 @@
 #include "platform/RectTransform.h"
 #include "platform/UiText.h"
 #include "screens/StateSetting.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -90,7 +90,7 @@ StateSetting& StateSetting::Create(Scene& scene) {
     setting.PlayerName = playerName;
     editName.onClick.Subscribe(setting, [&setting] { setting.OnEditNameClicked(); });
     BuildNameEditor(setting, panel);
-    UiFactory::Attach(setting, frame);
+    setting.Attach(frame);
     setting.Background = frame.panel;
     setting.Sound = sound.gameObject().GetComponent<Image>();
     setting.Vibrate = vibrate.gameObject().GetComponent<Image>();
