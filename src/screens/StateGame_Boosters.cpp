@@ -173,7 +173,7 @@ void StateGame::HighlightBooster(bool hint) {
     TweenService& tweens = scene().Tweens();
 
     // The level waits (no ball, no clock) until the player has tried the booster.
-    GameManager::I().isTutorialBooster = true;
+    GameManager::I().OnTutorialBooster();
     // Above the dimming overlay, which is the third child of the buttons' parent.
     button->transform().SetSiblingIndex(2);
 

@@ -99,6 +99,8 @@ public:
 
 protected:
     void Awake() override;
+    // The app sent to the background or back (the scene's lifecycle): every service is told.
+    void OnApplicationPause(bool paused) override { ApplicationOnPause(paused); }
 
 private:
     void EnsureStarted();

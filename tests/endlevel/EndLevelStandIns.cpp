@@ -119,6 +119,9 @@ void StateGame::OnKeyBack() {}
 // ---- Level controller ---------------------------------------------------------------
 void GameManager::Awake() {}
 void GameManager::Update() {}
+void GameManager::OnApplicationPause(bool) {}
+void GameManager::OnApplicationFocus(bool) {}
+void GameManager::OnApplicationQuit() {}
 void GameManager::OnGameToHome() { scene().GetLog().Info("OnGameToHome"); }
 void GameManager::UpDateTempPrefabs(const std::string& packName) { scene().GetLog().Info("UpDateTempPrefabs " + packName); }
 

@@ -80,6 +80,9 @@ void StateGame::PlayTutorialState3() { Record("PlayTutorialState3"); }
 void StateGame::TutorialOnDrag() { Record("TutorialOnDrag"); }
 void StateGame::TutorialOnEndDrag() { Record("TutorialOnEndDrag"); }
 void StateGame::OnEndTutorial() { Record("OnEndTutorial"); }
+void StateGame::LowLightHint() { Record("LowLightHint"); }
+void StateGame::LowLightFreeze() { Record("LowLightFreeze"); }
+void StateGame::UpdateStarQuanlityText() { Record("UpdateStarQuanlityText"); }
 
 void StateHome::BackgroundOnPlay() { Record("BackgroundOnPlay"); }
 void StateHome::OnEnter(bool) {}

@@ -239,6 +239,9 @@ void StateBoosterSelection::OnPlayClicked() {
 
 void GameManager::Awake() {}
 void GameManager::Update() {}
+void GameManager::OnApplicationPause(bool) {}
+void GameManager::OnApplicationFocus(bool) {}
+void GameManager::OnApplicationQuit() {}
 void GameManager::OnPlayClicked() { Count("GameManager::OnPlayClicked"); }
 void GameManager::OnResume() { Count("GameManager::OnResume"); }
 void GameManager::OnGameToHome() { Count("GameManager::OnGameToHome"); }

@@ -12,6 +12,10 @@ using test::GameStandIn;
 
 void GameManager::Awake() {}
 void GameManager::Update() {}
+void GameManager::OnApplicationPause(bool) {}
+void GameManager::OnApplicationFocus(bool) {}
+void GameManager::OnApplicationQuit() {}
+void GameManager::OnTutorialBooster() { isTutorialBooster = true; }
 bool GameManager::CanHint() const {
     return GameStandIn::Get().canHint;
 }
