@@ -65,7 +65,8 @@ int App::Run() {
                          .physics = std::move(backends.physics),
                          .assetRoot = options_.assetRoot,
                          .seed = options_.seed,
-                         .screenSize = window.PixelSize()});
+                         .screenSize = window.PixelSize(),
+                         .mainThread = backends.mainThread});
     if (hooks_.buildScene) hooks_.buildScene(scene, backends);
     current = &scene;
     // However the run ends (the window closed, the script done or quitting, the frames

@@ -14,8 +14,6 @@
 #include "presentation/AudioSystem.h"
 #include "presentation/GPoolManager.h"
 #include "profile/GameData.h"
-#include "screens/StateGame.h"
-#include "screens/StateManager.h"
 #include "services/TrackingManager.h"
 
 namespace pl {
@@ -97,12 +95,12 @@ void GameManager::OnFreeze() {
 void GameManager::OnTutorialBooster() { isTutorialBooster = true; }
 
 void GameManager::EndTutorialBoosterHint() {
-    if (StateGame* game = StateManager::I().StateGame.Get()) game->LowLightHint();
+    Screens().LowLightHint();
     isTutorialBooster = false;
 }
 
 void GameManager::EndTutorialBoosterFreeze() {
-    if (StateGame* game = StateManager::I().StateGame.Get()) game->LowLightFreeze();
+    Screens().LowLightFreeze();
     isTutorialBooster = false;
 }
 

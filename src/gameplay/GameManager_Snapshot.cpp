@@ -13,16 +13,8 @@
 #include "platform/Scene.h"
 #include "presentation/GPoolManager.h"
 #include "profile/GameData.h"
-#include "screens/StateGame.h"
-#include "screens/StateManager.h"
 
 namespace pl {
-
-namespace {
-
-StateGame* Game() { return StateManager::I().StateGame.Get(); }
-
-}  // namespace
 
 // ---- writing --------------------------------------------------------------------------
 
@@ -42,7 +34,7 @@ void GameManager::UpdateGameData() {
         s.remainTime = clock->RemainTime();
         s.maxTime = clock->MAXTime();
     }
-    if (const StateGame* game = Game()) s.starCount = game->StarCount;
+    s.starCount = Screens().LevelStars();
     for (const Ref<DragableObject>& ref : dragableObjects) {
         const DragableObject* obj = ref.Get();
         if (!obj) continue;
@@ -142,7 +134,7 @@ Routine GameManager::RestoreGame(LevelSnapshot snapshot) {
     isTutorialBooster = false;
     currentSelectedDragableObject.Reset();
     currentLevel = GameData::GetCurrentLevel();
-    if (StateGame* game = Game()) game->OnStartNewLevel();
+    Screens().OnStartNewLevel();
 
     ++levelSerial_;
     pendingAdds_ = 0;
@@ -179,10 +171,7 @@ Routine GameManager::RestoreGame(LevelSnapshot snapshot) {
 
     CheckAndRelocate();
     if (pl::ClockController* clock = ClockController.Get()) clock->Init(snapshot.remainTime, snapshot.maxTime);
-    if (StateGame* game = Game()) {
-        game->StarCount = snapshot.starCount;
-        game->UpdateStarQuanlityText();
-    }
+    Screens().SetLevelStars(snapshot.starCount);
     isStartTutorial = false;
     RefreshHintButton();
     UpdatePairCount();

@@ -16,7 +16,6 @@
 #include "platform/GameObject.h"
 #include "platform/Json.h"
 #include "profile/GameData.h"
-#include "screens/StateGame.h"
 
 using namespace pl;
 using namespace pl::test;
@@ -92,7 +91,7 @@ TEST(GameManagerSnapshot, HoldsTheClockTheStarsAndEveryObjectInTheWrittenOrder) 
     f.AddToTray({2, 5});
     f.Seconds(0.5f);
     f.clock->SetRemainTime(123.25f);
-    f.game->StarCount = 6;
+    f.screens->stars = 6;
 
     f.capture.Clear();
     f.gm->CheckAndSaveGame();
@@ -131,7 +130,7 @@ TEST(GameManagerSnapshot, RebuildsTheLevelFourObjectsAFrameWithItsTrayClockAndSt
     f.AddToTray({4, 4, 9});
     f.Seconds(0.5f);
     f.clock->SetRemainTime(321.5f);
-    f.game->StarCount = 7;
+    f.screens->stars = 7;
     f.gm->CheckAndSaveGame();
     const auto kindsBefore = KindsOnLevel(*f.gm);
     std::vector<Vec3> placed;
@@ -160,7 +159,7 @@ TEST(GameManagerSnapshot, RebuildsTheLevelFourObjectsAFrameWithItsTrayClockAndSt
     EXPECT_EQ(TrayKinds(*f.gm), (std::vector<int>{4, 4, 9})) << "the tray, sorted";
     EXPECT_FLOAT_EQ(f.clock->RemainTime(), 321.5f);
     EXPECT_FLOAT_EQ(f.clock->MAXTime(), 620);
-    EXPECT_EQ(f.game->StarCount, 7);
+    EXPECT_EQ(f.screens->stars, 7);
     EXPECT_EQ(f.gm->pairCount, 99 - 33);
     EXPECT_EQ(f.hintButton->interactable, f.gm->CanHint());
     EXPECT_TRUE(GameData::HasSaveGame()) << "the restore does not consume the snapshot";
