@@ -53,15 +53,26 @@ namespace {
 
 // The value a profile key of that kind takes from JSON, as the text or integer to store;
 // false with the reason when it does not fit the kind.
+// The JSON integer as a 32-bit one; false for floats and for integers out of range (an
+// unsigned value above 2^63 would read as negative through int64_t).
+bool ToInt32(const Json& v, int32_t& out) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())) return false;
+        out = int32_t(v.get<uint64_t>());
+        return true;
+    }
+    const int64_t n = v.get<int64_t>();
+    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return false;
+    out = int32_t(n);
+    return true;
+}
+
 bool Convert(const GameData::KeyInfo& info, const Json& v, int32_t& number, std::string& text, std::string& why) {
     const std::string key(info.key);
     switch (info.kind) {
         case GameData::Kind::Int:
-            if (v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                v.get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
-                number = int32_t(v.get<int64_t>());
-                return true;
-            }
+            if (ToInt32(v, number)) return true;
             why = "\"" + key + "\" is a whole number (32-bit)";
             return false;
         case GameData::Kind::Flag:
@@ -69,10 +80,7 @@ bool Convert(const GameData::KeyInfo& info, const Json& v, int32_t& number, std:
                 number = v.get<bool>() ? 1 : 0;
                 return true;
             }
-            if (v.is_number_integer() && (v.get<int64_t>() == 0 || v.get<int64_t>() == 1)) {
-                number = int32_t(v.get<int64_t>());
-                return true;
-            }
+            if (ToInt32(v, number) && (number == 0 || number == 1)) return true;
             why = "\"" + key + "\" is a flag: true, false, 1 or 0";
             return false;
         case GameData::Kind::Text:
