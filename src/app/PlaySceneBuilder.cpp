@@ -30,6 +30,7 @@
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "services/AdsManager.h"
+#include "services/AnonymousAuth.h"
 #include "services/AppEnvironment.h"
 
 namespace pl {
@@ -279,6 +280,8 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     AppEnvironment::I().Configure(def.environment, def.urls);
     AudioSystem::I().Init();
     AdsManager::I().Init();
+    // Before the screens: home's first entry can then already see the account.
+    scene.CreateObject("AnonymousAuth").AddComponent<AnonymousAuth>(AnonymousAuthDef{.signIn = def.signIn});
 
     GameManager& gm = GameManager::I();
     Camera& camera = BuildCamera(scene, def);

@@ -18,6 +18,7 @@
 //
 //   PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = device});
 //   PlaySceneBuilder::StartLevel(scene, 3);   // --level 3
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 
 namespace pl {
 
+class AnonymousSignIn;
 class HapticDevice;
 class UrlOpener;
 class Prefab;
@@ -57,6 +59,8 @@ struct PlaySceneDef {
     // The build's settings (store host, support address) and what start-up read of the
     // device, for the rating and the feedback mail.
     AppEnvironmentDef environment;
+    // The anonymous account's sign-in; null: the local one, kept in the scene's profile.
+    std::shared_ptr<AnonymousSignIn> signIn;
 };
 
 class PlaySceneBuilder {

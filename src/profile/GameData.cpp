@@ -62,6 +62,9 @@ constexpr std::array kKeys = {
     GameData::KeyInfo{"VideoCoin", K::DateStamp},
     GameData::KeyInfo{"FreeCoin", K::DateStamp},
     GameData::KeyInfo{"RateShow", K::DateStamp},
+    // The anonymous account of this install (LocalAnonymousSignIn). Listed so that a
+    // remote correction can never take it for its marker and overwrite it.
+    GameData::KeyInfo{"anonymousUserId", K::Text, 0, ""},
 };
 
 constexpr int kLevelChestMilestones[] = {2, 4, 6, 8, 10};
