@@ -143,7 +143,9 @@ double Round6(double v) { return std::round(v * 1e6) / 1e6; }
 Driver::Driver(Scene& scene, DriverDef def) : scene_(scene), def_(std::move(def)) {
     PL_ASSERT(def_.frameDelta > 0 && "DriverDef::frameDelta must be positive, e.g. 1.0f / 60.0f.");
     if (!def_.step) def_.step = [this](float dt) { scene_.Tick(dt); };
-    log_ = std::make_unique<LogCapture>(scene_.GetLog());
+    // From the first line: start-up (opening the profile, building the scene) logs before
+    // any driver exists, and a profile moved aside must show in the first "log" answer.
+    log_ = std::make_unique<LogCapture>(scene_.GetLog(), LogCapture::Since::Start);
     AddBuiltIns();
 }
 

@@ -37,7 +37,9 @@ void GameDriver::Attach(Driver& driver) {
 }
 
 GameDriver::GameDriver(Driver& driver)
-    : driver_(driver), scene_(driver.GetScene()), log_(std::make_unique<LogCapture>(scene_.GetLog())) {}
+    : driver_(driver),
+      scene_(driver.GetScene()),
+      log_(std::make_unique<LogCapture>(scene_.GetLog(), LogCapture::Since::Start)) {}
 
 GameDriver::~GameDriver() = default;
 
@@ -134,15 +136,19 @@ Reply GameDriver::SetProfile(const Json& request) {
         if (!Convert(*info, value, w.number, w.text, why)) return Reply::Fail(why);
         writes.push_back(std::move(w));
     }
-    for (const Write& w : writes) {
-        const std::string_view key = w.info->key;
-        switch (w.info->kind) {
-            case GameData::Kind::Int: GameData::SetInt(key, w.number); break;
-            case GameData::Kind::Flag: GameData::SetFlag(key, w.number == 1); break;
-            case GameData::Kind::Text:
-            case GameData::Kind::DateStamp: GameData::SetText(key, w.text); break;
+    // One request is one change: saved whole or not at all.
+    const bool saved = GameData::Together([&] {
+        for (const Write& w : writes) {
+            const std::string_view key = w.info->key;
+            switch (w.info->kind) {
+                case GameData::Kind::Int: GameData::SetInt(key, w.number); break;
+                case GameData::Kind::Flag: GameData::SetFlag(key, w.number == 1); break;
+                case GameData::Kind::Text:
+                case GameData::Kind::DateStamp: GameData::SetText(key, w.text); break;
+            }
         }
-    }
+    });
+    if (!saved) return Reply::Fail("the profile was not saved: " + GameData::SaveFailure());
     return Reply::Ok(Json{{"profile", ProfileSection()}});
 }
 

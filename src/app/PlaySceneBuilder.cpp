@@ -25,6 +25,7 @@
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/UiText.h"
+#include "screens/SaveProblemNotice.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
@@ -314,6 +315,8 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
         canvasRect->Stretch();
     }
     gm.StateGameRectTransform = canvasRect;
+
+    SaveProblemNotice::Create(scene);
 }
 
 void PlaySceneBuilder::StartLevel(Scene& scene, int level) {
