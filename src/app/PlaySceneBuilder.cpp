@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "app/TemplateBuilders.h"
 #include "gameplay/ClockController.h"
@@ -33,10 +34,16 @@
 #include "services/AdsManager.h"
 #include "services/AnonymousAuth.h"
 #include "services/AppEnvironment.h"
+#include "services/HttpRemoteConfigService.h"
+#include "services/RemoteConfigMgr.h"
 
 namespace pl {
 
 namespace {
+
+std::string DataFile(const std::string& dir, const char* name) {
+    return dir.empty() ? std::string() : (std::filesystem::path(dir) / name).string();
+}
 
 // Seven slots one unit apart, centred, as the tray mesh has them.
 constexpr float kSlotSpacing = 1.0f;
@@ -80,7 +87,7 @@ void BuildBall(Scene& scene, GameManager& gm, const PlaySceneDef& def) {
 
 // ---- tray -----------------------------------------------------------------------------
 
-void BuildTray(Scene& scene, GameManager& gm, const Camera& camera, const PlaySceneDef& def) {
+GameObject& BuildTray(Scene& scene, GameManager& gm, const Camera& camera, const PlaySceneDef& def) {
     GameObject& tray = scene.CreateObject("Tray");
     tray.transform().SetPosition(camera.ViewportToWorldPoint(Vec3{0.5f, def.trayScreenY, def.trayDepth}));
     auto& base = tray.AddComponent<MeshRenderer>();
@@ -94,6 +101,7 @@ void BuildTray(Scene& scene, GameManager& gm, const Camera& camera, const PlaySc
         pad.meshPath = "meshes/tray_slot.mesh";
         gm.ObjectHolders.push_back(&slot.AddComponent<ObjectHolder>());
     }
+    return tray;
 }
 
 // ---- effects --------------------------------------------------------------------------
@@ -281,14 +289,26 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     AppEnvironment::I().Configure(def.environment, def.urls);
     AudioSystem::I().Init();
     AdsManager::I().Init();
+    // The one fetch of the run starts before anything waits for it.
+    RemoteConfigMgr::I().StartFetch(std::make_unique<HttpRemoteConfigService>(HttpRemoteConfigServiceDef{
+        .url = def.remoteConfigUrl,
+        .http = def.http,
+        .mainThread = scene.MainThread(),
+        .cacheFile = DataFile(def.dataDir, HttpRemoteConfigService::kCacheFileName),
+        .log = &scene.GetLog()}));
     // Before the screens: home's first entry can then already see the account.
     scene.CreateObject("AnonymousAuth").AddComponent<AnonymousAuth>(AnonymousAuthDef{.signIn = def.signIn});
+    // After the account, whose identifier is the analytics user id; before anything tracks.
+    TrackingManagerDef analytics = def.analytics;
+    analytics.http = def.http;
+    analytics.dataDir = def.dataDir;
+    scene.CreateObject("TrackingManager").AddComponent<TrackingManager>(std::move(analytics));
 
     GameManager& gm = GameManager::I();
     Camera& camera = BuildCamera(scene, def);
     gm.CameraMain = camera;
     BuildBall(scene, gm, def);
-    BuildTray(scene, gm, camera, def);
+    GameObject& tray = BuildTray(scene, gm, camera, def);
     BuildEffects(scene, gm, camera);
     BuildMagnet(scene, gm, camera, def);
     BuildMarkers(scene, gm, camera, def);
@@ -303,6 +323,10 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     // The screens, then the lines between them and the level.
     StateManager& screens = ScreensBuilder::Build(scene, ScreensDef{.camera = &camera});
     WireGameScreen(scene, gm, clock, *screens.StateGame);
+    // Home hides the tray and the game screen brings it back. Home was entered while the
+    // screens were built, before it knew the tray: hide it as that entry would have.
+    screens.StateHome->BlockHolder = tray;
+    if (screens.CurrentStateName() == "Home") tray.SetActive(false);
 
     gm.SetupScene();
     // Only now: the level aligns the booster buttons and the combo bar to world markers

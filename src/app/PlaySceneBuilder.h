@@ -24,11 +24,13 @@
 
 #include "platform/MathTypes.h"
 #include "services/AppEnvironment.h"
+#include "services/TrackingManager.h"
 
 namespace pl {
 
 class AnonymousSignIn;
 class HapticDevice;
+class HttpClient;
 class UrlOpener;
 class Prefab;
 class Scene;
@@ -59,6 +61,15 @@ struct PlaySceneDef {
     // The build's settings (store host, support address) and what start-up read of the
     // device, for the rating and the feedback mail.
     AppEnvironmentDef environment;
+    // Borrowed; the outside services' transport. Null: every service acts as unconfigured.
+    HttpClient* http = nullptr;
+    // The profile's folder: the remote settings cache lives there. Empty: no cache.
+    std::string dataDir;
+    // Settings of the build (environment at start-up); empty: no such server.
+    std::string remoteConfigUrl;
+    // Analytics settings (the collector, the database, the attribution secrets, the
+    // opt-out); the transport and the data folder are filled in from the two above.
+    TrackingManagerDef analytics;
     // The anonymous account's sign-in; null: the local one, kept in the scene's profile.
     std::shared_ptr<AnonymousSignIn> signIn;
 };

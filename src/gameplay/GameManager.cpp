@@ -32,6 +32,7 @@
 #include "screens/StateManager.h"
 #include "screens/StateTimeUp.h"
 #include "services/AdsManager.h"
+#include "services/AdvertisingId.h"
 #include "services/NoInternetController.h"
 #include "services/TrackingManager.h"
 
@@ -65,6 +66,13 @@ void GameManager::SetupScene() {
     PL_ASSERT(CameraMain && GameParent && SphereParent && SpawnPos &&
               "GameManager needs CameraMain, GameParent, SphereParent and SpawnPos set before SetupScene().");
     PL_ASSERT(int(ObjectHolders.size()) >= kTraySlots && "GameManager needs at least 7 ObjectHolders (the tray slots).");
+
+    // The lifetime-value check waits for the advertising identifier, which the platform
+    // delivers later; the scene may be gone by then, the manager with it.
+    Ref<GameManager> self(this);
+    AdvertisingId::Request([self](const std::string& id) {
+        if (self) TrackingManager::I().CheckAndLogLTV(id);
+    });
 
     holdObjects.clear();
     dragableObjects.clear();

@@ -10,6 +10,7 @@
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
@@ -17,6 +18,7 @@
 #include "platform/Scene.h"
 #include "platform/TouchCatcher.h"
 #include "platform/TweenService.h"
+#include "platform/UiTweens.h"
 #include "screens/GameState.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateGame.h"
@@ -82,6 +84,20 @@ void GameState::OnExit(bool isAnim) {
 }
 
 void GameState::GoBack() {}
+
+void GameState::SetGroupAlpha(float alpha) {
+    if (CanvasGroup* group = _canvasGroup.Get()) {
+        scene().Tweens().Kill(groupFade_);
+        group->alpha = alpha;
+    }
+}
+
+void GameState::FadeGroupOut() {
+    if (CanvasGroup* group = _canvasGroup.Get()) {
+        scene().Tweens().Kill(groupFade_);
+        groupFade_ = UiTweens::Fade(scene().Tweens(), TweenDef{.duration = durationOut}, *group, 0);
+    }
+}
 
 // ---- StateManager ----------------------------------------------------------------------
 

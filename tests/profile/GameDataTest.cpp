@@ -70,6 +70,8 @@ const ExpectedKey kExpectedKeys[] = {
     {"FreeCoin", K::DateStamp, 0},
     {"RateShow", K::DateStamp, 0},
     {"anonymousUserId", K::Text, 0},
+    {"TrackingChoice", K::Int, 0},
+    {"advertisingId", K::Text, 0},
 };
 
 }  // namespace
