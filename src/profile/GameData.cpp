@@ -231,8 +231,11 @@ void GameData::ResetLevelChestProgress() { SetInt("LevelChestReward", 1); }
 
 void GameData::OnClaimLevelChest() {
     // The goal is counted in fives of the shown level (index + 1).
-    SetInt("LevelChestReward", SaturatingAdd(GetCurrentLevel(), 1) / 5 + 1);
-    const int32_t claims = IncrementCounter("ClaimLevelChestTime");
+    int32_t claims = 0;
+    Together([&] {
+        SetInt("LevelChestReward", SaturatingAdd(GetCurrentLevel(), 1) / 5 + 1);
+        claims = IncrementCounter("ClaimLevelChestTime");
+    });
     TrackingManager::I().TrackMilestone("ua_claim_level_chest_", claims, kLevelChestMilestones, true);
 }
 
@@ -243,8 +246,11 @@ void GameData::IncreaseStarChestProgress(int32_t amount) {
 }
 
 void GameData::ResetStarChestProgress() {
-    SetInt("StarChestProgress", 0);
-    const int32_t claims = IncrementCounter("ClaimStarChestTime");
+    int32_t claims = 0;
+    Together([&] {
+        SetInt("StarChestProgress", 0);
+        claims = IncrementCounter("ClaimStarChestTime");
+    });
     TrackingManager::I().TrackMilestone("ua_claim_star_chest_", claims, kStarChestMilestones, true);
 }
 

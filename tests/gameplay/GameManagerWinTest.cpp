@@ -5,14 +5,13 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelFixture.h"
 #include "platform/ParticleSystem.h"
-#include "platform/PreferenceStore.h"
-#include "platform/headless/MemoryPreferenceStore.h"
 #include "profile/GameData.h"
 #include "screens/StateGame.h"
 #include "services/AnalyticsEventLog.h"
 #include "services/LeaderboardServiceMgr.h"
 #include "services/LocalLeaderboardService.h"
 #include "services/RemoteConfigMgr.h"
+#include "support/BatchWatchStore.h"
 
 using namespace pl;
 using namespace pl::test;
@@ -87,53 +86,8 @@ TEST(GameManagerWin, TheStartIndexMovesOnByThreeQuartersOfTheCountLessAnIntroduc
     }
 }
 
-namespace {
-
-// The fixture's memory store, noting for each write whether it fell inside a batch.
-class BatchWatch final : public PreferenceStore {
-public:
-    struct Write {
-        std::string key;
-        int batch;  // 0: on its own; otherwise the number of the batch it belonged to
-    };
-    std::vector<Write> writes;
-
-    int32_t GetInt(const std::string& k, int32_t d) const override { return inner_.GetInt(k, d); }
-    bool SetInt(const std::string& k, int32_t v) override { return Note(k) && inner_.SetInt(k, v); }
-    std::string GetString(const std::string& k, const std::string& d) const override { return inner_.GetString(k, d); }
-    bool SetString(const std::string& k, const std::string& v) override { return Note(k) && inner_.SetString(k, v); }
-    bool HasKey(const std::string& k) const override { return inner_.HasKey(k); }
-    bool DeleteKey(const std::string& k) override { return Note(k) && inner_.DeleteKey(k); }
-    bool DeleteAll() override { return inner_.DeleteAll(); }
-    void BeginBatch() override {
-        if (depth_++ == 0) ++batches_;
-    }
-    bool CommitBatch() override {
-        --depth_;
-        return true;
-    }
-    std::string Failure() const override { return {}; }
-
-    int BatchOf(const std::string& key) const {
-        for (auto it = writes.rbegin(); it != writes.rend(); ++it) {
-            if (it->key == key) return it->batch;
-        }
-        return -1;
-    }
-
-private:
-    bool Note(const std::string& key) {
-        writes.push_back({key, depth_ > 0 ? batches_ : 0});
-        return true;
-    }
-    MemoryPreferenceStore inner_;
-    int depth_ = 0, batches_ = 0;
-};
-
-}  // namespace
-
 TEST(GameManagerWin, TheLevelAndTheStartIndexAreSavedAsOneChange) {
-    BatchWatch watch;
+    BatchWatchStore watch;
     LevelFixture f(LevelFixtureDef{.profile = &watch});
     Win(f, 3);
     EXPECT_EQ(watch.GetInt("level", 0), 4);

@@ -388,6 +388,13 @@ int InChild(const std::function<int()>& body) {
     return WEXITSTATUS(status);
 }
 
+// In a child process: from now on the profile file is another user's. As root the child
+// becomes nobody (root passes every permission check); otherwise the file gets `mode`.
+bool BecomeAnotherUser(const std::string& path, mode_t mode) {
+    if (geteuid() == 0) return setgid(65534) == 0 && setuid(65534) == 0;
+    return chmod(path.c_str(), mode) == 0;
+}
+
 // A connection of another program that holds the write lock until it is closed or told.
 struct LockHolder {
     sqlite3* db = nullptr;
@@ -498,11 +505,7 @@ TEST_F(StoreTest, AFileOwnedByAnotherUserOpensForReadingSaysSoAndRefusesEveryWri
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::others_read);
     const int status = InChild([&] {
-        if (geteuid() == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0) return 10;
-        } else if (chmod(path.c_str(), 0444) != 0) {
-            return 11;
-        }
+        if (!BecomeAnotherUser(path, 0444)) return 10;
         Log childLog;
         LogCapture childCapture{childLog};
         auto store = SqlitePreferenceStore::Open({.path = path, .log = &childLog});
@@ -629,11 +632,7 @@ TEST_F(StoreTest, AFileThatCannotBeOpenedForLackOfPermissionIsReportedAndLeftInP
     fs::permissions(dir.Path(), fs::perms::all);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     const int status = InChild([&] {
-        if (geteuid() == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0) return 10;
-        } else if (chmod(path.c_str(), 0) != 0) {
-            return 11;
-        }
+        if (!BecomeAnotherUser(path, 0)) return 10;
         Log childLog;
         std::string error;
         if (SqlitePreferenceStore::Open({.path = path, .log = &childLog}, &error) != nullptr) return 12;
