@@ -5,13 +5,17 @@
 #include <filesystem>
 
 #include "app/TemplateBuilders.h"
+#include "gameplay/ButterflyManager.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/ComboBar.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ObjectHolder.h"
+#include "gameplay/PathManager.h"
 #include "gameplay/TouchSurface.h"
 #include "platform/TouchCatcher.h"
+#include "platform/BezierPath.h"
 #include "platform/Camera.h"
+#include "platform/Log.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/ParticleSystem.h"
@@ -26,7 +30,7 @@
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/UiText.h"
-#include "screens/SaveProblemNotice.h"
+#include "presentation/SaveProblemNotice.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
@@ -210,9 +214,30 @@ void BuildTutorial(Scene& scene, GameManager& gm, const Camera& camera, const Pl
     }
 }
 
+// The flight paths are drawn as the player sees them (x right, y up the screen, z away):
+// turned like the camera is in play, each leaves the tray the way it was drawn.
+void BuildFlightPaths(Scene& scene, const PlaySceneDef& def) {
+    PathManager& paths = PathManager::I();
+    paths.pathTopsLeft.clear();
+    for (const Prefab* p : scene.GetResources().LoadAll("ButterflyPaths")) {
+        GameObject& go = p->Instantiate(scene);
+        go.transform().SetRotation(EulerDegrees(def.cameraPitch, 0, 0));
+        BezierPath* curve = go.GetComponent<BezierPath>();
+        if (!curve || curve->Anchors().size() < 2) {
+            scene.GetLog().Warning("flight path '" + p->Name() + "' has fewer than two anchors; left out");
+            scene.Destroy(go);
+            continue;
+        }
+        paths.pathTopsLeft.push_back(curve);
+    }
+    paths.HideList(paths.pathTopsLeft);
+}
+
 // The game screen holds the clock's label, the combo bar and the booster buttons; the
-// level controller and the clock get their references to them here.
+// level controller and the clock get their references to them here, and the level its
+// screens.
 void WireGameScreen(Scene& scene, GameManager& gm, ClockController& clock, StateGame& game) {
+    gm.SetScreens(game);
     clock.TimeText = game.TimeText;
     clock.FreezeImage = game.FreezeImage;
     clock.Freeze = game.ButtonFreeze;
@@ -315,6 +340,8 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     BuildTutorial(scene, gm, camera, def);
     gm.ButterflysAnimations =
         OrderButterflies(scene.GetResources().LoadAll("Butterflies"), scene.GetResources().LoadAll("PackButterflies"));
+    BuildFlightPaths(scene, def);
+    ButterflyManager::I();
 
     GameObject& clockObject = scene.CreateObject("ClockController");
     ClockController& clock = clockObject.AddComponent<ClockController>();

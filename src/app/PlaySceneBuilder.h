@@ -13,7 +13,9 @@
 //   markers         `HintWorld`, `FreezeWorld`, `ComboWorld`: where the booster buttons and
 //                   the combo bar sit on screen
 //   tutorial        three kinds in a fixed layout facing the camera (level 0)
-//   butterflies     the flying butterflies in the order the tray's matches pick them
+//   butterflies     the flying butterflies in the order the tray's matches pick them, the
+//                   flight paths of "ButterflyPaths" (hidden) and the butterfly manager,
+//                   which warms the pool with one of each flying butterfly
 // then the level controller's SetupScene, the screens and the screen manager's start.
 //
 //   PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = device});

@@ -12,7 +12,7 @@
 #include "platform/UiText.h"
 #include "presentation/CoinFlight.h"
 #include "screens/StateHome.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 

@@ -7,7 +7,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "screens/StateOpenChest.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -56,7 +56,7 @@ StateOpenChest& StateOpenChest::BuildLayout(Scene& scene, int sortingOrder) {
                                   {.face = ButtonFace::Raised, .caption = "CLAIM", .layout = ButtonLayout::Placed, .fontSize = 72});
 
     StateOpenChest& popup = f.root->AddComponent<StateOpenChest>();
-    F::Attach(popup, f);
+    popup.Attach(f);
     popup.ImageChest = chest;
     popup.Title = f.title;
     popup.CanvasGroupReward = rowGroup;

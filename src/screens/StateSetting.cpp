@@ -7,7 +7,7 @@
 #include "platform/TweenService.h"
 #include "platform/UiTweens.h"
 #include "profile/GameData.h"
-#include "screens/RatingCotroller.h"
+#include "services/RatingCotroller.h"
 #include "screens/StateManager.h"
 #include "services/AnonymousAuth.h"
 #include "services/AppEnvironment.h"

@@ -16,7 +16,7 @@
 #include "platform/bullet/BulletPhysicsWorld.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
-#include "screens/SaveProblemNotice.h"
+#include "presentation/SaveProblemNotice.h"
 
 using namespace pl;
 using Json = Driver::Json;

@@ -23,7 +23,6 @@ namespace pl {
 
 class Button;
 class GameObject;
-class GameState;
 class Scene;
 
 // The game's named colours.
@@ -209,9 +208,6 @@ public:
     // swallows the touches missing its buttons, its title on the ribbon and, if asked, a
     // close button.
     static PopupFrame Popup(Scene& scene, const PopupDef& def);
-    // Hands the frame's parts to the pop-up's screen component: the panel its enter and exit
-    // animations scale, the backdrop whose alpha the opening sets, and the fade group.
-    static void Attach(GameState& state, const PopupFrame& frame);
 };
 
 }  // namespace pl

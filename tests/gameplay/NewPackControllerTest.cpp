@@ -7,7 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "profile/GameData.h"
-#include "screens/NewPackController.h"
+#include "gameplay/NewPackController.h"
 #include "services/AnalyticsEventLog.h"
 
 using namespace pl;

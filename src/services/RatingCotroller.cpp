@@ -1,4 +1,4 @@
-#include "screens/RatingCotroller.h"
+#include "services/RatingCotroller.h"
 
 #include "profile/GameData.h"
 #include "profile/TimeFromEventHelper.h"

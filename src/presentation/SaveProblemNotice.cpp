@@ -1,4 +1,4 @@
-#include "screens/SaveProblemNotice.h"
+#include "presentation/SaveProblemNotice.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/UiText.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 

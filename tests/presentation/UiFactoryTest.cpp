@@ -11,7 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/UiSystem.h"
 #include "presentation/GButton.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 using namespace pl;
 

@@ -1,4 +1,4 @@
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 #include "platform/Button.h"
 #include "platform/Canvas.h"
@@ -7,7 +7,6 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "presentation/GButton.h"
-#include "screens/GameState.h"
 
 namespace pl {
 
@@ -275,12 +274,6 @@ PopupFrame UiFactory::Popup(Scene& scene, const PopupDef& def) {
                                .iconSize = {72, 72}});
     }
     return f;
-}
-
-void UiFactory::Attach(GameState& state, const PopupFrame& frame) {
-    state.moveablePanel = frame.panel;
-    state.background = frame.background;
-    state._canvasGroup = frame.group;
 }
 
 }  // namespace pl

@@ -1,4 +1,4 @@
-#include "screens/NewPackController.h"
+#include "gameplay/NewPackController.h"
 
 #include <algorithm>
 #include <cmath>
