@@ -37,6 +37,9 @@
 #include "screens/StateManager.h"
 #include "services/AdsManager.h"
 #include "services/AnonymousAuth.h"
+#include "services/LeaderboardServiceMgr.h"
+#include "services/LocalLeaderboardService.h"
+#include "screens/StateLeaderboard.h"
 #include "services/AppEnvironment.h"
 #include "services/HttpRemoteConfigService.h"
 #include "services/RemoteConfigMgr.h"
@@ -281,6 +284,21 @@ void WireGameScreen(Scene& scene, GameManager& gm, ClockController& clock, State
     gm.HandImage = picture;
 }
 
+// The local games service, its board in the profile's folder and its screen the game's
+// "Leaderboard" pop-up.
+void BuildLeaderboard(Scene& scene, StateManager& screens, const PlaySceneDef& def) {
+    Ref<StateLeaderboard> board(dynamic_cast<StateLeaderboard*>(screens.FindPopupByName("Leaderboard")));
+    LeaderboardServiceMgrDef mgr;
+    mgr.service = std::make_shared<LocalLeaderboardService>(LocalLeaderboardServiceDef{
+        .log = &scene.GetLog(),
+        .file = DataFile(def.dataDir, LocalLeaderboardService::kFileName),
+        .playerName = def.playerName,
+        .leaderboardId = mgr.leaderboardId,
+        .showBoard = [board](const LeaderboardBoard& b) { return board && board->Show(b); }});
+    GameObject& go = scene.CreateObject("LeaderboardServiceMgr");
+    scene.RegisterSingleton(typeid(LeaderboardServiceMgr), &go.AddComponent<LeaderboardServiceMgr>(std::move(mgr)));
+}
+
 }  // namespace
 
 std::vector<const Prefab*> PlaySceneBuilder::OrderButterflies(const std::vector<const Prefab*>& objects,
@@ -354,6 +372,7 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     // screens were built, before it knew the tray: hide it as that entry would have.
     screens.StateHome->BlockHolder = tray;
     if (screens.CurrentStateName() == "Home") tray.SetActive(false);
+    BuildLeaderboard(scene, screens, def);
 
     gm.SetupScene();
     // Only now: the level aligns the booster buttons and the combo bar to world markers

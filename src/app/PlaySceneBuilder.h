@@ -63,9 +63,13 @@ struct PlaySceneDef {
     // The build's settings (store host, support address) and what start-up read of the
     // device, for the rating and the feedback mail.
     AppEnvironmentDef environment;
+    // The local leaderboard player's name until the player renames it (the system's user
+    // name at start-up); empty: "Player".
+    std::string playerName;
     // Borrowed; the outside services' transport. Null: every service acts as unconfigured.
     HttpClient* http = nullptr;
-    // The profile's folder: the remote settings cache lives there. Empty: no cache.
+    // The profile's folder: the remote settings cache and the local leaderboard live
+    // there. Empty: neither is kept past the run.
     std::string dataDir;
     // Settings of the build (environment at start-up); empty: no such server.
     std::string remoteConfigUrl;

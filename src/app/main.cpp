@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
                                         pl::PlaySceneDef{.haptics = backends.haptics.get(),
                                                          .urls = backends.urls.get(),
                                                          .environment = environment,
+                                                         .playerName = device.userName,
                                                          .http = backends.http.get(),
                                                          .dataDir = backends.dataDir,
                                                          .remoteConfigUrl = ReadServiceUrl("PEBBLE_LOFT_REMOTE_CONFIG_URL"),
