@@ -41,7 +41,13 @@
 #include "services/LocalLeaderboardService.h"
 #include "screens/StateLeaderboard.h"
 #include "services/AppEnvironment.h"
+#include "screens/StartupScreens.h"
+#include "services/CrashReportInit.h"
 #include "services/HttpRemoteConfigService.h"
+#include "services/LocalAnalyticsPlatform.h"
+#include "services/LocalPlatformServices.h"
+#include "services/PushMessaging.h"
+#include "services/ServicesBootstrap.h"
 #include "services/RemoteConfigMgr.h"
 
 namespace pl {
@@ -342,10 +348,21 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     // Before the screens: home's first entry can then already see the account.
     scene.CreateObject("AnonymousAuth").AddComponent<AnonymousAuth>(AnonymousAuthDef{.signIn = def.signIn});
     // After the account, whose identifier is the analytics user id; before anything tracks.
+    // The platform services' readiness check, which the general analytics start and push
+    // messaging wait for; crash reporting runs its own.
+    ServicesBootstrap::I().Configure(std::make_shared<LocalPlatformServices>(def.dataDir, scene.MainThread()));
     TrackingManagerDef analytics = def.analytics;
     analytics.http = def.http;
     analytics.dataDir = def.dataDir;
+    if (!analytics.platform) {
+        analytics.platform =
+            std::make_shared<LocalAnalyticsPlatform>(LocalAnalyticsPlatformDef{.http = def.http, .waitForServices = true});
+    }
     scene.CreateObject("TrackingManager").AddComponent<TrackingManager>(std::move(analytics));
+    GameObject& services = scene.CreateObject("PlatformServices");
+    services.AddComponent<CrashReportInit>(
+        CrashReportInitDef{.dataDir = def.dataDir, .appVersion = def.environment.appVersion});
+    services.AddComponent<PushMessaging>();
 
     GameManager& gm = GameManager::I();
     Camera& camera = BuildCamera(scene, def);
@@ -386,6 +403,8 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     }
     gm.StateGameRectTransform = canvasRect;
 
+    // Last, so that they sit above everything built before them.
+    StartupScreens::Build(scene, StartupScreensDef{.loadingScene = def.loadingScene, .dataDir = def.dataDir});
     SaveProblemNotice::Create(scene);
 }
 

@@ -76,6 +76,11 @@ struct PlaySceneDef {
     // Analytics settings (the collector, the database, the attribution secrets, the
     // opt-out); the transport and the data folder are filled in from the two above.
     TrackingManagerDef analytics;
+    // The loading scene, the first-start panel and the tracking pre-prompt before home (a
+    // window played by hand); off, the game is open from the first frame (driven runs).
+    bool loadingScene = false;
+    // The frame-rate readout in the top-left corner.
+    bool fps = false;
     // The anonymous account's sign-in; null: the local one, kept in the scene's profile.
     std::shared_ptr<AnonymousSignIn> signIn;
 };
