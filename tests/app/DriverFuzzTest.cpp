@@ -186,7 +186,7 @@ private:
         for (size_t i = 0, n = 1 + Pick(12); i < n; ++i) name += char('a' + Pick(26));
         if (name == "frames" || name == "seconds" || name == "pointer" || name == "click" || name == "key" ||
             name == "clock" || name == "screen" || name == "state" || name == "log" || name == "quit" ||
-            name == "profile") {
+            name == "profile" || name == "win" || name == "background" || name == "foreground") {
             name += "x";
         }
         return R"({"do":")" + name + R"("})";
