@@ -123,8 +123,8 @@ void GameManager::OnPlayClicked() {
             scene().GetLog().Warning("GameManager: the saved level cannot be read; starting the level afresh");
             currentGameData = Json::object();
         } else {
-            // Rebuilding the level from the snapshot is not part of this controller yet, so
-            // the level starts afresh: the player keeps the level reached, only the ball is new.
+            // The level is not rebuilt from the snapshot (docs/gaps.md): it starts afresh, the
+            // player keeps the level reached, only the ball is new.
             scene().GetLog().Info("GameManager: saved level found; restoring is not available, starting afresh");
         }
         // The fresh start below does the level start's connectivity report, once.

@@ -8,7 +8,7 @@
 //   GameManager_Spawn.cpp   template lists, the spawn routine, CheckAndRelocate
 //   GameManager_Input.cpp   the per-frame update, tap versus swipe, rotation, picking
 //   GameManager_Tray.cpp    the sorted tray, matches, pair count, the full-tray hand-over
-//   GameManager_Boosters.cpp  CanHint, CanUseBooster, the Magnet (Hint and Freeze later)
+//   GameManager_Boosters.cpp  CanHint, CanUseBooster, the Magnet
 //   GameManager_Win.cpp     the win sequence and where it goes next
 //   GameManager_Tutorial.cpp  the first level's fixed objects and the hand pointer
 #include <optional>
@@ -186,7 +186,7 @@ public:
     void PlayAnimHandRotate(float delay);
     void StopAnimHand();
 
-    // --- Save snapshot (kept minimal until snapshots exist) ------------------------------
+    // --- Save snapshot (only cleared: docs/gaps.md) --------------------------------------
     void ClearSaveGame();
 
 protected:

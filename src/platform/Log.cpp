@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/KeepLatest.h"
+
 namespace pl {
 
 const char* LogLevelName(LogLevel level) {
@@ -34,7 +36,10 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 LogCapture::LogCapture(Log& log) : log_(log) {
-    id_ = log_.AddSink([this](const LogLine& l) { lines_.push_back(l); });
+    id_ = log_.AddSink([this](const LogLine& l) {
+        lines_.push_back(l);
+        KeepLatest(lines_, kMaxRecorded);
+    });
 }
 
 LogCapture::~LogCapture() { log_.RemoveSink(id_); }

@@ -47,7 +47,8 @@ private:
     std::vector<std::pair<int, Sink>> sinks_;
 };
 
-// Collects every line written while it lives; for tests and the driver's "log" dump.
+// Collects every line written while it lives (the newest kMaxRecorded at most); for tests
+// and the driver's "log" dump.
 class LogCapture {
 public:
     explicit LogCapture(Log& log);

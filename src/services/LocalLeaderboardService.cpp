@@ -1,5 +1,6 @@
 #include "services/LocalLeaderboardService.h"
 
+#include "platform/KeepLatest.h"
 #include "platform/Log.h"
 
 namespace pl {
@@ -21,6 +22,7 @@ bool LocalLeaderboardService::ShowLeaderboards() {
 void LocalLeaderboardService::ReportScore(const std::string& leaderboardId, int64_t score,
                                           std::function<void(bool delivered)> done) {
     scores_.push_back({leaderboardId, score});
+    KeepLatest(scores_, kMaxRecorded);
     log_.Info("Leaderboard: score " + std::to_string(score) + " for \"" + leaderboardId + "\" kept locally");
     if (done) done(false);
 }

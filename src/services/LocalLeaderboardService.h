@@ -29,6 +29,7 @@ public:
     void ReportScore(const std::string& leaderboardId, int64_t score,
                      std::function<void(bool delivered)> done) override;
 
+    // The newest kMaxRecorded scores reported.
     const std::vector<RecordedScore>& RecordedScores() const { return scores_; }
 
 private:
