@@ -30,10 +30,12 @@ class Scene;
 struct DriverDef {
     // Frame length of "frames" (default), "seconds" and "click".
     float frameDelta = 1.0f / 60.0f;
-    // Advances one frame; the app adds presenting the frame. Default: scene.Tick(dt).
+    // Advances one frame; the app adds presenting the frame. Default: scene.Tick(dt), except
+    // while the app is in the background.
     std::function<void(float dt)> step;
-    // Upper bound of frames one command may run, against runaway scripts (about 4.6 hours).
-    int64_t maxFramesPerCommand = 1'000'000;
+    // Upper bound of frames one command may run: an hour of game time at 1/60 s, more than
+    // any script waits for at once, and a command nobody can interrupt stays under ~20 s.
+    int64_t maxFramesPerCommand = 216'000;
 };
 
 class Driver {
@@ -62,6 +64,9 @@ public:
     void AddStateSection(std::string name, StateSection section);
     bool HasCommand(std::string_view name) const;
 
+    // Longer command lines are refused (and read no further into memory).
+    static constexpr size_t kMaxLineBytes = 1 << 20;
+
     Json Execute(const Json& request);
     // One line in, one line out (no newline). Blank input gives an empty answer.
     std::string ExecuteLine(std::string_view line);
@@ -88,6 +93,7 @@ private:
     Reply Screen(const Json& request);
     Reply State(const Json& request);
     Reply LogLines(const Json& request);
+    Reply Lifecycle(bool background);
     Json TreeSection() const;
     Json UiSection() const;
     Json PathAt(Vec2 screen) const;

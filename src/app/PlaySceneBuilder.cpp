@@ -5,13 +5,17 @@
 #include <filesystem>
 
 #include "app/TemplateBuilders.h"
+#include "gameplay/ButterflyManager.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/ComboBar.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ObjectHolder.h"
+#include "gameplay/PathManager.h"
 #include "gameplay/TouchSurface.h"
 #include "platform/TouchCatcher.h"
+#include "platform/BezierPath.h"
 #include "platform/Camera.h"
+#include "platform/Log.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/ParticleSystem.h"
@@ -26,14 +30,24 @@
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/UiText.h"
+#include "presentation/SaveProblemNotice.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "services/AdsManager.h"
 #include "services/AnonymousAuth.h"
+#include "services/LeaderboardServiceMgr.h"
+#include "services/LocalLeaderboardService.h"
+#include "screens/StateLeaderboard.h"
 #include "services/AppEnvironment.h"
+#include "screens/StartupScreens.h"
+#include "services/CrashReportInit.h"
 #include "services/HttpRemoteConfigService.h"
+#include "services/LocalAnalyticsPlatform.h"
+#include "services/LocalPlatformServices.h"
+#include "services/PushMessaging.h"
+#include "services/ServicesBootstrap.h"
 #include "services/RemoteConfigMgr.h"
 
 namespace pl {
@@ -209,6 +223,25 @@ void BuildTutorial(Scene& scene, GameManager& gm, const Camera& camera, const Pl
     }
 }
 
+// The flight paths are drawn as the player sees them (x right, y up the screen, z away):
+// turned like the camera is in play, each leaves the tray the way it was drawn.
+void BuildFlightPaths(Scene& scene, const PlaySceneDef& def) {
+    PathManager& paths = PathManager::I();
+    paths.pathTopsLeft.clear();
+    for (const Prefab* p : scene.GetResources().LoadAll("ButterflyPaths")) {
+        GameObject& go = p->Instantiate(scene);
+        go.transform().SetRotation(EulerDegrees(def.cameraPitch, 0, 0));
+        BezierPath* curve = go.GetComponent<BezierPath>();
+        if (!curve || curve->Anchors().size() < 2) {
+            scene.GetLog().Warning("flight path '" + p->Name() + "' has fewer than two anchors; left out");
+            scene.Destroy(go);
+            continue;
+        }
+        paths.pathTopsLeft.push_back(curve);
+    }
+    paths.HideList(paths.pathTopsLeft);
+}
+
 // The game screen holds the clock's label, the combo bar and the booster buttons; the
 // level controller and the clock get their references to them here, and the level its
 // screens.
@@ -234,8 +267,9 @@ void WireGameScreen(Scene& scene, GameManager& gm, ClockController& clock, State
         game.level.pauseCombo = [] { pl::ComboBar::PauseComboBar(); };
         game.level.resumeCombo = [] { pl::ComboBar::ResumeCombo(); };
     }
-    // Hint, Freeze and the level snapshot are left empty (docs/gaps.md), so their buttons
-    // refuse (logged) instead of taking a booster for nothing.
+    game.level.onHint = [&gm] { gm.OnHint(); };
+    game.level.onFreeze = [&gm] { gm.OnFreeze(); };
+    game.level.checkAndSaveGame = [&gm] { gm.CheckAndSaveGame(); };
 
     // The touch surface: the whole screen, under every other element of the game screen.
     GameObject& surface = scene.CreateObject("TouchSurface", &game.transform());
@@ -255,6 +289,21 @@ void WireGameScreen(Scene& scene, GameManager& gm, ClockController& clock, State
     hand.SetActive(false);
     gm.HandTransform = rect;
     gm.HandImage = picture;
+}
+
+// The local games service, its board in the profile's folder and its screen the game's
+// "Leaderboard" pop-up.
+void BuildLeaderboard(Scene& scene, StateManager& screens, const PlaySceneDef& def) {
+    Ref<StateLeaderboard> board(dynamic_cast<StateLeaderboard*>(screens.FindPopupByName("Leaderboard")));
+    LeaderboardServiceMgrDef mgr;
+    mgr.service = std::make_shared<LocalLeaderboardService>(LocalLeaderboardServiceDef{
+        .log = &scene.GetLog(),
+        .file = DataFile(def.dataDir, LocalLeaderboardService::kFileName),
+        .playerName = def.playerName,
+        .leaderboardId = mgr.leaderboardId,
+        .showBoard = [board](const LeaderboardBoard& b) { return board && board->Show(b); }});
+    GameObject& go = scene.CreateObject("LeaderboardServiceMgr");
+    scene.RegisterSingleton(typeid(LeaderboardServiceMgr), &go.AddComponent<LeaderboardServiceMgr>(std::move(mgr)));
 }
 
 }  // namespace
@@ -300,10 +349,21 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     // Before the screens: home's first entry can then already see the account.
     scene.CreateObject("AnonymousAuth").AddComponent<AnonymousAuth>(AnonymousAuthDef{.signIn = def.signIn});
     // After the account, whose identifier is the analytics user id; before anything tracks.
+    // The platform services' readiness check, which the general analytics start and push
+    // messaging wait for; crash reporting runs its own.
+    ServicesBootstrap::I().Configure(std::make_shared<LocalPlatformServices>(def.dataDir, scene.MainThread()));
     TrackingManagerDef analytics = def.analytics;
     analytics.http = def.http;
     analytics.dataDir = def.dataDir;
+    if (!analytics.platform) {
+        analytics.platform =
+            std::make_shared<LocalAnalyticsPlatform>(LocalAnalyticsPlatformDef{.http = def.http, .waitForServices = true});
+    }
     scene.CreateObject("TrackingManager").AddComponent<TrackingManager>(std::move(analytics));
+    GameObject& services = scene.CreateObject("PlatformServices");
+    services.AddComponent<CrashReportInit>(
+        CrashReportInitDef{.dataDir = def.dataDir, .appVersion = def.environment.appVersion});
+    services.AddComponent<PushMessaging>();
 
     GameManager& gm = GameManager::I();
     Camera& camera = BuildCamera(scene, def);
@@ -316,6 +376,8 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     BuildTutorial(scene, gm, camera, def);
     gm.ButterflysAnimations =
         OrderButterflies(scene.GetResources().LoadAll("Butterflies"), scene.GetResources().LoadAll("PackButterflies"));
+    BuildFlightPaths(scene, def);
+    ButterflyManager::I();
 
     GameObject& clockObject = scene.CreateObject("ClockController");
     ClockController& clock = clockObject.AddComponent<ClockController>();
@@ -328,6 +390,7 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     // screens were built, before it knew the tray: hide it as that entry would have.
     screens.StateHome->BlockHolder = tray;
     if (screens.CurrentStateName() == "Home") tray.SetActive(false);
+    BuildLeaderboard(scene, screens, def);
 
     gm.SetupScene();
     // Only now: the level aligns the booster buttons and the combo bar to world markers
@@ -340,6 +403,10 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
         canvasRect->Stretch();
     }
     gm.StateGameRectTransform = canvasRect;
+
+    // Last, so that they sit above everything built before them.
+    StartupScreens::Build(scene, StartupScreensDef{.loadingScene = def.loadingScene, .dataDir = def.dataDir});
+    SaveProblemNotice::Create(scene);
 }
 
 void PlaySceneBuilder::StartLevel(Scene& scene, int level) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "gameplay/Butterfly.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/ComboBar.h"
 #include "gameplay/DragableObject.h"
@@ -180,7 +181,17 @@ void GameManager::ReleaseButterfly(const std::string& name, const Vec3& at) {
         scene().GetLog().Warning("GameManager: no butterfly animation " + std::to_string(which) + " for '" + name + "'");
         return;
     }
-    if (GameObject* flyer = GPoolManager::I().Spawn(ButterflysAnimations[which])) flyer->transform().SetPosition(at);
+    GPoolManager& pool = GPoolManager::I();
+    GameObject* flyer = pool.Spawn(ButterflysAnimations[which]);
+    if (!flyer) return;
+    flyer->transform().SetPosition(at);
+    if (Butterfly* fly = flyer->GetComponent<Butterfly>()) {
+        fly->FlyAway();
+    } else {
+        // Left standing it would cover the tray for the rest of the level.
+        scene().GetLog().Warning("GameManager: '" + flyer->Name() + "' cannot fly; returned to the pool");
+        pool.Despawn(flyer);
+    }
 }
 
 void GameManager::OnDragableObjectsRemove() {

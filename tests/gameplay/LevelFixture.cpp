@@ -7,12 +7,15 @@
 #include <fstream>
 #include <map>
 
+#include "gameplay/Butterfly.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/CollectableBuilder.h"
 #include "gameplay/ComboBar.h"
 #include "gameplay/DragableObject.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ObjectHolder.h"
+#include "gameplay/PathManager.h"
+#include "platform/BezierPath.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -153,7 +156,7 @@ LevelFixture::LevelFixture(LevelFixtureDef d) : def(std::move(d)) {
     SceneDef sd;
     sd.log = &log;
     sd.audio = &audio;
-    sd.store = &store;
+    sd.store = def.profile ? def.profile : &store;
     sd.physics = std::make_unique<BulletPhysicsWorld>(world);
     sd.assetRoot = assetRoot;
     sd.seed = def.seed;
@@ -295,9 +298,14 @@ void LevelFixture::BuildScene() {
     combo->ComboText = comboLabel;
 
     for (int i = 0; i < 3; ++i) {
-        flights.push_back(&resources.AddPrefab(
-            {.name = "Flight" + std::to_string(i), .build = [](GameObject&, const Prefab&) {}}));
+        flights.push_back(&resources.AddPrefab({.name = "Flight" + std::to_string(i),
+                                                .build = [](GameObject& o, const Prefab&) { o.AddComponent<Butterfly>(); }}));
     }
+    // One way out for them: straight up.
+    GameObject& flightPath = s.CreateObject("FlightPath");
+    PathManager::In(s).pathTopsLeft = {
+        &flightPath.AddComponent<BezierPath>(std::vector<BezierAnchor>{{.position = {0, 0, 0}}, {.position = {0, 10, 0}}})};
+    PathManager::In(s).HideList(PathManager::In(s).pathTopsLeft);
 
     // The controller last: its creation step loads the sounds and starts the services.
     GameObject& gmObject = s.CreateObject("GameManager");
@@ -348,7 +356,10 @@ void LevelFixture::Frames(int n, float dt) {
     for (int i = 0; i < n; ++i) scene->Tick(dt);
 }
 
-void LevelFixture::SetLevel(int level) { store.SetInt("level", level); }
+void LevelFixture::SetLevel(int level) {
+    PreferenceStore& profile = def.profile ? *def.profile : store;
+    profile.SetInt("level", level);
+}
 
 void LevelFixture::StartLevel(int level) {
     SetLevel(level);
