@@ -93,7 +93,7 @@ int App::Run() {
                           window.Present(scene);
                       }});
         const ScreenshotFolder shots(options_.screenshotDir);
-        driver.AddCommand("screenshot", [&](const Driver::Json& request) {
+        driver.AddCommand("screenshot", {"file"}, [&](const Driver::Json& request) {
             if (!request.contains("file") || !request["file"].is_string()) {
                 return Driver::Reply::Fail("screenshot needs \"file\": a PNG name in the screenshot folder");
             }

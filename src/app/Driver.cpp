@@ -168,28 +168,47 @@ void Driver::AddStateSection(std::string name, StateSection section) {
     sections_.emplace_back(std::move(name), std::move(section));
 }
 
+void Driver::AddCommand(std::string name, std::vector<std::string> fields, Command command) {
+    fields_.emplace(name, std::move(fields));
+    AddCommand(std::move(name), std::move(command));
+}
+
 bool Driver::HasCommand(std::string_view name) const { return commands_.find(name) != commands_.end(); }
 
 void Driver::AddBuiltIns() {
-    AddCommand("frames", [this](const Json& r) { return Frames(r); });
-    AddCommand("seconds", [this](const Json& r) { return Seconds(r); });
-    AddCommand("pointer", [this](const Json& r) { return Pointer(r); });
-    AddCommand("click", [this](const Json& r) { return Click(r); });
-    AddCommand("key", [this](const Json& r) { return Key(r); });
-    AddCommand("clock", [this](const Json& r) { return Clock(r); });
-    AddCommand("screen", [this](const Json& r) { return Screen(r); });
-    AddCommand("state", [this](const Json& r) { return State(r); });
-    AddCommand("log", [this](const Json& r) { return LogLines(r); });
+    AddCommand("frames", {"n", "dt"}, [this](const Json& r) { return Frames(r); });
+    AddCommand("seconds", {"s"}, [this](const Json& r) { return Seconds(r); });
+    AddCommand("pointer", {"phase", "x", "y"}, [this](const Json& r) { return Pointer(r); });
+    AddCommand("click", {"path"}, [this](const Json& r) { return Click(r); });
+    AddCommand("key", {"key"}, [this](const Json& r) { return Key(r); });
+    AddCommand("clock", {"utc", "localOffsetMinutes"}, [this](const Json& r) { return Clock(r); });
+    AddCommand("screen", {}, [this](const Json& r) { return Screen(r); });
+    AddCommand("state", {"sections"}, [this](const Json& r) { return State(r); });
+    AddCommand("log", {}, [this](const Json& r) { return LogLines(r); });
     // The app's lifecycle, as the window would report it: the game saves what it must.
-    AddCommand("background", [this](const Json&) { return Lifecycle(true); });
-    AddCommand("foreground", [this](const Json&) { return Lifecycle(false); });
-    AddCommand("quit", [this](const Json&) {
+    AddCommand("background", {}, [this](const Json&) { return Lifecycle(true); });
+    AddCommand("foreground", {}, [this](const Json&) { return Lifecycle(false); });
+    AddCommand("quit", {}, [this](const Json&) {
         scene_.SendApplicationQuit();
         quit_ = true;
         return Reply::Ok();
     });
     AddStateSection("tree", [this] { return TreeSection(); });
     AddStateSection("ui", [this] { return UiSection(); });
+}
+
+std::string Driver::StrayField(const std::string& name, const Json& request) const {
+    const auto it = fields_.find(name);
+    if (it == fields_.end()) return {};
+    const std::vector<std::string>& allowed = it->second;
+    for (const auto& [key, value] : request.items()) {
+        if (key == "do" || key == "id" || std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
+        std::string known;
+        for (const std::string& f : allowed) known += (known.empty() ? "" : ", ") + ("\"" + f + "\"");
+        return "\"" + name + "\" has no field \"" + key + "\"" +
+               (known.empty() ? std::string("; it takes none") : "; it takes " + known);
+    }
+    return {};
 }
 
 Json Driver::Execute(const Json& request) {
@@ -203,6 +222,8 @@ Json Driver::Execute(const Json& request) {
         const auto it = commands_.find(name);
         if (it == commands_.end()) {
             reply = Reply::Fail("unknown command \"" + name + "\"");
+        } else if (std::string stray = StrayField(name, request); !stray.empty()) {
+            reply = Reply::Fail(std::move(stray));
         } else {
             try {
                 reply = it->second(request);

@@ -61,6 +61,10 @@ public:
 
     // Names are unique; the built-in ones are listed in docs/driver.md.
     void AddCommand(std::string name, Command command);
+    // The same, for a command that takes only `fields` (besides "do" and "id"): a request
+    // with any other field is refused before the command runs, so a misspelt field is an
+    // error rather than a default silently used.
+    void AddCommand(std::string name, std::vector<std::string> fields, Command command);
     void AddStateSection(std::string name, StateSection section);
     bool HasCommand(std::string_view name) const;
 
@@ -84,6 +88,8 @@ public:
 
 private:
     void AddBuiltIns();
+    // The refusal of a request with a field its command does not take, or empty.
+    std::string StrayField(const std::string& name, const Json& request) const;
     Reply Frames(const Json& request);
     Reply Seconds(const Json& request);
     Reply Pointer(const Json& request);
@@ -101,6 +107,7 @@ private:
     Scene& scene_;
     DriverDef def_;
     std::map<std::string, Command, std::less<>> commands_;
+    std::map<std::string, std::vector<std::string>, std::less<>> fields_;
     std::vector<std::pair<std::string, StateSection>> sections_;
     std::unique_ptr<LogCapture> log_;
     bool quit_ = false;

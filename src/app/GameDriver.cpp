@@ -33,8 +33,8 @@ void GameDriver::Attach(Driver& driver) {
     driver.AddStateSection("links", [self] { return self->LinksSection(); });
     driver.AddStateSection("log", [self] { return self->LogSection(); });
     driver.AddCommand("tap_kind", [self](const Json& r) { return self->TapKind(r); });
-    driver.AddCommand("profile", [self](const Json& r) { return self->SetProfile(r); });
-    driver.AddCommand("start_level", [self](const Json& r) { return self->StartLevel(r); });
+    driver.AddCommand("profile", {"set"}, [self](const Json& r) { return self->SetProfile(r); });
+    driver.AddCommand("start_level", {"level"}, [self](const Json& r) { return self->StartLevel(r); });
 }
 
 GameDriver::GameDriver(Driver& driver)

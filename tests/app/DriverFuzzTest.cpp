@@ -142,7 +142,7 @@ public:
             case 4: return {WithByte(char(0x80 + Pick(0x80))), true};
             case 5: return {DeepId(), true};
             case 6: return {UnknownCommand(), true};
-            case 7: return {Any(kBadFields) + " trailing", true};
+            case 7: return random_() % 2 ? Line{Any(kBadFields) + " trailing", true} : Line{StrayField(), true};
             default: return {Mutated(), false};
         }
     }
@@ -179,6 +179,13 @@ private:
         s += "1";
         for (size_t i = 0; i < depth; ++i) s += arrays ? "]" : "}";
         return s + "}";
+    }
+
+    // A good line with a field its command does not take (tap_kind declares no list).
+    std::string StrayField() {
+        std::string s = Any(kGood);
+        if (s.find("tap_kind") != std::string::npos) s = kGood[0];
+        return s.substr(0, s.size() - 1) + R"(,"zz":1})";
     }
 
     std::string UnknownCommand() {

@@ -79,6 +79,9 @@ TEST_F(DriverFixture, MalformedAndUnknownCommandsAreAnsweredWithAnErrorAndChange
         {deep.c_str(), "nested more than 64 levels deep"},
         {overlong.c_str(), "a command line is at most"},
         {"{\"do\":\"frames\",\"n\":5,\"dt\":1e-300}", "\"dt\" is outside the range"},
+        // A misspelt field is not a default silently used.
+        {"{\"do\":\"frames\",\"m\":5}", "\"frames\" has no field \"m\"; it takes \"n\", \"dt\""},
+        {"{\"do\":\"screen\",\"width\":5}", "\"screen\" has no field \"width\"; it takes none"},
         {"{\"do\":\"frames\",\"n\":216001}", "more frames than one command may run (216000)"},
         {"{\"do\":\"seconds\",\"s\":3601}", "more frames than one command may run"},
         {"{\"do\":\"pointer\",\"phase\":\"down\",\"x\":1e39,\"y\":1}", "\"x\" is outside the range"},
