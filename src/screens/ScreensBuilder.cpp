@@ -51,6 +51,8 @@ StateManager& ScreensBuilder::Build(Scene& scene, const ScreensDef& def) {
     }
     StateShop& shop = StateShop::BuildLayout(scene, p);
     popups.emplace_back(&shop);
+    // The coin counters the shop may open over; each shows the new balance when it closes.
+    shop.CoinParts.emplace_back(timeUp.CoinCounter);
     popups.emplace_back(&StateOpenChest::BuildLayout(scene, p));
     popups.emplace_back(&StateNewPackProgress::Create(scene));
     popups.emplace_back(&StateNewPack::Create(scene));
