@@ -1,10 +1,14 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "app/AppBackends.h"
 #include "app/Driver.h"
+#include "app/ScreenshotFolder.h"
+#include "platform/Bitmap.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 
@@ -18,6 +22,7 @@ App::App(AppOptions options, AppIo io, AppHooks hooks)
 }
 
 int App::Run() {
+    const auto started = std::chrono::steady_clock::now();
     std::ostream& err = *io_.err;
     if (options_.headless && options_.script.empty() && options_.frames < 0) {
         err << "pebble-loft: --headless needs --script FILE or --frames N\n";
@@ -28,7 +33,17 @@ int App::Run() {
     log.SetEnabled(options_.verbose);
     log.SetEcho(options_.verbose);
 
-    AppBackends backends = CreateBackends(options_, log);
+    // The window's lifecycle reaches the game through the scene, which exists only from
+    // below on; until then there is nothing to tell.
+    Scene* current = nullptr;
+    WindowCallbacks lifecycle{
+        .onPause = [&current] { if (current) current->SendApplicationPause(true); },
+        .onResume = [&current] { if (current) current->SendApplicationPause(false); },
+        .onFocusLost = [&current] { if (current) current->SendApplicationFocus(false); },
+        .onFocusGained = [&current] { if (current) current->SendApplicationFocus(true); },
+        .onQuit = [&current] { if (current) current->SendApplicationQuit(); },
+    };
+    AppBackends backends = CreateBackends(options_, log, std::move(lifecycle));
     if (!backends.error.empty()) {
         err << "pebble-loft: " << backends.error << "\n";
         return 1;
@@ -58,19 +73,36 @@ int App::Run() {
                          .screenSize = window.PixelSize(),
                          .mainThread = backends.mainThread});
     if (hooks_.buildScene) hooks_.buildScene(scene, backends);
+    current = &scene;
+    // However the run ends (the window closed, the script done or quitting, the frames
+    // counted out), the game hears that it is closing while it can still save.
+    struct QuitAtEnd {
+        Scene& scene;
+        ~QuitAtEnd() { scene.SendApplicationQuit(); }
+    } quitAtEnd{scene};
+
+    // Sent to the background, the game stands still, as a phone stops an app it hides.
+    const auto tick = [&](float dt) {
+        if (!scene.ApplicationPaused()) scene.Tick(dt);
+    };
 
     if (script) {
         Driver driver(scene, DriverDef{.step = [&](float dt) {
                           window.PollEvents(scene);
-                          scene.Tick(dt);
+                          tick(dt);
                           window.Present(scene);
                       }});
-        driver.AddCommand("screenshot", [&](const Driver::Json& request) {
+        const ScreenshotFolder shots(options_.screenshotDir);
+        driver.AddCommand("screenshot", {"file"}, [&](const Driver::Json& request) {
             if (!request.contains("file") || !request["file"].is_string()) {
-                return Driver::Reply::Fail("screenshot needs \"file\": a PNG path");
+                return Driver::Reply::Fail("screenshot needs \"file\": a PNG name in the screenshot folder");
             }
+            const std::string file = request["file"].get<std::string>();
             std::string error;
-            if (!window.Screenshot(request["file"].get<std::string>(), error)) return Driver::Reply::Fail(error);
+            Bitmap frame;
+            if (!shots.Check(file, error) || !window.Capture(frame, error) || !shots.Write(file, frame, error)) {
+                return Driver::Reply::Fail(error);
+            }
             return Driver::Reply::Ok();
         });
         if (hooks_.extendDriver) hooks_.extendDriver(driver);
@@ -79,8 +111,14 @@ int App::Run() {
 
     for (int64_t frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
         if (!window.PollEvents(scene)) break;
-        scene.Tick(window.NextFrameDelta());
+        tick(window.NextFrameDelta());
         window.Present(scene);
+        if (frame == 0 && options_.verbose) {
+            // The start-up budget is read from this line. Written past the log, which the
+            // game silences once it runs.
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
+            err << "[info] app: first frame shown " << int(ms.count() + 0.5) << " ms after start\n";
+        }
     }
     return 0;
 }

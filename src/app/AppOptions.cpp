@@ -16,13 +16,17 @@ const char* AppUsage() {
            "  --frames N          headless without a script: run N frames, then exit\n"
            "  --profile-dir DIR   where the player profile lives\n"
            "  --assets DIR        the generated asset root\n"
+           "  --screenshot-dir DIR  where the driver's screenshots are written (default: .)\n"
            "  --seed N            seed of the random source\n"
            "  --level N           start level N straight into play\n"
+           "  --msaa N            anti-aliasing samples 0, 2, 4 or 8 (default: 4 on a GPU, 0 on a\n"
+           "                      software renderer)\n"
            "  --size WxH          window or headless screen size in pixels (default 540x960)\n"
            "  --demo              demo mode\n"
            "  --verbose           echo the log to standard error\n"
            "  --offline           play as if the network were cut\n"
            "  --fps               show the frame rate\n"
+           "  --loading on|off    the loading scene and start-up prompts (default: on in a window)\n"
            "  --help              this text\n";
 }
 
@@ -49,6 +53,13 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
             out.offline = true;
         } else if (a == "--fps") {
             out.fps = true;
+        } else if (a == "--loading") {
+            if (!value(v)) return false;
+            if (v != "on" && v != "off") {
+                error = "--loading takes on or off, not '" + v + "'";
+                return false;
+            }
+            out.loading = v == "on";
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--frames") {
@@ -64,6 +75,12 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
             if (!value(out.profileDir)) return false;
         } else if (a == "--assets") {
             if (!value(out.assetRoot)) return false;
+        } else if (a == "--screenshot-dir") {
+            if (!value(out.screenshotDir)) return false;
+            if (out.screenshotDir.empty()) {
+                error = "--screenshot-dir needs a folder";
+                return false;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ParseInt(v, n) || n < 0) {
@@ -79,6 +96,13 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
                 return false;
             }
             out.level = int(n);
+        } else if (a == "--msaa") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || (n != 0 && n != 2 && n != 4 && n != 8)) {
+                error = "--msaa takes 0, 2, 4 or 8 samples, not '" + v + "'";
+                return false;
+            }
+            out.msaaSamples = int(n);
         } else if (a == "--size") {
             if (!value(v)) return false;
             const auto x = v.find('x');

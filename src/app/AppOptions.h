@@ -13,9 +13,12 @@ struct AppOptions {
     std::string script;        // "-" for standard input; empty when not driven
     std::string profileDir;    // where the profile store lives; empty: the user's data dir
     std::string assetRoot;     // generated assets
+    std::string screenshotDir = ".";  // the driver's screenshots go here and nowhere else
     uint64_t seed = 0x5eed;
     bool seedGiven = false;
     std::optional<int> level;  // start this level straight into play
+    // Multisampling; -1 lets the renderer choose by what it can afford.
+    int msaaSamples = -1;
     int width = 540;
     int height = 960;
     bool verbose = false;
@@ -23,6 +26,9 @@ struct AppOptions {
     bool offline = false;
     // Shows the frame-rate readout.
     bool fps = false;
+    // The loading scene and the start-up prompts before home; unset: shown in a window
+    // played by hand, skipped in headless and scripted runs.
+    std::optional<bool> loading;
     // Headless runs without a script stop after this many frames; -1: not given.
     int64_t frames = -1;
     bool help = false;

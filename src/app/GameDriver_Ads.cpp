@@ -1,7 +1,5 @@
 // The driver's hold on the rewarded videos: the "ads" state section and the "ads" command,
 // which makes the house network's next video behave as a script needs without playing it.
-#include <set>
-
 #include "app/GameDriver.h"
 #include "platform/Scene.h"
 #include "presentation/AlertDialog.h"
@@ -51,10 +49,6 @@ Json GameDriver::AdsSection() const {
 }
 
 Reply GameDriver::Ads(const Json& request) {
-    static const std::set<std::string> kFields{"do", "id", "available", "outcome"};
-    for (const auto& [key, value] : request.items()) {
-        if (!kFields.count(key)) return Reply::Fail("ads takes \"available\" and \"outcome\", not \"" + key + "\"");
-    }
     const auto available = request.find("available");
     const auto outcome = request.find("outcome");
     if (available == request.end() && outcome == request.end()) {

@@ -10,6 +10,7 @@
 #include "services/LeaderboardServiceMgr.h"
 #include "services/LocalLeaderboardService.h"
 #include "services/RemoteConfigMgr.h"
+#include "support/BatchWatchStore.h"
 
 using namespace pl;
 using namespace pl::test;
@@ -24,9 +25,14 @@ void Win(LevelFixture& f, int level, float left = 100) {
     f.gm->OnClear();
 }
 
+// The level the scene's board holds for the player (each fixture's board starts empty).
 int64_t LastPosted() {
-    auto& board = dynamic_cast<LocalLeaderboardService&>(LeaderboardServiceMgr::I().Service());
-    return board.RecordedScores().empty() ? -1 : board.RecordedScores().back().score;
+    LeaderboardServiceMgr& mgr = LeaderboardServiceMgr::I();
+    auto& board = dynamic_cast<LocalLeaderboardService&>(mgr.Service());
+    for (const LeaderboardRow& row : board.Board(mgr.Def().leaderboardId).rows) {
+        if (row.playerId == board.LocalPlayerId()) return row.score;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -82,6 +88,16 @@ TEST(GameManagerWin, TheStartIndexMovesOnByThreeQuartersOfTheCountLessAnIntroduc
         EXPECT_EQ(f.store.GetInt("level", 0), c.level + 1);
         EXPECT_EQ(LastPosted(), c.level + 2) << "the level number the player now sees";
     }
+}
+
+TEST(GameManagerWin, TheLevelAndTheStartIndexAreSavedAsOneChange) {
+    BatchWatchStore watch;
+    LevelFixture f(LevelFixtureDef{.profile = &watch});
+    Win(f, 3);
+    EXPECT_EQ(watch.GetInt("level", 0), 4);
+    EXPECT_GT(watch.GetInt("startIndex", 0), 0);
+    EXPECT_GT(watch.BatchOf("level"), 0) << "a kill between two separate writes would keep only one";
+    EXPECT_EQ(watch.BatchOf("startIndex"), watch.BatchOf("level"));
 }
 
 TEST(GameManagerWin, WinningTheTutorialReportsItsCompletion) {
