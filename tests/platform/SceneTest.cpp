@@ -218,9 +218,11 @@ TEST(Scene, ComponentsWithoutPerFrameWorkLeaveThePassesAndOthersKeepTheirs) {
     auto& stepper = go.AddComponent<Stepper>(&calls, "s");
     GameObject& doomed = scene.CreateObject("D");
     doomed.AddComponent<Stepper>(&calls, "d");
+    // The object is freed at the end of the frame that destroys it, so later frames ask by id.
+    const ObjectId doomedId = doomed.Id();
     // Destroyed during an Update: later passes of the same frame skip it at once.
     stepper.onUpdate = [&] {
-        if (!doomed.IsDestroyed()) scene.Destroy(doomed);
+        if (GameObject* target = scene.Get(doomedId); target && !target->IsDestroyed()) scene.Destroy(*target);
     };
     for (int i = 0; i < 3; ++i) scene.Tick(1.0f / 60);
     EXPECT_EQ(calls, (std::vector<std::string>{"s:Start", "d:Start", "s:Update", "late:LateUpdate", "s:Update",
