@@ -82,7 +82,7 @@ TEST_F(GlRenderer_, PicturesTheBallWithObjectsUiAndText) {
                        {.size = 46, .color = Color::White(), .outlineWidth = 3, .shadowOffset = {0, -3}});
     renderer->Render(scene);
 
-    const std::string path = ::testing::TempDir() + "pl_render_ball.png";
+    const std::string path = assetRoot + "/ball.png";
     ASSERT_TRUE(renderer->Screenshot(path));
     Bitmap img;
     std::string error;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/Bitmap.h"
 #include "platform/Log.h"
 #include "platform/gl/GlRenderer.h"
@@ -22,8 +24,11 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         capture = std::make_unique<LogCapture>(log);
+        // The process id keeps two suites run at once (two checkouts, say) out of each other's
+        // pictures.
         assetRoot = (std::filesystem::path(::testing::TempDir()) /
-                     ("pl_render_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                     ("pl_render_" + std::to_string(getpid()) + "_" +
+                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                         .string();
         std::filesystem::create_directories(assetRoot + "/sprites");
         WriteAssets();
