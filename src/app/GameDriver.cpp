@@ -35,6 +35,7 @@ void GameDriver::Attach(Driver& driver) {
     driver.AddCommand("tap_kind", [self](const Json& r) { return self->TapKind(r); });
     driver.AddCommand("profile", [self](const Json& r) { return self->SetProfile(r); });
     driver.AddCommand("start_level", [self](const Json& r) { return self->StartLevel(r); });
+    driver.AddCommand("net", [self](const Json& r) { return self->SetNetwork(r); });
 }
 
 GameDriver::GameDriver(Driver& driver)

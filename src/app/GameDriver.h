@@ -3,7 +3,7 @@
 // where the game stands and commands that play it the way a finger would.
 //
 //   sections   screen, popups, busy, shield, level, clock, profile, events, sounds, log
-//   commands   tap_kind, profile, start_level
+//   commands   tap_kind, profile, start_level, net
 //
 //   GameDriver::Attach(driver);   // from AppHooks::extendDriver, after the scene is built
 //
@@ -56,6 +56,10 @@ public:
     Reply TapKind(const Json& request);
     Reply SetProfile(const Json& request);
     Reply StartLevel(const Json& request);
+    // {"reachable": false} cuts the network (no interface counts, every request fails);
+    // true ends the cut, after which the system's own reading counts again. Answers what
+    // the game now reads.
+    Reply SetNetwork(const Json& request);
 
     // The screen point a tap would pick an object of `kind` at through the game's own
     // picking, or none; `why` says what stood in the way.

@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
         // A level asked for on the command line goes straight into play.
         const bool loading = options.loading.value_or(!options.headless && options.script.empty() && !level);
         const bool fps = options.fps;
-        hooks.buildScene = [level, loading, fps](pl::Scene& scene, pl::AppBackends& backends) {
+        const bool offline = options.offline;
+        hooks.buildScene = [level, loading, fps, offline](pl::Scene& scene, pl::AppBackends& backends) {
             pl::AppEnvironmentDef environment;
             ReadLinkSettings(environment);
             const pl::DeviceInfo device = pl::DeviceInfo::Read();
@@ -147,7 +148,11 @@ int main(int argc, char** argv) {
                                                          .remoteConfigUrl = ReadServiceUrl("PEBBLE_LOFT_REMOTE_CONFIG_URL"),
                                                          .analytics = analytics,
                                                          .loadingScene = loading,
-                                                         .fps = fps});
+                                                         .fps = fps,
+                                                         .offline = offline,
+                                                         .setNetworkCut = [http = backends.httpSwitch](bool cut) {
+                                                             if (http) http->SetCut(cut);
+                                                         }});
             if (level) pl::PlaySceneBuilder::StartLevel(scene, *level);
         };
         hooks.extendDriver = [](pl::Driver& driver) { pl::GameDriver::Attach(driver); };
