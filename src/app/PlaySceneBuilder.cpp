@@ -24,6 +24,7 @@
 #include "platform/SphereContainer.h"
 #include "platform/TweenService.h"
 #include "presentation/AudioSystem.h"
+#include "presentation/FPSDisplay.h"
 #include "presentation/VibrateManager.h"
 #include "profile/GameData.h"
 #include "platform/Button.h"
@@ -443,6 +444,12 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
 
     // Last, so that they sit above everything built before them.
     StartupScreens::Build(scene, StartupScreensDef{.loadingScene = def.loadingScene, .dataDir = def.dataDir});
+    if (def.fps) {
+        // On a canvas of its own above everything, and never in the way of a finger.
+        GameObject& root = UiFactory::ScreenRoot(scene, "FPS", StartupScreens::SortingOrder() + 10);
+        GameObject& readout = UiFactory::Stretch(root, "FPSDisplay");
+        readout.AddComponent<FPSDisplay>();
+    }
     SaveProblemNotice::Create(scene);
 }
 

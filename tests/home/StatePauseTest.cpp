@@ -116,11 +116,12 @@ TEST_F(StatePauseTest, SwitchesAreObeyedBySoundAndHaptics) {
 
     Click(ButtonAt("Pause/Sound"));
     Click(ButtonAt("Pause/Vibrate"));
+    EXPECT_EQ(haptics.Pulses().size(), 2u) << "haptics switched back on answer with one tick";
     AudioSystem::I().playEffect("Button2");
     scene->Tick(kFrame);
     VibrateManager::I().Haptic(HapticType::LightImpact);
     EXPECT_EQ(audio.Played().size(), 2u);
-    EXPECT_EQ(haptics.Pulses().size(), 2u);
+    EXPECT_EQ(haptics.Pulses().size(), 3u);
 }
 
 TEST_F(StatePauseTest, RatingOpensTheStorePage) {
