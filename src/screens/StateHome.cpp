@@ -99,10 +99,10 @@ void StateHome::OnKeyBack() {
 void StateHome::OnPlayClicked() {
     StateManager& manager = StateManager::I();
     if (manager.IsBusy()) return;
-    if (!GameData::HasSaveGame() && GameData::GetCurrentLevel() >= 3) {
-        // Booster selection comes first from the fourth level on. Until its pre-level
-        // boosters exist, its play starts the level directly.
-        if (StateBoosterSelection* selection = manager.StateBoosterSelection.Get()) selection->OnPlayClicked();
+    if (!GameData::HasSaveGame() && GameData::GetCurrentLevel() >= StateBoosterSelection::kFirstChoiceLevel) {
+        // Booster selection comes first from the fourth level on; its Play starts the level.
+        StateBoosterSelection::SetIsFromHome(true);
+        manager.LoadPopup("StateBoosterSelect");
         return;
     }
     if (Button* play = ButtonPlay.Get()) play->interactable = false;
