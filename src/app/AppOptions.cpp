@@ -18,6 +18,8 @@ const char* AppUsage() {
            "  --assets DIR        the generated asset root\n"
            "  --seed N            seed of the random source\n"
            "  --level N           start level N straight into play\n"
+           "  --msaa N            anti-aliasing samples 0, 2, 4 or 8 (default: 4 on a GPU, 0 on a\n"
+           "                      software renderer)\n"
            "  --size WxH          window or headless screen size in pixels (default 540x960)\n"
            "  --demo              demo mode\n"
            "  --verbose           echo the log to standard error\n"
@@ -87,6 +89,13 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
                 return false;
             }
             out.level = int(n);
+        } else if (a == "--msaa") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || (n != 0 && n != 2 && n != 4 && n != 8)) {
+                error = "--msaa takes 0, 2, 4 or 8 samples, not '" + v + "'";
+                return false;
+            }
+            out.msaaSamples = int(n);
         } else if (a == "--size") {
             if (!value(v)) return false;
             const auto x = v.find('x');

@@ -16,6 +16,8 @@ struct AppOptions {
     uint64_t seed = 0x5eed;
     bool seedGiven = false;
     std::optional<int> level;  // start this level straight into play
+    // Multisampling; -1 lets the renderer choose by what it can afford.
+    int msaaSamples = -1;
     int width = 540;
     int height = 960;
     bool verbose = false;
