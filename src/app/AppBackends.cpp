@@ -77,7 +77,7 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
             SqlitePreferenceStoreDef{.path = dir.File(SqlitePreferenceStore::kDefaultFileName), .log = &log});
     } else {
         log.Warning("profile: " + dirError + "; the profile lives in memory for this run");
-        b.store = std::make_unique<MemoryPreferenceStore>();
+        b.store = std::make_unique<MemoryPreferenceStore>("the profile folder cannot be used");
     }
     return b;
 }

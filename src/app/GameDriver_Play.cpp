@@ -1,5 +1,6 @@
 // The driver's view of play: the screens, the level and its clock, taps on objects by kind
 // and the start of a level.
+#include <limits>
 #include <map>
 
 #include "app/GameDriver.h"
@@ -23,6 +24,7 @@ using Reply = GameDriver::Reply;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int64_t kMaxKind = std::numeric_limits<int>::max();
 
 StateManager* Screens() { return StateManager::Exists() ? &StateManager::I() : nullptr; }
 GameManager* Level() { return GameManager::Exists() ? &GameManager::I() : nullptr; }
@@ -144,7 +146,9 @@ bool GameDriver::FindTapPoint(int kind, Vec2& point, std::string& why) {
 
 Reply GameDriver::TapKind(const Json& request) {
     const auto it = request.find("kind");
-    if (it == request.end() || !it->is_number_integer() || it->get<int64_t>() < 0) {
+    // Checked as the int it is used as: 4294967296 must not wrap round to kind 0 (and an
+    // unsigned value above 2^63 reads as negative here).
+    if (it == request.end() || !it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > kMaxKind) {
         return Reply::Fail("tap_kind needs \"kind\": the kind number of the objects to tap (0 and up)");
     }
     Input& input = scene_.GetInput();

@@ -28,12 +28,15 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (level < minLevel_) return;
     const LogLine line{level, std::string(text)};
     if (echo_ && enabled_) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), line.text.c_str());
+    if (history_.size() == kHistoryLines) history_.pop_front();
+    history_.push_back(line);
     // Copy: a sink may remove itself while being called.
     const auto sinks = sinks_;
     for (const auto& s : sinks) s.second(line);
 }
 
-LogCapture::LogCapture(Log& log) : log_(log) {
+LogCapture::LogCapture(Log& log, Since since) : log_(log) {
+    if (since == Since::Start) lines_.assign(log.History().begin(), log.History().end());
     id_ = log_.AddSink([this](const LogLine& l) { lines_.push_back(l); });
 }
 

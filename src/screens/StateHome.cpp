@@ -196,11 +196,17 @@ bool StateHome::ApplyRemoteLevelCorrection() {
         scene().GetLog().Warning("Remote level correction ignored: \"" + text + "\" is not a level");
         return false;
     }
-    if (!GameData::MarkRemoteCorrectionApplied(flag)) return false;
     const int32_t level = int32_t(std::stol(text));
-    GameData::SaveGame("");
-    GameData::ForceUpdateLevel(level);
-    GameData::ResetLevelChestProgress();
+    // The marker and the correction are saved together: a marker kept without the level
+    // would never let the correction be made.
+    bool marked = false;
+    GameData::Together([&] {
+        if (!(marked = GameData::MarkRemoteCorrectionApplied(flag))) return;
+        GameData::SaveGame("");
+        GameData::ForceUpdateLevel(level);
+        GameData::ResetLevelChestProgress();
+    });
+    if (!marked) return false;
     scene().GetLog().Info("Remote level correction applied: level " + text + " (" + flag + ")");
     return true;
 }

@@ -21,7 +21,9 @@
 #include "app/HeadlessWindow.h"
 #include "app/PlaySceneBuilder.h"
 #include "app/RecordingAudioDevice.h"
+#include "app/ScreenshotFolder.h"
 #include "app/SdlGlWindowBackend.h"
+#include "platform/Bitmap.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/bullet/BulletPhysicsWorld.h"
@@ -192,9 +194,10 @@ public:
 
     void Shot(const std::string& name) {
         if (!b_.shots) return;
-        std::string error, file = std::string(b_.shots) + "/" + name + ".png";
+        std::string error, file = name + ".png";
         for (char& c : file) c = c == ' ' ? '_' : c;
-        b_.window->Screenshot(file, error);
+        Bitmap frame;
+        if (b_.window->Capture(frame, error)) ScreenshotFolder(b_.shots).Write(file, frame, error);
     }
 
     E2EBackends& b_;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "GameSession.h"
+#include "platform/GameObject.h"
+#include "platform/UiText.h"
 
 using namespace pl;
 using namespace pl::test;

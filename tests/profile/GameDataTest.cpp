@@ -6,6 +6,7 @@
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "profile/GameData.h"
 #include "services/AnalyticsEventLog.h"
+#include "support/BatchWatchStore.h"
 
 using namespace pl;
 
@@ -334,4 +335,16 @@ TEST_F(GameDataDeathTest, KeysOutsideTheTableOrOfTheWrongKindAreProgrammingError
 TEST(GameDataNoStoreDeathTest, ASceneWithoutAStoreIsAProgrammingError) {
     Scene scene;
     EXPECT_DEATH(GameData::GetGem(), "no preference store");
+}
+
+TEST(GameDataChanges, EachChestClaimIsSavedAsOneChange) {
+    pl::test::BatchWatchStore watch;
+    Scene scene{SceneDef{.store = &watch}};
+    GameData::OnClaimLevelChest();
+    EXPECT_GT(watch.BatchOf("LevelChestReward"), 0);
+    EXPECT_EQ(watch.BatchOf("ClaimLevelChestTime"), watch.BatchOf("LevelChestReward"))
+        << "a kill between the goal and the count would pay the chest twice or count it twice";
+    GameData::ResetStarChestProgress();
+    EXPECT_GT(watch.BatchOf("StarChestProgress"), watch.BatchOf("LevelChestReward")) << "a batch of its own";
+    EXPECT_EQ(watch.BatchOf("ClaimStarChestTime"), watch.BatchOf("StarChestProgress"));
 }
