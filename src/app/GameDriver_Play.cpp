@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/UiSystem.h"
+#include "profile/GameData.h"
 #include "screens/GameState.h"
 #include "screens/StateManager.h"
 
@@ -174,8 +175,14 @@ Reply GameDriver::StartLevel(const Json& request) {
         return Reply::Fail("start_level needs \"level\": a level number from 0");
     }
     if (!Level()) return Reply::Fail("no level is set up in this scene");
-    PlaySceneBuilder::StartLevel(scene_, int(it->get<int64_t>()));
-    return Reply::Ok(driver_.FrameInfo());
+    const int level = int(it->get<int64_t>());
+    // The level starts either way, as it does for the player; the answer says when the
+    // profile did not keep it, so a script does not take the start for a saved one.
+    const bool saved = GameData::SetInt("level", level);
+    PlaySceneBuilder::StartLevel(scene_, level);
+    Json fields = driver_.FrameInfo();
+    if (!saved) fields["profileNotSaved"] = GameData::SaveFailure();
+    return Reply::Ok(std::move(fields));
 }
 
 }  // namespace pl

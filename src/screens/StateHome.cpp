@@ -130,14 +130,14 @@ void StateHome::OnLeaderboardClicked() { LeaderboardServiceMgr::I().ShowLeaderbo
 void StateHome::OnLevelChestClicked() {
     StateOpenChest::SetIsStarChest(false);
     StateManager::I().LoadPopup("OpenChest");
-    GameData::OnClaimLevelChest();
+    TrackingManager::I().TrackChestClaim(false, GameData::OnClaimLevelChest());
     UpdateProgressChest();
 }
 
 void StateHome::OnStarChestClicked() {
     StateOpenChest::SetIsStarChest(true);
     StateManager::I().LoadPopup("OpenChest");
-    GameData::ResetStarChestProgress();
+    TrackingManager::I().TrackChestClaim(true, GameData::ResetStarChestProgress());
     UpdateProgressChest();
 }
 

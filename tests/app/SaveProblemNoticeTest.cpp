@@ -98,6 +98,11 @@ TEST_F(SaveProblemInTheGame, APlayerWhoseProgressCannotBeSavedIsToldOnce) {
     const Json refused = Run(R"({"do":"profile","set":{"diamond":50,"level":4}})");
     EXPECT_EQ(refused["ok"], false);
     EXPECT_EQ(refused["error"], "the profile was not saved: another program is holding the profile file");
+    const Json started = Run(R"({"do":"start_level","level":4})");
+    EXPECT_EQ(started["ok"], true) << "the level starts, as it would for the player";
+    EXPECT_EQ(started["profileNotSaved"], "another program is holding the profile file");
+    Run(R"({"do":"seconds","s":1})");
+    EXPECT_EQ(Run(R"({"do":"state","sections":["screen"]})")["state"]["screen"], "Game");
     Run(R"({"do":"frames","n":2})");
     EXPECT_EQ(ToldLines(), 0);
 
@@ -106,9 +111,9 @@ TEST_F(SaveProblemInTheGame, APlayerWhoseProgressCannotBeSavedIsToldOnce) {
     EXPECT_NE(NoticeOnScreen(), "");
     Run(R"({"do":"seconds","s":2})");
     EXPECT_EQ(NoticeOnScreen(), "");
-    Run(R"({"do":"click","path":"Setting/Sound"})");
+    EXPECT_EQ(Run(R"({"do":"profile","set":{"hint":9}})")["ok"], false);
     Run(R"({"do":"frames","n":2})");
-    EXPECT_EQ(NoticeOnScreen(), "");
+    EXPECT_EQ(NoticeOnScreen(), "") << "told once per run";
 
     // Nothing refused reached the file; once the other program lets go, writes land again.
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
