@@ -29,6 +29,7 @@
 #include "platform/bullet/BulletPhysicsWorld.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
+#include "services/HouseVideoNetwork.h"
 
 namespace pl::test {
 
@@ -36,6 +37,9 @@ struct E2EBackends {
     Log log;
     MemoryPreferenceStore store;
     RecordingAudioDevice audio{std::make_unique<HeadlessAudioDevice>(log)};
+    // The house videos, as the game ships them but quick to load.
+    std::shared_ptr<HouseVideoNetwork> videos =
+        std::make_shared<HouseVideoNetwork>(HouseVideoNetworkDef{.loadSeconds = 1, .reloadSeconds = 2, .endCardSeconds = 8});
     const char* shots = std::getenv("PL_E2E_SHOTS");
     std::unique_ptr<WindowBackend> window = MakeWindow();
 
@@ -71,7 +75,7 @@ public:
                      if (!scene.ApplicationPaused()) scene.Tick(dt);
                      b_.window->Present(scene);
                  }}) {
-        PlaySceneBuilder::Build(scene);
+        PlaySceneBuilder::Build(scene, PlaySceneDef{.houseVideos = b.videos});
         GameDriver::Attach(driver);
     }
 
