@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/KeepLatest.h"
+
 namespace pl {
 
 const char* LogLevelName(LogLevel level) {
@@ -37,7 +39,11 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 LogCapture::LogCapture(Log& log, Since since) : log_(log) {
     if (since == Since::Start) lines_.assign(log.History().begin(), log.History().end());
-    id_ = log_.AddSink([this](const LogLine& l) { lines_.push_back(l); });
+    KeepLatest(lines_, kMaxRecorded);
+    id_ = log_.AddSink([this](const LogLine& l) {
+        lines_.push_back(l);
+        KeepLatest(lines_, kMaxRecorded);
+    });
 }
 
 LogCapture::~LogCapture() { log_.RemoveSink(id_); }

@@ -54,8 +54,8 @@ private:
     std::deque<LogLine> history_;
 };
 
-// Collects every line written while it lives; for tests and the driver's "log" dump.
-// Made with Since::Start it begins with the log's history.
+// Collects every line written while it lives (the newest kMaxRecorded at most); for tests
+// and the driver's "log" dump. Made with Since::Start it begins with the log's history.
 class LogCapture {
 public:
     enum class Since { Now, Start };

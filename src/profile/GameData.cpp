@@ -10,7 +10,6 @@
 #include "platform/Scene.h"
 #include "platform/WallClock.h"
 #include "profile/DateStamp.h"
-#include "services/TrackingManager.h"
 
 namespace pl {
 
@@ -71,8 +70,6 @@ constexpr std::array kKeys = {
     GameData::KeyInfo{"advertisingId", K::Text, 0, ""},
 };
 
-constexpr int kLevelChestMilestones[] = {2, 4, 6, 8, 10};
-constexpr int kStarChestMilestones[] = {4, 5, 8, 10, 12, 15, 16, 20};
 
 int32_t SaturatingAdd(int32_t a, int32_t b) {
     const int64_t sum = int64_t(a) + int64_t(b);
@@ -229,14 +226,14 @@ void GameData::SaveUsedTouseFreeze() { SetFlag("usedFreeze", true); }
 int32_t GameData::GetLevelChestRewardNext() { return GetInt("LevelChestReward"); }
 void GameData::ResetLevelChestProgress() { SetInt("LevelChestReward", 1); }
 
-void GameData::OnClaimLevelChest() {
+int32_t GameData::OnClaimLevelChest() {
     // The goal is counted in fives of the shown level (index + 1).
     int32_t claims = 0;
     Together([&] {
         SetInt("LevelChestReward", SaturatingAdd(GetCurrentLevel(), 1) / 5 + 1);
         claims = IncrementCounter("ClaimLevelChestTime");
     });
-    TrackingManager::I().TrackMilestone("ua_claim_level_chest_", claims, kLevelChestMilestones, true);
+    return claims;
 }
 
 int32_t GameData::GetStarChestProgress() { return GetInt("StarChestProgress"); }
@@ -245,13 +242,13 @@ void GameData::IncreaseStarChestProgress(int32_t amount) {
     SetInt("StarChestProgress", std::min(kStarChestGoal, SaturatingAdd(GetStarChestProgress(), amount)));
 }
 
-void GameData::ResetStarChestProgress() {
+int32_t GameData::ResetStarChestProgress() {
     int32_t claims = 0;
     Together([&] {
         SetInt("StarChestProgress", 0);
         claims = IncrementCounter("ClaimStarChestTime");
     });
-    TrackingManager::I().TrackMilestone("ua_claim_star_chest_", claims, kStarChestMilestones, true);
+    return claims;
 }
 
 // ---- star multiplier counter -------------------------------------------------------

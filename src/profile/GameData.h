@@ -109,14 +109,14 @@ public:
     static int32_t GetLevelChestRewardNext();
     static void ResetLevelChestProgress();
     // Moves the goal to the next multiple of five above the shown level and counts the
-    // claim; claims 2, 4, 6, 8 and 10 are reported on both analytics channels.
-    static void OnClaimLevelChest();
+    // claim; returns the claims so far, which the caller reports (TrackChestClaim).
+    static int32_t OnClaimLevelChest();
     static int32_t GetStarChestProgress();
     // Never above 1000, the star chest's goal.
     static void IncreaseStarChestProgress(int32_t amount);
-    // Empties the star chest and counts the claim (claims 4, 5, 8, 10, 12, 15, 16, 20 are
-    // reported on both channels).
-    static void ResetStarChestProgress();
+    // Empties the star chest and counts the claim; returns the claims so far, which the
+    // caller reports (TrackChestClaim).
+    static int32_t ResetStarChestProgress();
     static constexpr int32_t kStarChestGoal = 1000;
 
     // ---- star multiplier counter ---------------------------------------------------

@@ -100,8 +100,9 @@ void StateHome::OnPlayClicked() {
     StateManager& manager = StateManager::I();
     if (manager.IsBusy()) return;
     if (!GameData::HasSaveGame() && GameData::GetCurrentLevel() >= 3) {
-        // Booster selection comes first from the fourth level on. Until its pre-level
-        // boosters exist, its play starts the level directly.
+        // From the fourth level on the level starts through booster selection's Play, which
+        // spends the pre-level boosters switched on (the pop-up itself is not shown:
+        // docs/gaps.md).
         if (StateBoosterSelection* selection = manager.StateBoosterSelection.Get()) selection->OnPlayClicked();
         return;
     }
@@ -130,14 +131,14 @@ void StateHome::OnLeaderboardClicked() { LeaderboardServiceMgr::I().ShowLeaderbo
 void StateHome::OnLevelChestClicked() {
     StateOpenChest::SetIsStarChest(false);
     StateManager::I().LoadPopup("OpenChest");
-    GameData::OnClaimLevelChest();
+    TrackingManager::I().TrackChestClaim(false, GameData::OnClaimLevelChest());
     UpdateProgressChest();
 }
 
 void StateHome::OnStarChestClicked() {
     StateOpenChest::SetIsStarChest(true);
     StateManager::I().LoadPopup("OpenChest");
-    GameData::ResetStarChestProgress();
+    TrackingManager::I().TrackChestClaim(true, GameData::ResetStarChestProgress());
     UpdateProgressChest();
 }
 
