@@ -42,9 +42,14 @@ const fs::path& Root() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Write(Root() / "templates" / "Pack" / "index.json", std::string(reinterpret_cast<const char*>(data), size));
-    pl::Log log;
-    log.SetEnabled(false);
-    pl::Scene scene(pl::SceneDef{.log = &log});
+    // One scene for every input (making one is most of an input's time); a fresh
+    // Resources reads the folder again.
+    static pl::Log& log = *[] {
+        auto* quiet = new pl::Log;
+        quiet->SetEnabled(false);
+        return quiet;
+    }();
+    static pl::Scene& scene = *new pl::Scene(pl::SceneDef{.log = &log});
     pl::Resources resources(scene, Root().string());
     std::set<std::string> names;
     for (const pl::Prefab* p : resources.LoadAll("Pack")) {
