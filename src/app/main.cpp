@@ -15,7 +15,7 @@
 #include "app/Driver.h"
 #include "app/GameDriver.h"
 #include "app/PlaySceneBuilder.h"
-#include "app/TemplateBuilders.h"
+#include "gameplay/TemplateBuilders.h"
 #include "services/AppEnvironment.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Resources.h"

@@ -81,7 +81,7 @@ protected:
             }
             bool tapped = false;
             for (int kind : candidates) {
-                if (driver.Execute(Json{{"do", "tap_kind"}, {"kind", kind}}).value("ok", false)) {
+                if (Picked(driver.Execute(Json{{"do", "tap_kind"}, {"kind", kind}}), kind)) {
                     Seconds(0.45f);  // the flight into the tray, and a triple's merge
                     tapped = true;
                     ++taps;
@@ -126,11 +126,21 @@ protected:
         Seconds(0.8f);
     }
 
+    // Whether a tap_kind answer says an object of `kind` went into the tray. A tap may take
+    // nothing (the pile moved while the finger was down, and the answer says so), never
+    // another kind.
+    static bool Picked(const Json& answer, int kind) {
+        if (!answer.value("ok", false)) return false;
+        EXPECT_TRUE(answer["picked"] == kind || answer["picked"].is_null())
+            << "a tap picked another object than it aimed at: " << answer.dump();
+        return answer["picked"] == kind;
+    }
+
     // Taps one object of `kind`, swiping the ball until one can be hit (false if never).
     bool TapKind(int kind) {
         for (int attempt = 0; attempt < 12; ++attempt) {
             const Json answer = driver.Execute(Json{{"do", "tap_kind"}, {"kind", kind}});
-            if (answer.value("ok", false)) {
+            if (Picked(answer, kind)) {
                 Seconds(0.35f);
                 return true;
             }
@@ -217,12 +227,13 @@ TEST_F(PlayLevelEndToEnd, LosesLevelTwoToAFullTray) {
     StartLevel(2);
     const Json objects = State("level")["objects"];
     int tapped = 0;
+    // A kind buried in the middle of the resting pile stays out of reach until the objects
+    // around it are gone; the next kind is taken instead.
     for (const auto& [kind, count] : objects.items()) {
         if (tapped == 7) break;
-        ASSERT_TRUE(TapKind(std::stoi(kind))) << "kind " << kind << " never came into reach: " << lastError;
-        ++tapped;
+        if (TapKind(std::stoi(kind))) ++tapped;
     }
-    ASSERT_EQ(tapped, 7);
+    ASSERT_EQ(tapped, 7) << lastError;
     Seconds(0.5f);
     const Json level = State("level");
     EXPECT_EQ(level["tray"].size(), 7u);

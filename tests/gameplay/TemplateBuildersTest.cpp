@@ -1,4 +1,4 @@
-#include "app/TemplateBuilders.h"
+#include "gameplay/TemplateBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/WingFlap.h"
+#include "gameplay/DragableObject.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelFixture.h"
+#include "gameplay/WingFlap.h"
 #include "platform/ConvexHullPoints.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -243,4 +246,16 @@ TEST(ShippedTemplates, EveryKindBuildsFromTheGeneratedAssets) {
     EXPECT_GT(objects, 80);
     EXPECT_EQ(butterflies, 3);
     for (const LogLine& line : capture.Lines()) ADD_FAILURE() << line.text;
+}
+
+// The level code's fixture builds the shipped templates through the same builder as the
+// game, so a level of them plays: every object ends up inside the ball.
+TEST(ShippedTemplates, TheGeneratedContentPlaysALevel) {
+    pl::test::LevelFixture f(pl::test::LevelFixtureDef{.realContent = true});
+    f.StartLevel(5);  // a butterfly level
+    EXPECT_EQ(f.gm->dragableObjects.size(), 63u);
+    f.Seconds(3);
+    int outside = 0;
+    for (const Ref<DragableObject>& r : f.gm->dragableObjects) outside += r->IsOut() ? 1 : 0;
+    EXPECT_EQ(outside, 0) << "the generated objects settle inside the ball";
 }

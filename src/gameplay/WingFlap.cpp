@@ -1,4 +1,4 @@
-#include "app/WingFlap.h"
+#include "gameplay/WingFlap.h"
 
 #include <algorithm>
 #include <cmath>

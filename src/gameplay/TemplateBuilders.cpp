@@ -1,4 +1,4 @@
-#include "app/TemplateBuilders.h"
+#include "gameplay/TemplateBuilders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WingFlap.h"
+#include "gameplay/WingFlap.h"
 #include "platform/ConvexHullPoints.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
