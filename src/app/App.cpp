@@ -55,7 +55,8 @@ int App::Run() {
                          .physics = std::move(backends.physics),
                          .assetRoot = options_.assetRoot,
                          .seed = options_.seed,
-                         .screenSize = window.PixelSize()});
+                         .screenSize = window.PixelSize(),
+                         .mainThread = backends.mainThread});
     if (hooks_.buildScene) hooks_.buildScene(scene, backends);
 
     if (script) {

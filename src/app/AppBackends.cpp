@@ -8,7 +8,9 @@
 #include "platform/Log.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/HeadlessHapticDevice.h"
+#include "platform/curl/CurlHttpClient.h"
 #include "platform/headless/MemoryPreferenceStore.h"
+#include "platform/headless/OfflineHttpClient.h"
 #include "platform/headless/RecordingUrlOpener.h"
 #include "platform/sdl/DesktopHapticDevice.h"
 #include "platform/sdl/SdlMixerAudioDevice.h"
@@ -58,9 +60,17 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
         b.urls = std::make_unique<XdgUrlOpener>(log);
     }
 
+    b.mainThread = std::make_shared<MainThreadQueue>();
+    if (options.offline) {
+        b.http = std::make_unique<OfflineHttpClient>(b.mainThread);
+    } else {
+        b.http = std::make_unique<CurlHttpClient>(b.mainThread);
+    }
+
     DataDirectory dir(DataDirectoryDef{.option = options.profileDir});
     std::string dirError;
     if (dir.Create(&dirError)) {
+        b.dataDir = dir.Path();
         b.store = SqlitePreferenceStore::OpenOrInMemory(
             SqlitePreferenceStoreDef{.path = dir.File(SqlitePreferenceStore::kDefaultFileName), .log = &log});
     } else {

@@ -13,12 +13,16 @@
 //   links    xdg-open for a window played by hand; a recorder, which opens nothing, for
 //            headless and script-driven runs, so automation never starts a browser or a
 //            mail app on the machine it runs on
+//   http     libcurl on a worker thread, answering through the main-thread queue the
+//            scene is then made with; the offline client with --offline (a simulated cut)
 #include <memory>
 #include <string>
 
 #include "app/AppOptions.h"
 #include "app/WindowBackend.h"
 #include "platform/AudioDevice.h"
+#include "platform/HttpClient.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/HapticDevice.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/PreferenceStore.h"
@@ -36,6 +40,12 @@ struct AppBackends {
     std::unique_ptr<HapticDevice> haptics;
     std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<UrlOpener> urls;
+    // Made first: the HTTP client posts its answers here, and the scene drains it.
+    std::shared_ptr<MainThreadQueue> mainThread;
+    std::unique_ptr<HttpClient> http;
+    // The profile's folder, where the service caches and logs live too; empty when it
+    // could not be made (the profile is then in memory and nothing else is written).
+    std::string dataDir;
     // Set when start-up cannot go on; the other members are then unusable.
     std::string error;
 };

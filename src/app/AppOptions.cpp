@@ -21,6 +21,8 @@ const char* AppUsage() {
            "  --size WxH          window or headless screen size in pixels (default 540x960)\n"
            "  --demo              demo mode\n"
            "  --verbose           echo the log to standard error\n"
+           "  --offline           play as if the network were cut\n"
+           "  --fps               show the frame rate\n"
            "  --help              this text\n";
 }
 
@@ -43,6 +45,10 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
             out.demo = true;
         } else if (a == "--verbose") {
             out.verbose = true;
+        } else if (a == "--offline") {
+            out.offline = true;
+        } else if (a == "--fps") {
+            out.fps = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--frames") {

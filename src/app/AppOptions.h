@@ -19,6 +19,10 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     bool verbose = false;
+    // Simulates a cut network: no interface reads as connected and every request fails.
+    bool offline = false;
+    // Shows the frame-rate readout.
+    bool fps = false;
     // Headless runs without a script stop after this many frames; -1: not given.
     int64_t frames = -1;
     bool help = false;

@@ -1,5 +1,6 @@
 #include "app/GameDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -144,10 +145,13 @@ Reply GameDriver::SetProfile(const Json& request) {
 Json GameDriver::EventsSection() {
     // A general event reaches two services and so is logged twice; the social-network
     // service receives every one as sent, the attribution service every limited one.
-    const auto& entries = AnalyticsEventLog::I().Entries();
-    if (eventsSeen_ > entries.size()) eventsSeen_ = 0;  // the log was cleared
+    // Counted over every delivery ever made, so entries the memory log has let go of since
+    // the last dump are simply not repeated (the file beside the profile still has them).
+    const AnalyticsEventLog& log = AnalyticsEventLog::I();
+    const auto& entries = log.Entries();
+    const size_t first = log.Total() - entries.size();
     Json out = Json::array();
-    for (size_t i = eventsSeen_; i < entries.size(); ++i) {
+    for (size_t i = std::max(eventsSeen_, first) - first; i < entries.size(); ++i) {
         const AnalyticsLogEntry& e = entries[i];
         if (e.kind != AnalyticsEntryKind::Event) continue;
         const bool general = e.service == AnalyticsEventLog::kSocial;
@@ -157,7 +161,7 @@ Json GameDriver::EventsSection() {
                            {"channel", general ? AnalyticsEventLog::kGeneral : AnalyticsEventLog::kLimited},
                            {"params", e.params.ToJson()}});
     }
-    eventsSeen_ = entries.size();
+    eventsSeen_ = log.Total();
     return out;
 }
 

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "gameplay/BallPhysics.h"
+#include "gameplay/ButterflyManager.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/ComboBar.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ObjectHolder.h"
+#include "gameplay/PathManager.h"
 #include "gameplay/TemplateBuilders.h"
 #include "gameplay/TouchSurface.h"
 #include "platform/TouchCatcher.h"
+#include "platform/BezierPath.h"
 #include "platform/Camera.h"
+#include "platform/Log.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/ParticleSystem.h"
@@ -31,11 +36,18 @@
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "services/AdsManager.h"
+#include "services/AnonymousAuth.h"
 #include "services/AppEnvironment.h"
+#include "services/HttpRemoteConfigService.h"
+#include "services/RemoteConfigMgr.h"
 
 namespace pl {
 
 namespace {
+
+std::string DataFile(const std::string& dir, const char* name) {
+    return dir.empty() ? std::string() : (std::filesystem::path(dir) / name).string();
+}
 
 // Seven slots one unit apart, centred, as the tray mesh has them.
 constexpr float kSlotSpacing = 1.0f;
@@ -79,7 +91,7 @@ void BuildBall(Scene& scene, GameManager& gm) {
 
 // ---- tray -----------------------------------------------------------------------------
 
-void BuildTray(Scene& scene, GameManager& gm, const Camera& camera, const PlaySceneDef& def) {
+GameObject& BuildTray(Scene& scene, GameManager& gm, const Camera& camera, const PlaySceneDef& def) {
     GameObject& tray = scene.CreateObject("Tray");
     tray.transform().SetPosition(camera.ViewportToWorldPoint(Vec3{0.5f, def.trayScreenY, def.trayDepth}));
     auto& base = tray.AddComponent<MeshRenderer>();
@@ -93,6 +105,7 @@ void BuildTray(Scene& scene, GameManager& gm, const Camera& camera, const PlaySc
         pad.meshPath = "meshes/tray_slot.mesh";
         gm.ObjectHolders.push_back(&slot.AddComponent<ObjectHolder>());
     }
+    return tray;
 }
 
 // ---- effects --------------------------------------------------------------------------
@@ -201,9 +214,30 @@ void BuildTutorial(Scene& scene, GameManager& gm, const Camera& camera, const Pl
     }
 }
 
+// The flight paths are drawn as the player sees them (x right, y up the screen, z away):
+// turned like the camera is in play, each leaves the tray the way it was drawn.
+void BuildFlightPaths(Scene& scene, const PlaySceneDef& def) {
+    PathManager& paths = PathManager::I();
+    paths.pathTopsLeft.clear();
+    for (const Prefab* p : scene.GetResources().LoadAll("ButterflyPaths")) {
+        GameObject& go = p->Instantiate(scene);
+        go.transform().SetRotation(EulerDegrees(def.cameraPitch, 0, 0));
+        BezierPath* curve = go.GetComponent<BezierPath>();
+        if (!curve || curve->Anchors().size() < 2) {
+            scene.GetLog().Warning("flight path '" + p->Name() + "' has fewer than two anchors; left out");
+            scene.Destroy(go);
+            continue;
+        }
+        paths.pathTopsLeft.push_back(curve);
+    }
+    paths.HideList(paths.pathTopsLeft);
+}
+
 // The game screen holds the clock's label, the combo bar and the booster buttons; the
-// level controller and the clock get their references to them here.
+// level controller and the clock get their references to them here, and the level its
+// screens.
 void WireGameScreen(Scene& scene, GameManager& gm, ClockController& clock, StateGame& game) {
+    gm.SetScreens(game);
     clock.TimeText = game.TimeText;
     clock.FreezeImage = game.FreezeImage;
     clock.Freeze = game.ButtonFreeze;
@@ -280,18 +314,34 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     AppEnvironment::I().Configure(def.environment, def.urls);
     AudioSystem::I().Init();
     AdsManager::I().Init();
+    // The one fetch of the run starts before anything waits for it.
+    RemoteConfigMgr::I().StartFetch(std::make_unique<HttpRemoteConfigService>(HttpRemoteConfigServiceDef{
+        .url = def.remoteConfigUrl,
+        .http = def.http,
+        .mainThread = scene.MainThread(),
+        .cacheFile = DataFile(def.dataDir, HttpRemoteConfigService::kCacheFileName),
+        .log = &scene.GetLog()}));
+    // Before the screens: home's first entry can then already see the account.
+    scene.CreateObject("AnonymousAuth").AddComponent<AnonymousAuth>(AnonymousAuthDef{.signIn = def.signIn});
+    // After the account, whose identifier is the analytics user id; before anything tracks.
+    TrackingManagerDef analytics = def.analytics;
+    analytics.http = def.http;
+    analytics.dataDir = def.dataDir;
+    scene.CreateObject("TrackingManager").AddComponent<TrackingManager>(std::move(analytics));
 
     GameManager& gm = GameManager::I();
     Camera& camera = BuildCamera(scene, def);
     gm.CameraMain = camera;
     BuildBall(scene, gm);
-    BuildTray(scene, gm, camera, def);
+    GameObject& tray = BuildTray(scene, gm, camera, def);
     BuildEffects(scene, gm, camera);
     BuildMagnet(scene, gm, camera, def);
     BuildMarkers(scene, gm, camera, def);
     BuildTutorial(scene, gm, camera, def);
     gm.ButterflysAnimations =
         OrderButterflies(scene.GetResources().LoadAll("Butterflies"), scene.GetResources().LoadAll("PackButterflies"));
+    BuildFlightPaths(scene, def);
+    ButterflyManager::I();
 
     GameObject& clockObject = scene.CreateObject("ClockController");
     ClockController& clock = clockObject.AddComponent<ClockController>();
@@ -300,6 +350,10 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     // The screens, then the lines between them and the level.
     StateManager& screens = ScreensBuilder::Build(scene, ScreensDef{.camera = &camera});
     WireGameScreen(scene, gm, clock, *screens.StateGame);
+    // Home hides the tray and the game screen brings it back. Home was entered while the
+    // screens were built, before it knew the tray: hide it as that entry would have.
+    screens.StateHome->BlockHolder = tray;
+    if (screens.CurrentStateName() == "Home") tray.SetActive(false);
 
     gm.SetupScene();
     // Only now: the level aligns the booster buttons and the combo bar to world markers

@@ -13,20 +13,26 @@
 //   markers         `HintWorld`, `FreezeWorld`, `ComboWorld`: where the booster buttons and
 //                   the combo bar sit on screen
 //   tutorial        three kinds in a fixed layout facing the camera (level 0)
-//   butterflies     the flying butterflies in the order the tray's matches pick them
+//   butterflies     the flying butterflies in the order the tray's matches pick them, the
+//                   flight paths of "ButterflyPaths" (hidden) and the butterfly manager,
+//                   which warms the pool with one of each flying butterfly
 // then the level controller's SetupScene, the screens and the screen manager's start.
 //
 //   PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = device});
 //   PlaySceneBuilder::StartLevel(scene, 3);   // --level 3
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/MathTypes.h"
 #include "services/AppEnvironment.h"
+#include "services/TrackingManager.h"
 
 namespace pl {
 
+class AnonymousSignIn;
 class HapticDevice;
+class HttpClient;
 class UrlOpener;
 class Prefab;
 class Scene;
@@ -55,6 +61,17 @@ struct PlaySceneDef {
     // The build's settings (store host, support address) and what start-up read of the
     // device, for the rating and the feedback mail.
     AppEnvironmentDef environment;
+    // Borrowed; the outside services' transport. Null: every service acts as unconfigured.
+    HttpClient* http = nullptr;
+    // The profile's folder: the remote settings cache lives there. Empty: no cache.
+    std::string dataDir;
+    // Settings of the build (environment at start-up); empty: no such server.
+    std::string remoteConfigUrl;
+    // Analytics settings (the collector, the database, the attribution secrets, the
+    // opt-out); the transport and the data folder are filled in from the two above.
+    TrackingManagerDef analytics;
+    // The anonymous account's sign-in; null: the local one, kept in the scene's profile.
+    std::shared_ptr<AnonymousSignIn> signIn;
 };
 
 class PlaySceneBuilder {

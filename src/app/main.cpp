@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,9 @@
 #include "app/PlaySceneBuilder.h"
 #include "gameplay/TemplateBuilders.h"
 #include "services/AppEnvironment.h"
+#include "services/TrackingManager.h"
 #include "platform/DeviceInfo.h"
+#include "platform/HttpClient.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 
@@ -58,6 +61,45 @@ void ReadLinkSettings(pl::AppEnvironmentDef& environment) {
     read("PEBBLE_LOFT_SUPPORT_EMAIL", environment.supportEmail, "@_+");
 }
 
+// The outside services' addresses are settings of the build, given in the environment;
+// without one, that service is simply not there. Only http(s) addresses are taken.
+std::string ReadServiceUrl(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) return {};
+    if (!pl::HttpClient::IsHttpUrl(value)) {
+        std::cerr << "pebble-loft: " << variable << " is not an http(s) address; that service stays off\n";
+        return {};
+    }
+    return value;
+}
+
+// The attribution service's developer key and the store app id are secrets of the build.
+// A value that is not of their form is refused without being echoed, so a mistyped key
+// never ends up in a terminal log. PEBBLE_LOFT_ANALYTICS=off is the standing opt-out.
+void ReadAnalyticsSecrets(pl::TrackingManagerDef& analytics) {
+    if (const char* key = std::getenv("PEBBLE_LOFT_ATTRIBUTION_KEY"); key && *key) {
+        if (pl::TrackingManager::IsDeveloperKeyText(key)) {
+            analytics.attributionKey = key;
+        } else {
+            std::cerr << "pebble-loft: PEBBLE_LOFT_ATTRIBUTION_KEY is not 22 letters and digits; ignored\n";
+        }
+    }
+    if (const char* id = std::getenv("PEBBLE_LOFT_ATTRIBUTION_APP_ID"); id && *id) {
+        const std::string_view v(id);
+        const bool plain = v.size() <= 64 && std::all_of(v.begin(), v.end(), [](unsigned char c) {
+                               return std::isalnum(c) || c == '.' || c == '_';
+                           });
+        if (plain) {
+            analytics.attributionAppId = id;
+        } else {
+            std::cerr << "pebble-loft: PEBBLE_LOFT_ATTRIBUTION_APP_ID is not a plain app id; ignored\n";
+        }
+    }
+    if (const char* off = std::getenv("PEBBLE_LOFT_ANALYTICS"); off && std::string_view(off) == "off") {
+        analytics.optOut = true;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,9 +131,17 @@ int main(int argc, char** argv) {
             environment.systemLanguage = device.language;
             environment.deviceModel = device.model;
             environment.systemVersion = device.system;
-            pl::PlaySceneBuilder::Build(scene, pl::PlaySceneDef{.haptics = backends.haptics.get(),
-                                                                .urls = backends.urls.get(),
-                                                                .environment = environment});
+            pl::TrackingManagerDef analytics{.databaseUrl = ReadServiceUrl("PEBBLE_LOFT_LTV_DATABASE_URL"),
+                                             .collectorUrl = ReadServiceUrl("PEBBLE_LOFT_ANALYTICS_URL")};
+            ReadAnalyticsSecrets(analytics);
+            pl::PlaySceneBuilder::Build(scene,
+                                        pl::PlaySceneDef{.haptics = backends.haptics.get(),
+                                                         .urls = backends.urls.get(),
+                                                         .environment = environment,
+                                                         .http = backends.http.get(),
+                                                         .dataDir = backends.dataDir,
+                                                         .remoteConfigUrl = ReadServiceUrl("PEBBLE_LOFT_REMOTE_CONFIG_URL"),
+                                                         .analytics = analytics});
             if (level) pl::PlaySceneBuilder::StartLevel(scene, *level);
         };
         hooks.extendDriver = [](pl::Driver& driver) { pl::GameDriver::Attach(driver); };

@@ -12,9 +12,6 @@
 #include "platform/TweenService.h"
 #include "platform/UiText.h"
 #include "presentation/AudioSystem.h"
-#include "screens/StateGame.h"
-#include "screens/StateManager.h"
-#include "screens/StateTimeUp.h"
 
 namespace pl {
 
@@ -35,7 +32,7 @@ void ClearOverlay(Image* overlay, TweenService& tweens) {
 }
 
 void RefreshBoosterButtons() {
-    if (StateGame* game = StateManager::I().StateGame.Get()) game->UpdateBoosterUI();
+    GameManager::I().Screens().UpdateBoosterUI();
 }
 
 }  // namespace
@@ -125,8 +122,7 @@ void ClockController::EndFreeze() {
 void ClockController::OnTimeUp() {
     isTimeUp = true;
     GameManager::I().ClearSaveGame();
-    StateTimeUp::SetIsTimeUp(true);
-    StateManager::I().LoadPopup("TimeUp");
+    GameManager::I().Screens().OpenTimeUp(true);
     GameManager::I().OnTimeUp();
 }
 
@@ -144,7 +140,7 @@ Routine ClockController::ClearRoutine() {
         WriteLabel(remainTime);
         if (group == 30 || remainTime <= 0) {
             group = 0;
-            if (StateGame* game = StateManager::I().StateGame.Get()) game->AddStarOnClear();
+            GameManager::I().Screens().AddStarOnClear();
         }
         co_await WaitRealSeconds{0.01f};
     }

@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "gameplay/GameManager.h"
 #include "platform/Assert.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "platform/UiText.h"
-#include "screens/StateManager.h"
 
 namespace pl {
 
@@ -22,7 +22,7 @@ TweenService& CurrentTweens() {
     return scene->Tweens();
 }
 
-bool AnyPopupOpen() { return !StateManager::I().ShowingPopups().empty(); }
+bool AnyPopupOpen() { return GameManager::Exists() && GameManager::I().Screens().AnyPopupOpen(); }
 
 // Appended rather than concatenated: GCC 12 at -O3 warns falsely about "X" + to_string.
 std::string Label(int index) { return std::string("X").append(std::to_string(index)); }

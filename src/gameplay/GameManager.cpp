@@ -26,12 +26,9 @@
 #include "presentation/AudioSystem.h"
 #include "presentation/GPoolManager.h"
 #include "profile/GameData.h"
-#include "screens/NewPackController.h"
-#include "screens/StateGame.h"
-#include "screens/StateHome.h"
-#include "screens/StateManager.h"
-#include "screens/StateTimeUp.h"
+#include "gameplay/NewPackController.h"
 #include "services/AdsManager.h"
+#include "services/AdvertisingId.h"
 #include "services/NoInternetController.h"
 #include "services/TrackingManager.h"
 
@@ -65,6 +62,13 @@ void GameManager::SetupScene() {
     PL_ASSERT(CameraMain && GameParent && SphereParent && SpawnPos &&
               "GameManager needs CameraMain, GameParent, SphereParent and SpawnPos set before SetupScene().");
     PL_ASSERT(int(ObjectHolders.size()) >= kTraySlots && "GameManager needs at least 7 ObjectHolders (the tray slots).");
+
+    // The lifetime-value check waits for the advertising identifier, which the platform
+    // delivers later; the scene may be gone by then, the manager with it.
+    Ref<GameManager> self(this);
+    AdvertisingId::Request([self](const std::string& id) {
+        if (self) TrackingManager::I().CheckAndLogLTV(id);
+    });
 
     holdObjects.clear();
     dragableObjects.clear();
@@ -109,7 +113,7 @@ void GameManager::OnPlayClicked() {
     if (CameraMain) {
         scene().Tweens().RotateLocalEuler(TweenDef{.duration = 0.3f}, CameraMain->transform(), Vec3{55, 0, 0});
     }
-    if (StateHome* home = StateManager::I().StateHome.Get()) home->BackgroundOnPlay();
+    Screens().BackgroundOnPlay();
     if (Magnet) Magnet->SetActive(false);
 
     if (GameData::HasSaveGame()) {
@@ -140,10 +144,8 @@ void GameManager::StartNewLevel() {
     disableTouch = false;
     currentSelectedDragableObject.Reset();
 
-    if (StateGame* game = StateManager::I().StateGame.Get()) {
-        game->OnStartNewLevel();
-        game->CheckAndShowBoosterTut();
-    }
+    Screens().OnStartNewLevel();
+    Screens().CheckAndShowBoosterTut();
 
     // Whatever the last level left pending (a spawn still releasing, a hint about to land,
     // a merge about to start) belongs to that level, not to this one.
@@ -200,9 +202,7 @@ void GameManager::ReturnToPool(DragableObject& obj) {
 }
 
 void GameManager::RefreshHintButton() {
-    if (StateGame* game = StateManager::I().StateGame.Get()) {
-        if (Button* hint = game->ButtonHint.Get()) hint->interactable = CanHint();
-    }
+    Screens().SetHintInteractable(CanHint());
 }
 
 void GameManager::OnPause() { disableTouch = true; }
@@ -222,7 +222,7 @@ void GameManager::OnTimeUp() {
 }
 
 void GameManager::OnContinue() {
-    if (StateTimeUp::IsTimeUp()) {
+    if (Screens().IsTimeUp()) {
         disableTouch = false;
         // A fresh minute whatever the level started with.
         if (ClockController) ClockController->Init(60, 60);

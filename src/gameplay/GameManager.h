@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/NoScreens.h"
 #include "platform/Json.h"
 #include "platform/MathTypes.h"
 #include "platform/Prefab.h"
@@ -97,6 +98,22 @@ public:
     TweenId _sequence;
 
     static constexpr int kTraySlots = 7;
+
+    // The screens the level reports to: the game screen in the play scene, a fake in a test.
+    // Until one is wired in, and once its scene object is gone, a silent set (NoScreens).
+    template <class T>
+    void SetScreens(T& screens) {
+        screens_ = &screens;
+        screensOwner_ = &screens;
+    }
+    LevelScreens& Screens() {
+        if (screensOwner_) return *screens_;
+        return noScreens_;
+    }
+    const LevelScreens& Screens() const {
+        if (screensOwner_) return *screens_;
+        return noScreens_;
+    }
 
     // --- Creation and level start (GameManager.cpp) ---------------------------------------
     // Second creation step, run by the play scene once every reference above is set.
@@ -201,6 +218,10 @@ private:
     // Hint picks that have been promised a slot and are still flying in.
     int pendingAdds_ = 0;
     RoutineId spawnRoutine_;
+
+    LevelScreens* screens_ = nullptr;
+    Ref<Component> screensOwner_;
+    NoScreens noScreens_;
 };
 
 }  // namespace pl

@@ -11,8 +11,6 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/Scene.h"
 #include "presentation/AudioSystem.h"
-#include "screens/StateGame.h"
-#include "screens/StateManager.h"
 
 namespace pl {
 
@@ -28,8 +26,6 @@ constexpr float kRotateThreshold = 1.5f;
 constexpr float kDegreesPerPixel = 0.2f;
 constexpr float kPickDistance = 20.0f;
 constexpr float kPickNudge = 30.0f;
-
-StateGame* Game() { return StateManager::I().StateGame.Get(); }
 
 }  // namespace
 
@@ -63,12 +59,12 @@ void GameManager::OnPointerUpTouchImage() {
             PlayAnimHand();
             return;
         }
-        if (StateGame* game = Game()) game->TutorialOnEndDrag();
+        Screens().TutorialOnEndDrag();
         PlayAnimHandRotate(3);
     }
     if (tutorialIndex == 3) {
         tutorialIndex = 4;
-        if (StateGame* game = Game()) game->PlayTutorialState3();
+        Screens().PlayTutorialState3();
     }
     isDragging = false;
     PlayAnimHand();
@@ -89,7 +85,7 @@ void GameManager::Update() {
         const float moved = glm::length(deltaPos);
         if (!isDragging && moved > kSwipeThreshold) {
             if (tutorialIndex == 2) {
-                if (StateGame* game = Game()) game->TutorialOnDrag();
+                Screens().TutorialOnDrag();
             }
             isDragging = true;
             Deselect();

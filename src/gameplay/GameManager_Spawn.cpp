@@ -14,10 +14,7 @@
 #include "platform/TweenService.h"
 #include "presentation/AudioSystem.h"
 #include "presentation/GPoolManager.h"
-#include "screens/NewPackController.h"
-#include "screens/StateBoosterSelection.h"
-#include "screens/StateGame.h"
-#include "screens/StateManager.h"
+#include "gameplay/NewPackController.h"
 
 namespace pl {
 
@@ -121,8 +118,8 @@ Routine GameManager::SpawnDragableObject(int objectCount, int startIndex, bool b
         if (i % 2 == 0) co_await WaitFrame{};
     }
 
-    const bool extraTime = StateBoosterSelection::IsTimeActive();
-    if (StateBoosterSelection::IsMagnetActive()) {
+    const bool extraTime = Screens().IsTimeActive();
+    if (Screens().IsMagnetActive()) {
         DoMagnetThing();
         if (extraTime) StartExtraTime(2.0f);
     } else {
@@ -141,9 +138,7 @@ Routine GameManager::SpawnDragableObject(int objectCount, int startIndex, bool b
 void GameManager::StartExtraTime(float flightDelay) {
     if (ClockController) ClockController->PrepareAddTime();
     scene().Tweens().DelayedCall(DelayedCallDef{.seconds = flightDelay, .realTime = true, .target = gameObject().Id()},
-                                 [] {
-                                     if (StateGame* game = StateManager::I().StateGame.Get()) game->OnUsePreboosterTime();
-                                 });
+                                 [this] { Screens().OnUsePreboosterTime(); });
 }
 
 void GameManager::CheckAndRelocate() {

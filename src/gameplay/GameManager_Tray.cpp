@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "gameplay/Butterfly.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/ComboBar.h"
 #include "gameplay/DragableObject.h"
@@ -16,20 +17,9 @@
 #include "presentation/AudioSystem.h"
 #include "presentation/GPoolManager.h"
 #include "presentation/VibrateManager.h"
-#include "screens/StateGame.h"
-#include "screens/StateManager.h"
-#include "screens/StateTimeUp.h"
 #include "services/RemoteConfigMgr.h"
 
 namespace pl {
-
-namespace {
-
-StateGame* Game() { return StateManager::I().StateGame.Get(); }
-
-bool AnyPopupOpen() { return !StateManager::I().ShowingPopups().empty(); }
-
-}  // namespace
 
 bool GameManager::InTray(const DragableObject& obj) const {
     return std::any_of(holdObjects.begin(), holdObjects.end(),
@@ -90,7 +80,7 @@ void GameManager::AddToTray(DragableObject& obj) {
     if (same.size() == 3) {
         if (tutorialIndex == 1) {
             tutorialIndex = 2;
-            if (StateGame* game = Game()) game->PlayTutorialState2();
+            Screens().PlayTutorialState2();
             PlayAnimHandRotate(1);
         }
         disablePause = true;
@@ -111,7 +101,7 @@ void GameManager::AddToTray(DragableObject& obj) {
                                          disablePause = false;
                                          // The last match locks touch for the win; that
                                          // lock stays.
-                                         if (!AnyPopupOpen() && !isComplete) disableTouch = false;
+                                         if (!Screens().AnyPopupOpen() && !isComplete) disableTouch = false;
                                      });
         return;
     }
@@ -121,10 +111,9 @@ void GameManager::AddToTray(DragableObject& obj) {
                                      // lost once.
                                      if (serial != levelSerial_ || isOutOfBox || !CheckFull()) return;
                                      AudioSystem::I().playEffect("ClockEnd", 1);
-                                     StateTimeUp::SetIsTimeUp(false);
                                      isOutOfBox = true;
                                      ClearSaveGame();
-                                     StateManager::I().LoadPopup("TimeUp");
+                                     Screens().OpenTimeUp(false);
                                      ComboBar::PauseComboBar();
                                  });
 }
@@ -159,7 +148,7 @@ void GameManager::Match(std::vector<Ref<DragableObject>> same) {
             burst->Play();
         }
         VibrateManager::I().Haptic(HapticType::MediumImpact);
-        if (StateGame* game = Game()) game->OnMatch(centre);
+        Screens().OnMatch(centre);
     });
 
     if (DragableObject* first = same[0].Get(); first && first->IsButterfly()) {
@@ -192,7 +181,17 @@ void GameManager::ReleaseButterfly(const std::string& name, const Vec3& at) {
         scene().GetLog().Warning("GameManager: no butterfly animation " + std::to_string(which) + " for '" + name + "'");
         return;
     }
-    if (GameObject* flyer = GPoolManager::I().Spawn(ButterflysAnimations[which])) flyer->transform().SetPosition(at);
+    GPoolManager& pool = GPoolManager::I();
+    GameObject* flyer = pool.Spawn(ButterflysAnimations[which]);
+    if (!flyer) return;
+    flyer->transform().SetPosition(at);
+    if (Butterfly* fly = flyer->GetComponent<Butterfly>()) {
+        fly->FlyAway();
+    } else {
+        // Left standing it would cover the tray for the rest of the level.
+        scene().GetLog().Warning("GameManager: '" + flyer->Name() + "' cannot fly; returned to the pool");
+        pool.Despawn(flyer);
+    }
 }
 
 void GameManager::OnDragableObjectsRemove() {
@@ -209,7 +208,7 @@ void GameManager::OnDragableObjectsRemove() {
 
     isComplete = true;
     ClearSaveGame();
-    StateManager::I().EnableShield();
+    Screens().EnableShield();
     OnClear();
     if (RemoteConfigMgr::I().showTime && currentLevel != 0 && ClockController) {
         ClockController->OnClear();
@@ -220,7 +219,7 @@ void GameManager::OnDragableObjectsRemove() {
         AfterClockAddStar();
     }
     if (currentLevel == 0) {
-        if (StateGame* game = Game()) game->OnEndTutorial();
+        Screens().OnEndTutorial();
     }
 }
 

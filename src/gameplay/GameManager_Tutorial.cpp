@@ -12,8 +12,6 @@
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "presentation/GPoolManager.h"
-#include "screens/StateGame.h"
-#include "screens/StateManager.h"
 
 namespace pl {
 
@@ -47,7 +45,7 @@ void GameManager::SpawnTutorial() {
     const int serial = levelSerial_;
     tweens.DelayedCall(DelayedCallDef{.seconds = 0.3f, .realTime = true, .target = gameObject().Id()}, [this, serial] {
         if (serial != levelSerial_) return;
-        if (StateGame* game = StateManager::I().StateGame.Get()) game->PlayTutorialState1();
+        Screens().PlayTutorialState1();
     });
     tweens.DelayedCall(DelayedCallDef{.seconds = 1.0f, .realTime = true, .target = gameObject().Id()}, [this, serial] {
         if (serial != levelSerial_) return;

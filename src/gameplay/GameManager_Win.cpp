@@ -8,9 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "profile/GameData.h"
-#include "screens/NewPackController.h"
-#include "screens/StateGame.h"
-#include "screens/StateManager.h"
+#include "gameplay/NewPackController.h"
 #include "services/AnalyticsParams.h"
 #include "services/LeaderboardServiceMgr.h"
 #include "services/SocialAnalytics.h"
@@ -64,24 +62,24 @@ void GameManager::AfterClockAddStar() {
     TweenService& tweens = scene().Tweens();
     if (level >= 2) {
         tweens.DelayedCall(DelayedCallDef{.seconds = 0.5f, .realTime = true, .target = gameObject().Id()},
-                           [] { StateManager::I().LoadPopup("StarMultiple"); });
+                           [this] { Screens().LoadPopup("StarMultiple"); });
         return;
     }
     // The tutorial and the first level skip the star multiplier: their stars go straight
     // into the chest.
     const float wait = level == 0 ? 1.5f : 0.5f;
     tweens.DelayedCall(DelayedCallDef{.seconds = wait, .realTime = true, .target = gameObject().Id()}, [this] {
-        if (StateGame* game = StateManager::I().StateGame.Get()) GameData::IncreaseStarChestProgress(game->StarCount);
+        GameData::IncreaseStarChestProgress(Screens().LevelStars());
         DecideWhereToGo();
     });
 }
 
 void GameManager::DecideWhereToGo() {
     if (NewPackController::CountWinTowardNextPack()) {
-        StateManager::I().LoadPopup("NewPackProgress");
+        Screens().LoadPopup("NewPackProgress");
         return;
     }
-    StateManager::I().LoadPopup("Clear");
+    Screens().LoadPopup("Clear");
 }
 
 }  // namespace pl

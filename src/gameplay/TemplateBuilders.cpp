@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/Butterfly.h"
 #include "gameplay/WingFlap.h"
+#include "platform/BezierPath.h"
 #include "platform/ConvexHullPoints.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -161,6 +163,31 @@ void BuildButterfly(GameObject& object, const Prefab& prefab) {
         }
     }
     object.transform().SetLocalScale(PositiveOr(data, "scale", TemplateBuilders::kDefaultScale, prefab, log));
+
+    auto& fly = object.AddComponent<Butterfly>();
+    fly.AnimWings = flap;
+    const auto points = JsonGet<int>(data, "pointCount");
+    if (points && *points >= 2) {
+        fly.pointCount = *points;
+    } else if (data.contains("pointCount")) {
+        log.Warning(Where(prefab) + ": \"pointCount\" must be a whole number of 2 or more; using " +
+                    std::to_string(Butterfly::kDefaultPointCount));
+    }
+}
+
+// A curve for things to fly along; an entry that cannot be read leaves the curve empty, and
+// whoever uses it skips it.
+void BuildPath(GameObject& object, const Prefab& prefab) {
+    std::vector<BezierAnchor> anchors;
+    std::string why;
+    const auto it = prefab.Data().find("anchors");
+    if (it == prefab.Data().end()) {
+        why = "no \"anchors\"";
+    } else {
+        BezierPath::ReadAnchors(*it, anchors, why);
+    }
+    if (!why.empty()) object.GetScene().GetLog().Warning(Where(prefab) + ": " + why + "; the path is empty");
+    object.AddComponent<BezierPath>(std::move(anchors));
 }
 
 }  // namespace
@@ -172,6 +199,7 @@ void TemplateBuilders::Register(Resources& resources, TemplateBuildersDef def) {
     });
     resources.RegisterBuilder("butterfly", [](GameObject& object, const Prefab& prefab) { BuildButterfly(object, prefab); });
     resources.RegisterBuilder("wing", [](GameObject& object, const Prefab& prefab) { BuildWing(object, prefab); });
+    resources.RegisterBuilder("path", [](GameObject& object, const Prefab& prefab) { BuildPath(object, prefab); });
 }
 
 }  // namespace pl

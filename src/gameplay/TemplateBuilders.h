@@ -7,8 +7,10 @@
 //              the template's base scale. The game puts it on the "Dragable" layer when it
 //              prepares it for a level, so it is left on the default layer here.
 //   butterfly  a flying butterfly: a body and two wings from "parts", the wings flapping
-//              about their hinges every "flapSeconds" of game time (WingFlap).
+//              about their hinges every "flapSeconds" of game time (WingFlap), and its
+//              flight (Butterfly) with "pointCount" points sampled from a path.
 //   wing       a single wing picture, as the pack previews show it.
+//   path       a curve from "anchors" (BezierPath::ReadAnchors), such as a flight path.
 //
 // Template data is never trusted: a missing field takes its default, a part without a
 // mesh is left out, each with a line in the scene's log.
@@ -28,7 +30,8 @@ struct TemplateBuildersDef {
 
 class TemplateBuilders {
 public:
-    // Registers the builders for "object", "butterfly" and "wing" (replacing earlier ones).
+    // Registers the builders for "object", "butterfly", "wing" and "path" (replacing earlier
+    // ones).
     static void Register(Resources& resources, TemplateBuildersDef def = {});
 
     // Defaults of fields a template may leave out.

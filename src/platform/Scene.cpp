@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/MainThreadQueue.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Resources.h"
 #include "platform/RoutineRunner.h"
@@ -48,6 +49,7 @@ Scene::Scene(SceneDef def)
     previousCurrent_ = gCurrentScene;
     gCurrentScene = this;
     slots_.emplace_back();  // slot 0 is never used, so index 0 never names an object
+    mainThread_ = def_.mainThread ? def_.mainThread : std::make_shared<MainThreadQueue>();
     routines_ = std::make_unique<RoutineRunner>(*this);
     tweens_ = std::make_unique<TweenService>(*this);
     ui_ = std::make_unique<UiSystem>(*this);
@@ -191,6 +193,7 @@ void Scene::RegisterSingleton(std::type_index type, Component* c) { singletons_[
 void Scene::Tick(float dt) {
     clock_.BeginFrame(dt);
     wall_.Advance(dt);
+    mainThread_->Drain();
     ui_->RoutePointer();
 
     // Start, then Update, over the components alive at the start of the frame.

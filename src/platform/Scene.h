@@ -4,7 +4,8 @@
 // Tests create one, step frames by hand and throw it away; nothing leaks into the next.
 //
 // Frame order of Tick(dt):
-//   1. clock        game time advances by dt * time scale, real time by dt
+//   1. clock        game time advances by dt * time scale, real time by dt; then the work
+//                   background threads handed back to the main thread runs (MainThread)
 //   2. input        pointer routed to the top-most UI touch target (UiSystem)
 //   3. Start        components that became active since the last frame
 //   4. Update       every active component, in creation order
@@ -37,6 +38,7 @@
 
 namespace pl {
 
+class MainThreadQueue;
 class RoutineRunner;
 class TweenService;
 class UiSystem;
@@ -58,6 +60,9 @@ struct SceneDef {
     // Screen size in pixels (portrait by default).
     Vec2 screenSize{1080, 1920};
     float screenDpi = 160;
+    // The main-thread queue, when backends made before the scene post to it (the HTTP
+    // client); null: the scene makes its own.
+    std::shared_ptr<MainThreadQueue> mainThread;
 };
 
 class Scene {
@@ -113,6 +118,9 @@ public:
     EngineClock& Time() { return clock_; }
     const EngineClock& Time() const { return clock_; }
     WallClock& Wall() { return wall_; }
+    // Where background work posts its continuation; shared so that a worker outliving the
+    // scene still has somewhere harmless to post.
+    const std::shared_ptr<MainThreadQueue>& MainThread() const { return mainThread_; }
     Input& GetInput() { return input_; }
     Random& Rng() { return random_; }
     Log& GetLog() { return *log_; }
@@ -172,6 +180,7 @@ private:
     std::vector<ObjectId> pendingFree_;
     bool componentsDirty_ = false;
 
+    std::shared_ptr<MainThreadQueue> mainThread_;
     std::unique_ptr<RoutineRunner> routines_;
     std::unique_ptr<TweenService> tweens_;
     std::unique_ptr<UiSystem> ui_;

@@ -62,6 +62,13 @@ constexpr std::array kKeys = {
     GameData::KeyInfo{"VideoCoin", K::DateStamp},
     GameData::KeyInfo{"FreeCoin", K::DateStamp},
     GameData::KeyInfo{"RateShow", K::DateStamp},
+    // The anonymous account of this install (LocalAnonymousSignIn). Listed so that a
+    // remote correction can never take it for its marker and overwrite it.
+    GameData::KeyInfo{"anonymousUserId", K::Text, 0, ""},
+    // The answer to the tracking pre-prompt (TrackingChoice), which analytics obeys, and
+    // this install's advertising identifier (AdvertisingId).
+    GameData::KeyInfo{"TrackingChoice", K::Int, 0},
+    GameData::KeyInfo{"advertisingId", K::Text, 0, ""},
 };
 
 constexpr int kLevelChestMilestones[] = {2, 4, 6, 8, 10};
@@ -248,6 +255,13 @@ bool GameData::IsLoginedLB() { return GetFlag("isLoginLB"); }
 void GameData::LoginLB() { SetFlag("isLoginLB", true); }
 void GameData::NotLoginLB() { SetFlag("isLoginLB", false); }
 void GameData::FirstSplash() { SetFlag("firstSplash", false); }
+
+GameData::TrackingChoice GameData::GetTrackingChoice() {
+    // A damaged value is read as "not asked": the pre-prompt then simply asks again.
+    const int32_t v = GetInt("TrackingChoice");
+    return v == 1 ? TrackingChoice::Allowed : v == 2 ? TrackingChoice::Refused : TrackingChoice::NotAsked;
+}
+void GameData::SetTrackingChoice(TrackingChoice choice) { SetInt("TrackingChoice", int32_t(choice)); }
 
 // ---- remote level correction marker ------------------------------------------------
 

@@ -123,6 +123,12 @@ public:
     static void LoginLB();
     static void NotLoginLB();
     static void FirstSplash();
+    // The answer to the tracking pre-prompt: not asked yet (or "not now"), allowed, or
+    // asked not to track. Analytics obeys the last at every event.
+    enum class TrackingChoice { NotAsked = 0, Allowed = 1, Refused = 2 };
+    static TrackingChoice GetTrackingChoice();
+    static void SetTrackingChoice(TrackingChoice choice);
+    static bool TrackingRefused() { return GetTrackingChoice() == TrackingChoice::Refused; }
 
     // ---- remote level correction marker --------------------------------------------
     // The marker's name arrives from the remote settings, so it is checked rather than

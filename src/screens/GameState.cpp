@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "platform/UiTweens.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -95,6 +96,12 @@ void GameState::FadeGroupOut() {
         scene().Tweens().Kill(groupFade_);
         groupFade_ = UiTweens::Fade(scene().Tweens(), TweenDef{.duration = durationOut}, *group, 0);
     }
+}
+
+void GameState::Attach(const PopupFrame& frame) {
+    moveablePanel = frame.panel;
+    background = frame.background;
+    _canvasGroup = frame.group;
 }
 
 }  // namespace pl

@@ -18,6 +18,7 @@ class Canvas;
 class CanvasGroup;
 class Image;
 class RectTransform;
+struct PopupFrame;
 
 class GameState : public Component {
 public:
@@ -28,6 +29,9 @@ public:
     Ref<CanvasGroup> _canvasGroup;
 
     void Init();
+    // Takes the pop-up frame's parts: the panel its enter and exit animations scale, the
+    // backdrop whose alpha the opening sets, and the fade group.
+    void Attach(const PopupFrame& frame);
     virtual void OnEnter(bool isAnim);
     virtual void OnExit(bool isAnim);
     virtual void GoBack();

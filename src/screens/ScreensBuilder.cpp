@@ -19,10 +19,7 @@
 #include "screens/StateRating.h"
 #include "screens/StateSetting.h"
 #include "screens/StateShop.h"
-#include "screens/StateShopFreeze.h"
-#include "screens/StateShopHint.h"
-#include "screens/StateShopMagnet.h"
-#include "screens/StateShopTime.h"
+#include "screens/StateShopBooster.h"
 #include "screens/StateStarMultiple.h"
 #include "screens/StateTimeUp.h"
 
@@ -49,10 +46,9 @@ StateManager& ScreensBuilder::Build(Scene& scene, const ScreensDef& def) {
     popups.emplace_back(&StateStarMultiple::Create(scene));
     StateBoosterSelection& selection = StateBoosterSelection::BuildLayout(scene, p);
     popups.emplace_back(&selection);
-    popups.emplace_back(&StateShopHint::BuildLayout(scene, p));
-    popups.emplace_back(&StateShopFreeze::BuildLayout(scene, p));
-    popups.emplace_back(&StateShopMagnet::BuildLayout(scene, p));
-    popups.emplace_back(&StateShopTime::BuildLayout(scene, p));
+    for (const BoosterShopDef& shopDef : StateShopBooster::Definitions()) {
+        popups.emplace_back(&StateShopBooster::BuildLayout(scene, p, shopDef));
+    }
     StateShop& shop = StateShop::BuildLayout(scene, p);
     popups.emplace_back(&shop);
     popups.emplace_back(&StateOpenChest::BuildLayout(scene, p));

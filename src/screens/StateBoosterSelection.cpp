@@ -74,98 +74,126 @@ void StateBoosterSelection::OnExit(bool isAnim) {
     FadeGroupOut();
 }
 
+// One pre-level booster as booster selection knows it: its flag and stock in the profile,
+// its unlock, its tile's parts, its shop and what Play reports of it.
+struct StateBoosterSelection::PreBooster {
+    const char* flagKey;  // MagnetKey, TimeKey
+    int lockedUpTo;       // locked while "level" is at most this
+    const char* shop;     // the pop-up opened when none is left
+    const char* startEvent;
+    int32_t (*stock)();
+    void (*spend)();
+    Ref<Button> StateBoosterSelection::*button;
+    Ref<GameObject> StateBoosterSelection::*lockedPart;
+    Ref<GameObject> StateBoosterSelection::*unlockedPart;
+    Ref<GameObject> StateBoosterSelection::*activePart;
+    Ref<GameObject> StateBoosterSelection::*inactivePart;
+    Ref<GameObject> StateBoosterSelection::*outOfStockPart;
+    Ref<UiText> StateBoosterSelection::*quantity;
+};
+
+const StateBoosterSelection::PreBooster& StateBoosterSelection::MagnetBooster() {
+    static const PreBooster magnet{
+        .flagKey = MagnetKey,
+        .lockedUpTo = kMagnetLockedUpTo,
+        .shop = "StateShopMagnet",
+        .startEvent = "startWithMagnet",
+        .stock = &GameData::GetMagnet,
+        .spend = [] { GameData::IncreaseMagnet(-1); },
+        .button = &StateBoosterSelection::ButtonMagnet,
+        .lockedPart = &StateBoosterSelection::MagnetLockedPart,
+        .unlockedPart = &StateBoosterSelection::MagnetUnlockedPart,
+        .activePart = &StateBoosterSelection::MagnetActivePart,
+        .inactivePart = &StateBoosterSelection::MagnetDisactivePart,
+        .outOfStockPart = &StateBoosterSelection::MagnetOutOfStockPart,
+        .quantity = &StateBoosterSelection::MagnetQuantity,
+    };
+    return magnet;
+}
+
+const StateBoosterSelection::PreBooster& StateBoosterSelection::TimeBooster() {
+    static const PreBooster time{
+        .flagKey = TimeKey,
+        .lockedUpTo = kTimeLockedUpTo,
+        .shop = "StateShopTime",
+        .startEvent = "startWithExtraTime",
+        .stock = &GameData::GetTimeBooster,
+        .spend = [] { GameData::IncreaseTimeBooster(-1); },
+        .button = &StateBoosterSelection::ButtonTimeBooster,
+        .lockedPart = &StateBoosterSelection::TimeLockedPart,
+        .unlockedPart = &StateBoosterSelection::TimeUnlockedPart,
+        .activePart = &StateBoosterSelection::TimeActivePart,
+        .inactivePart = &StateBoosterSelection::TimeDisactivePart,
+        .outOfStockPart = &StateBoosterSelection::TimeOutOfStockPart,
+        .quantity = &StateBoosterSelection::TimeQuantity,
+    };
+    return time;
+}
+
 void StateBoosterSelection::UpdatePreboosterAvaiability() {
     const int level = GameData::GetCurrentLevel();
-    const bool magnetLocked = level <= kMagnetLockedUpTo;
-    if (magnetLocked) DisAtivePreboosterMaget();
-    SetShown(MagnetLockedPart, magnetLocked);
-    SetShown(MagnetUnlockedPart, !magnetLocked);
-    if (Button* b = ButtonMagnet.Get()) b->interactable = !magnetLocked;
-    const bool timeLocked = level <= kTimeLockedUpTo;
-    if (timeLocked) DisActivePreboosterTime();
-    SetShown(TimeLockedPart, timeLocked);
-    SetShown(TimeUnlockedPart, !timeLocked);
-    if (Button* b = ButtonTimeBooster.Get()) b->interactable = !timeLocked;
+    for (const PreBooster* b : {&MagnetBooster(), &TimeBooster()}) {
+        const bool locked = level <= b->lockedUpTo;
+        if (locked) Deactivate(*b);
+        SetShown(this->*b->lockedPart, locked);
+        SetShown(this->*b->unlockedPart, !locked);
+        if (Button* button = (this->*b->button).Get()) button->interactable = !locked;
+    }
 }
 
 void StateBoosterSelection::UpdatePreboosterQuantity() {
-    if (const int magnets = GameData::GetMagnet(); magnets > 0) {
-        if (UiText* label = MagnetQuantity.Get()) label->text = std::to_string(magnets);
-    }
-    if (const int times = GameData::GetTimeBooster(); times > 0) {
-        if (UiText* label = TimeQuantity.Get()) label->text = std::to_string(times);
+    for (const PreBooster* b : {&MagnetBooster(), &TimeBooster()}) {
+        if (const int stock = b->stock(); stock > 0) {
+            if (UiText* label = (this->*b->quantity).Get()) label->text = std::to_string(stock);
+        }
     }
 }
 
 void StateBoosterSelection::CheckHistoryAndUpdateUI() {
     UpdatePreboosterQuantity();
-    if (IsMagnetActive() && GameData::GetMagnet() > 0) {
-        ActivePreboosterMaget();
-    } else {
-        DisAtivePreboosterMaget();
-    }
-    if (IsTimeActive() && GameData::GetTimeBooster() > 0) {
-        ActivePreboosterTime();
-    } else {
-        DisActivePreboosterTime();
+    for (const PreBooster* b : {&MagnetBooster(), &TimeBooster()}) {
+        if (GameData::GetFlag(b->flagKey) && b->stock() > 0) {
+            Activate(*b);
+        } else {
+            Deactivate(*b);
+        }
     }
 }
 
-void StateBoosterSelection::ActivePreboosterMaget() {
-    SetMagnetActive(true);
-    SetShown(MagnetActivePart, true);
-    SetShown(MagnetDisactivePart, false);
-    SetShown(MagnetOutOfStockPart, false);
+void StateBoosterSelection::Activate(const PreBooster& b) {
+    GameData::SetFlag(b.flagKey, true);
+    SetShown(this->*b.activePart, true);
+    SetShown(this->*b.inactivePart, false);
+    SetShown(this->*b.outOfStockPart, false);
 }
 
-void StateBoosterSelection::DisAtivePreboosterMaget() {
-    SetMagnetActive(false);
-    SetShown(MagnetActivePart, false);
-    const bool none = GameData::GetMagnet() <= 0;
-    SetShown(MagnetDisactivePart, !none);
-    SetShown(MagnetOutOfStockPart, none);
+void StateBoosterSelection::Deactivate(const PreBooster& b) {
+    GameData::SetFlag(b.flagKey, false);
+    SetShown(this->*b.activePart, false);
+    const bool none = b.stock() <= 0;
+    SetShown(this->*b.inactivePart, !none);
+    SetShown(this->*b.outOfStockPart, none);
 }
 
-void StateBoosterSelection::ActivePreboosterTime() {
-    SetTimeActive(true);
-    SetShown(TimeActivePart, true);
-    SetShown(TimeDisactivePart, false);
-    SetShown(TimeOutOfStockPart, false);
-}
-
-void StateBoosterSelection::DisActivePreboosterTime() {
-    SetTimeActive(false);
-    SetShown(TimeActivePart, false);
-    const bool none = GameData::GetTimeBooster() <= 0;
-    SetShown(TimeDisactivePart, !none);
-    SetShown(TimeOutOfStockPart, none);
-}
-
-void StateBoosterSelection::OnMagnetClicked() {
-    if (GameData::GetMagnet() <= 0) {
+void StateBoosterSelection::Toggle(const PreBooster& b) {
+    if (b.stock() <= 0) {
         StateManager::I().ExitPopUp();
-        StateManager::I().LoadPopup("StateShopMagnet");
+        StateManager::I().LoadPopup(b.shop);
         return;
     }
-    if (IsMagnetActive()) {
-        DisAtivePreboosterMaget();
+    if (GameData::GetFlag(b.flagKey)) {
+        Deactivate(b);
     } else {
-        ActivePreboosterMaget();
+        Activate(b);
     }
 }
 
-void StateBoosterSelection::OnTimeBoosterClicked() {
-    if (GameData::GetTimeBooster() <= 0) {
-        StateManager::I().ExitPopUp();
-        StateManager::I().LoadPopup("StateShopTime");
-        return;
-    }
-    if (IsTimeActive()) {
-        DisActivePreboosterTime();
-    } else {
-        ActivePreboosterTime();
-    }
-}
+void StateBoosterSelection::ActivePreboosterMaget() { Activate(MagnetBooster()); }
+void StateBoosterSelection::DisAtivePreboosterMaget() { Deactivate(MagnetBooster()); }
+void StateBoosterSelection::ActivePreboosterTime() { Activate(TimeBooster()); }
+void StateBoosterSelection::DisActivePreboosterTime() { Deactivate(TimeBooster()); }
+void StateBoosterSelection::OnMagnetClicked() { Toggle(MagnetBooster()); }
+void StateBoosterSelection::OnTimeBoosterClicked() { Toggle(TimeBooster()); }
 
 void StateBoosterSelection::OnCloseClicked() {
     StateManager::I().ExitPopUp();
@@ -179,13 +207,10 @@ void StateBoosterSelection::OnPlayClicked() {
         scene().Tweens().RotateEuler(TweenDef{.duration = 0.3f}, camera->transform(), Vec3{55, 0, 0});
     }
     if (pl::StateHome* home = manager.StateHome.Get()) home->BackgroundOnPlay();
-    if (IsMagnetActive()) {
-        TrackingManager::I().TrackEvent("startWithMagnet");
-        GameData::IncreaseMagnet(-1);
-    }
-    if (IsTimeActive()) {
-        TrackingManager::I().TrackEvent("startWithExtraTime");
-        GameData::IncreaseTimeBooster(-1);
+    for (const PreBooster* b : {&MagnetBooster(), &TimeBooster()}) {
+        if (!GameData::GetFlag(b->flagKey)) continue;
+        TrackingManager::I().TrackEvent(b->startEvent);
+        b->spend();
     }
     if (Button* play = ButtonPlay.Get()) play->interactable = false;
     if (ClockController* clock = gm.ClockController.Get()) clock->_Reset();

@@ -63,6 +63,15 @@ public:
     void DisActivePreboosterTime();
 
 private:
+    // One of the two pre-level boosters, described once: MagnetBooster(), TimeBooster().
+    struct PreBooster;
+    static const PreBooster& MagnetBooster();
+    static const PreBooster& TimeBooster();
+    void Activate(const PreBooster& booster);
+    void Deactivate(const PreBooster& booster);
+    // Switches it on or off, or opens its shop when none is left.
+    void Toggle(const PreBooster& booster);
+
     struct Shared {
         bool isFromHome = false;
     };

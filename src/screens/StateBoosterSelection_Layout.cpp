@@ -6,7 +6,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "screens/StateBoosterSelection.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -82,7 +82,7 @@ StateBoosterSelection& StateBoosterSelection::BuildLayout(Scene& scene, int sort
                                           .fontSize = 84});
 
     StateBoosterSelection& selection = f.root->AddComponent<StateBoosterSelection>();
-    UiFactory::Attach(selection, f);
+    selection.Attach(f);
     selection.LevelText = f.title;
     f.title->gameObject().SetName("LevelText");
     selection.ButtonPlay = play;

@@ -12,8 +12,8 @@
 #include "platform/UiTweens.h"
 #include "presentation/AudioSystem.h"
 #include "profile/GameData.h"
-#include "screens/NewPackController.h"
-#include "screens/RatingCotroller.h"
+#include "gameplay/NewPackController.h"
+#include "services/RatingCotroller.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateManager.h"
 

@@ -7,7 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/UiText.h"
 #include "screens/StateClear.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -32,7 +32,7 @@ StateClear& StateClear::Create(Scene& scene) {
              {.text = "Well done!", .fontSize = 64, .color = kInk, .outline = false});
 
     auto& state = parts.root->AddComponent<StateClear>();
-    F::Attach(state, parts);
+    state.Attach(parts);
 
     // Pack progress area.
     GameObject& packPart = F::Node(panel, "NewPackPart", UiRect::Centre({0, -120}, {800, 300}));

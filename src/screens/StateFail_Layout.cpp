@@ -7,7 +7,7 @@
 #include "platform/UiText.h"
 #include "profile/GameData.h"
 #include "screens/StateFail.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -28,7 +28,7 @@ StateFail& StateFail::Create(Scene& scene) {
               .outline = false});
 
     auto& state = parts.root->AddComponent<StateFail>();
-    F::Attach(state, parts);
+    state.Attach(parts);
     state.ButtonRestart =
         F::MakeButton(panel, "ButtonRestart", UiRect::Centre({0, -250}, {560, 170}),
                       {.icon = "icon_restart", .caption = "RETRY", .layout = ButtonLayout::ScaledShadowed});

@@ -13,6 +13,10 @@
 #include "platform/UiTweens.h"
 #include "presentation/LightEffectNoLoop.h"
 #include "profile/GameData.h"
+#include "screens/StateBoosterSelection.h"
+#include "screens/StateHome.h"
+#include "screens/StateManager.h"
+#include "screens/StateTimeUp.h"
 #include "services/RemoteConfigMgr.h"
 
 namespace pl {
@@ -148,5 +152,32 @@ void StateGame::ShowTopRightFunctionButton() {
 void StateGame::HideTopRightFunctionButton() {
     if (GameObject* group = TRButton.Get()) group->SetActive(false);
 }
+
+// ---- What the level asks of the screens around it ----------------------------------------
+
+void StateGame::SetHintInteractable(bool interactable) {
+    if (Button* hint = ButtonHint.Get()) hint->interactable = interactable;
+}
+
+void StateGame::BackgroundOnPlay() {
+    if (StateHome* home = StateManager::I().StateHome.Get()) home->BackgroundOnPlay();
+}
+
+void StateGame::OpenTimeUp(bool clockRanOut) {
+    StateTimeUp::SetIsTimeUp(clockRanOut);
+    StateManager::I().LoadPopup("TimeUp");
+}
+
+bool StateGame::IsTimeUp() const { return StateTimeUp::IsTimeUp(); }
+
+void StateGame::LoadPopup(const std::string& name) { StateManager::I().LoadPopup(name); }
+
+bool StateGame::AnyPopupOpen() const { return !StateManager::I().ShowingPopups().empty(); }
+
+void StateGame::EnableShield() { StateManager::I().EnableShield(); }
+
+bool StateGame::IsMagnetActive() const { return StateBoosterSelection::IsMagnetActive(); }
+
+bool StateGame::IsTimeActive() const { return StateBoosterSelection::IsTimeActive(); }
 
 }  // namespace pl

@@ -4,7 +4,7 @@
 // buttons, opens the pause pop-up and the booster shops, and plays the star flights, the
 // Extra Time flight, the first-level tutorial texts and the booster tutorials.
 //
-// The level controller calls in at the moments named on each operation. The screen is
+// The level controller calls in through LevelScreens, at the moments named on each operation. The screen is
 // entered without the base scale animation and left without the base exit: the HUD slides
 // and fades by itself.
 //
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/LevelScreens.h"
 #include "platform/MathTypes.h"
 #include "platform/Ref.h"
 #include "platform/TweenId.h"
@@ -37,7 +38,7 @@ class RectTransform;
 class Scene;
 class UiText;
 
-class StateGame : public GameState {
+class StateGame : public GameState, public LevelScreens {
 public:
     // --- Widgets (named as the scene objects below "Game") --------------------------------
     Ref<Button> ButtonHint;
@@ -100,32 +101,45 @@ public:
     void OnFreezeTimeClicked();
 
     // --- Called by the level and other screens -----------------------------------------------
-    void OnStartNewLevel();
-    void UpdateBoosterUI();
+    void OnStartNewLevel() override;
+    void UpdateBoosterUI() override;
     void OnHintChange() { UpdateBoosterUI(); }
     void OnFreezeChange() { UpdateBoosterUI(); }
     void UpdateLevelText();
     void ShowTimeProgress();
-    void CheckAndShowBoosterTut();
+    void CheckAndShowBoosterTut() override;
     void LowLightHint();
     void LowLightFreeze();
     // 0.2 s after a triple merged, with the world position of its middle object.
-    void OnMatch(const Vec3& worldPos);
+    void OnMatch(const Vec3& worldPos) override;
     // One star from the time left on the clock.
-    void AddStarOnClear();
-    void OnUsePreboosterTime();
+    void AddStarOnClear() override;
+    void OnUsePreboosterTime() override;
     void UpdateStarQuanlityText();
     void ShowTopRightFunctionButton();
     void HideTopRightFunctionButton();
 
-    void PlayTutorialState1();
-    void PlayTutorialState2();
-    void PlayTutorialState3();
-    void TutorialOnDrag();
-    void TutorialOnEndDrag();
-    void OnEndTutorial();
+    void PlayTutorialState1() override;
+    void PlayTutorialState2() override;
+    void PlayTutorialState3() override;
+    void TutorialOnDrag() override;
+    void TutorialOnEndDrag() override;
+    void OnEndTutorial() override;
     // The tutorial panel hidden at once (the home screen, on entry).
     void HideTutorial() { ResetTutorialPanel(); }
+
+    // --- The rest of what the level asks (LevelScreens): passed on to the screen manager,
+    // the home screen, the time-up pop-up and booster selection.
+    void SetHintInteractable(bool interactable) override;
+    int LevelStars() const override { return StarCount; }
+    void BackgroundOnPlay() override;
+    void OpenTimeUp(bool clockRanOut) override;
+    bool IsTimeUp() const override;
+    void LoadPopup(const std::string& name) override;
+    bool AnyPopupOpen() const override;
+    void EnableShield() override;
+    bool IsMagnetActive() const override;
+    bool IsTimeActive() const override;
 
     // Stars of OnMatch at combo index k: max(k, 2) - 1.
     static int StarsForCombo(int comboIndex);
@@ -139,7 +153,13 @@ private:
     void LandStar(GameObject& star);
     Vec2 WorldToCanvas(const Vec3& worldPos) const;
 
-    void HighlightBooster(bool hint);
+    // One of the two in-level boosters, described once: HintBooster(), FreezeBooster().
+    struct InLevelBooster;
+    static const InLevelBooster& HintBooster();
+    static const InLevelBooster& FreezeBooster();
+    void UseBooster(const InLevelBooster& booster);
+    void HighlightBooster(const InLevelBooster& booster);
+    void LowLight(const InLevelBooster& booster);
     void ResetTutorialPanel();
     void TypeTutorialText(const std::string& text, float seconds);
     void ResizeTutorialBubble(Vec2 size);

@@ -1,6 +1,11 @@
 // The game screen's booster buttons: the lock table, the stocks, the taps (use, or open the
 // shop when none is left), the pause button, and the booster tutorials that point at a
 // newly unlocked booster.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "core/ActionExtension.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
@@ -18,6 +23,33 @@
 #include "screens/StateManager.h"
 
 namespace pl {
+
+// One in-level booster as the game screen knows it: its widgets, its stock in the profile,
+// its operation on the level, its unlock, its shop and its tutorial.
+struct StateGame::InLevelBooster {
+    const char* name;  // "Hint", for the log
+    const char* shop;  // the pop-up opened when none is left
+    Ref<Button> StateGame::*button;
+    std::array<Ref<GameObject>, 2> StateGame::*looks;
+    Ref<UiText> StateGame::*quantity;
+    Ref<GameObject> StateGame::*outOfStock;
+    Ref<RectTransform> StateGame::*hand;
+    Ref<RectTransform> StateGame::*bubble;
+    std::function<void()> LevelLink::*use;
+    int unlockedAbove;  // locked while "level" is at most this
+    int tutorialLevel;  // the level whose start points the tutorial at it
+    int siblingIndex;   // its place among the buttons outside its tutorial
+    float handOffset;   // where the tutorial hand starts, beside the button
+    int32_t (*stock)();
+    void (*spend)();
+    bool (*usedBefore)();
+    bool (*shouldPop)();
+    void (*popped)();
+    // Whether the button takes taps now; nullopt leaves it as it is.
+    std::optional<bool> (*interactable)();
+    // A use of the booster still running, during which a tap uses none.
+    bool (*running)();
+};
 
 namespace {
 
@@ -57,86 +89,110 @@ void PopButton(const Ref<Button>& button) {
 
 }  // namespace
 
+const StateGame::InLevelBooster& StateGame::HintBooster() {
+    static const InLevelBooster hint{
+        .name = "Hint",
+        .shop = "StateShopHint",
+        .button = &StateGame::ButtonHint,
+        .looks = &StateGame::Hints,
+        .quantity = &StateGame::HintQuanlity,
+        .outOfStock = &StateGame::HintOutOfStock,
+        .hand = &StateGame::TutHandHint,
+        .bubble = &StateGame::TutHintInstruction,
+        .use = &LevelLink::onHint,
+        .unlockedAbove = kHintUnlockedAbove,
+        .tutorialLevel = kHintTutorialLevel,
+        .siblingIndex = 0,
+        .handOffset = 60,
+        .stock = &GameData::GetHint,
+        .spend = [] { GameData::IncreaseHint(-1); },
+        .usedBefore = &GameData::UsedToUseHint,
+        .shouldPop = &GameData::ShouldShowHintBoosterAnim,
+        .popped = &GameData::ShowHintBoosterAnim,
+        .interactable = []() -> std::optional<bool> { return GameManager::I().CanHint(); },
+        .running = [] { return false; },
+    };
+    return hint;
+}
+
+const StateGame::InLevelBooster& StateGame::FreezeBooster() {
+    static const InLevelBooster freeze{
+        .name = "Freeze",
+        .shop = "StateShopFreeze",
+        .button = &StateGame::ButtonFreeze,
+        .looks = &StateGame::Freeze,
+        .quantity = &StateGame::FreezeQuanlity,
+        .outOfStock = &StateGame::FreezeOutOfStock,
+        .hand = &StateGame::TutHandFreeze,
+        .bubble = &StateGame::TutFreezeInstruction,
+        .use = &LevelLink::onFreeze,
+        .unlockedAbove = kFreezeUnlockedAbove,
+        .tutorialLevel = kFreezeTutorialLevel,
+        .siblingIndex = 1,
+        .handOffset = -60,
+        .stock = &GameData::GetFreeze,
+        .spend = [] { GameData::IncreaseFreeze(-1); },
+        .usedBefore = &GameData::UsedToUseFreeze,
+        .shouldPop = &GameData::ShouldShowFreezeBoosterAnim,
+        .popped = &GameData::ShowFreezeBoosterAnim,
+        // A running Freeze keeps the button as the Freeze left it.
+        .interactable = []() -> std::optional<bool> {
+            if (FreezeRunning()) return std::nullopt;
+            return true;
+        },
+        .running = &FreezeRunning,
+    };
+    return freeze;
+}
+
 void StateGame::UpdateBoosterUI() {
     const int lv = GameData::GetCurrentLevel();
-    for (const auto* looks : {&Hints, &Freeze}) {
-        for (const Ref<GameObject>& look : *looks) SetShown(look, false);
+    for (const InLevelBooster* b : {&HintBooster(), &FreezeBooster()}) {
+        for (const Ref<GameObject>& look : this->*b->looks) SetShown(look, false);
+        SetShown(this->*b->outOfStock, false);
     }
-    SetShown(HintOutOfStock, false);
-    SetShown(FreezeOutOfStock, false);
-
-    if (lv <= kHintUnlockedAbove) {
-        SetInteractable(ButtonHint, false);
-        SetInteractable(ButtonFreeze, false);
-        SetShown(Hints[0], true);
-        SetShown(Freeze[0], true);
-        return;
-    }
-
-    SetInteractable(ButtonHint, GameManager::I().CanHint());
-    SetShown(Hints[1], true);
-    ShowStock(HintQuanlity, HintOutOfStock, GameData::GetHint());
-    if (GameData::ShouldShowHintBoosterAnim()) {
-        GameData::ShowHintBoosterAnim();
-        PopButton(ButtonHint);
-    }
-
-    if (lv <= kFreezeUnlockedAbove) {
-        SetInteractable(ButtonFreeze, false);
-        SetShown(Freeze[0], true);
-        return;
-    }
-    // A running Freeze keeps the button as the Freeze left it.
-    if (!FreezeRunning()) SetInteractable(ButtonFreeze, true);
-    SetShown(Freeze[1], true);
-    ShowStock(FreezeQuanlity, FreezeOutOfStock, GameData::GetFreeze());
-    if (GameData::ShouldShowFreezeBoosterAnim()) {
-        GameData::ShowFreezeBoosterAnim();
-        PopButton(ButtonFreeze);
+    for (const InLevelBooster* b : {&HintBooster(), &FreezeBooster()}) {
+        if (lv <= b->unlockedAbove) {
+            SetInteractable(this->*b->button, false);
+            SetShown((this->*b->looks)[0], true);
+            continue;
+        }
+        if (const std::optional<bool> on = b->interactable()) SetInteractable(this->*b->button, *on);
+        SetShown((this->*b->looks)[1], true);
+        ShowStock(this->*b->quantity, this->*b->outOfStock, b->stock());
+        if (b->shouldPop()) {
+            b->popped();
+            PopButton(this->*b->button);
+        }
     }
 }
 
-void StateGame::OnHintClicked() {
+void StateGame::UseBooster(const InLevelBooster& b) {
     GameManager& gm = GameManager::I();
-    const int stock = GameData::GetHint();
-    if (stock > 0 && gm.CanUseBooster()) {
-        if (!level.onHint) {
-            scene().GetLog().Warning("StateGame: no Hint wired to the level; the Hint is kept");
+    const int stock = b.stock();
+    if (stock > 0 && !b.running() && gm.CanUseBooster()) {
+        const std::function<void()>& use = level.*b.use;
+        if (!use) {
+            scene().GetLog().Warning(std::string("StateGame: no ") + b.name + " wired to the level; the " + b.name +
+                                     " is kept");
             return;
         }
-        GameData::IncreaseHint(-1);
-        level.onHint();
+        b.spend();
+        use();
         UpdateBoosterUI();
         return;
     }
     if (!gm.isSpawning && !gm.disablePause && stock <= 0) {
         ActionExtension::Execute(level.pauseCombo);
-        StateManager::I().LoadPopup("StateShopHint");
+        StateManager::I().LoadPopup(b.shop);
         gm.OnPause();
         ActionExtension::Execute(level.checkAndSaveGame);
     }
 }
 
-void StateGame::OnFreezeTimeClicked() {
-    GameManager& gm = GameManager::I();
-    const int stock = GameData::GetFreeze();
-    if (stock > 0 && !FreezeRunning() && gm.CanUseBooster()) {
-        if (!level.onFreeze) {
-            scene().GetLog().Warning("StateGame: no Freeze wired to the level; the Freeze is kept");
-            return;
-        }
-        GameData::IncreaseFreeze(-1);
-        UpdateBoosterUI();
-        level.onFreeze();
-        return;
-    }
-    if (!gm.isSpawning && !gm.disablePause && stock <= 0) {
-        ActionExtension::Execute(level.pauseCombo);
-        StateManager::I().LoadPopup("StateShopFreeze");
-        gm.OnPause();
-        ActionExtension::Execute(level.checkAndSaveGame);
-    }
-}
+void StateGame::OnHintClicked() { UseBooster(HintBooster()); }
+
+void StateGame::OnFreezeTimeClicked() { UseBooster(FreezeBooster()); }
 
 void StateGame::OnPauseClicked() {
     GameManager& gm = GameManager::I();
@@ -151,23 +207,24 @@ void StateGame::OnPauseClicked() {
 
 void StateGame::CheckAndShowBoosterTut() {
     const int lv = GameData::GetCurrentLevel();
-    // The tutorial holds the level until the highlighted booster is used; a booster whose
-    // operation is not wired in refuses every tap, so its tutorial would hold the level for
-    // good. It waits for the operation instead.
-    const auto due = [this](bool hint) {
-        if (hint ? level.onHint : level.onFreeze) return true;
-        scene().GetLog().Warning(std::string("Booster tutorial skipped: no ") + (hint ? "Hint" : "Freeze") +
-                                 " operation is wired in");
-        return false;
-    };
-    if (lv == kFreezeTutorialLevel && !GameData::UsedToUseFreeze() && due(false)) HighlightBooster(false);
-    if (lv == kHintTutorialLevel && !GameData::UsedToUseHint() && due(true)) HighlightBooster(true);
+    for (const InLevelBooster* b : {&FreezeBooster(), &HintBooster()}) {
+        if (lv != b->tutorialLevel || b->usedBefore()) continue;
+        // The tutorial holds the level until the highlighted booster is used; a booster whose
+        // operation is not wired in refuses every tap, so its tutorial would hold the level
+        // for good. It waits for the operation instead.
+        if (!(level.*b->use)) {
+            scene().GetLog().Warning(std::string("Booster tutorial skipped: no ") + b->name +
+                                     " operation is wired in");
+            continue;
+        }
+        HighlightBooster(*b);
+    }
 }
 
-void StateGame::HighlightBooster(bool hint) {
-    Button* button = (hint ? ButtonHint : ButtonFreeze).Get();
-    RectTransform* hand = (hint ? TutHandHint : TutHandFreeze).Get();
-    RectTransform* bubble = (hint ? TutHintInstruction : TutFreezeInstruction).Get();
+void StateGame::HighlightBooster(const InLevelBooster& b) {
+    Button* button = (this->*b.button).Get();
+    RectTransform* hand = (this->*b.hand).Get();
+    RectTransform* bubble = (this->*b.bubble).Get();
     CanvasGroup* overlay = BoosterTutCanvasgroup.Get();
     if (!button || !hand || !bubble || !overlay) return;
     TweenService& tweens = scene().Tweens();
@@ -189,37 +246,27 @@ void StateGame::HighlightBooster(bool hint) {
 
     hand->gameObject().SetActive(true);
     tweens.Kill(hand->gameObject().Id());
-    hand->anchoredPosition = target->anchoredPosition + Vec2{hint ? 60.0f : -60.0f, 0};
+    hand->anchoredPosition = target->anchoredPosition + Vec2{b.handOffset, 0};
     UiTweens::AnchoredPosition(tweens, TweenDef{.duration = 0.4f, .loops = -1, .loopType = LoopType::Yoyo}, *hand,
                                target->anchoredPosition);
 }
 
-void StateGame::LowLightHint() {
-    if (Button* b = ButtonHint.Get()) b->transform().SetSiblingIndex(0);
+void StateGame::LowLight(const InLevelBooster& b) {
+    if (Button* button = (this->*b.button).Get()) button->transform().SetSiblingIndex(b.siblingIndex);
     TweenService& tweens = scene().Tweens();
     if (CanvasGroup* overlay = BoosterTutCanvasgroup.Get()) {
         tweens.Kill(overlay->gameObject().Id());
         overlay->gameObject().SetActive(false);
     }
-    if (RectTransform* hand = TutHandHint.Get()) {
+    if (RectTransform* hand = (this->*b.hand).Get()) {
         tweens.Kill(hand->gameObject().Id());
         hand->gameObject().SetActive(false);
     }
-    if (RectTransform* bubble = TutHintInstruction.Get()) bubble->gameObject().SetActive(false);
+    if (RectTransform* bubble = (this->*b.bubble).Get()) bubble->gameObject().SetActive(false);
 }
 
-void StateGame::LowLightFreeze() {
-    if (Button* b = ButtonFreeze.Get()) b->transform().SetSiblingIndex(1);
-    TweenService& tweens = scene().Tweens();
-    if (CanvasGroup* overlay = BoosterTutCanvasgroup.Get()) {
-        tweens.Kill(overlay->gameObject().Id());
-        overlay->gameObject().SetActive(false);
-    }
-    if (RectTransform* hand = TutHandFreeze.Get()) {
-        tweens.Kill(hand->gameObject().Id());
-        hand->gameObject().SetActive(false);
-    }
-    if (RectTransform* bubble = TutFreezeInstruction.Get()) bubble->gameObject().SetActive(false);
-}
+void StateGame::LowLightHint() { LowLight(HintBooster()); }
+
+void StateGame::LowLightFreeze() { LowLight(FreezeBooster()); }
 
 }  // namespace pl

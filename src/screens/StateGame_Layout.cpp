@@ -13,7 +13,7 @@
 #include "presentation/LightEffectNoLoop.h"
 #include "presentation/SafeAreaPanel.h"
 #include "screens/StateGame.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
@@ -14,12 +15,16 @@
 #include "platform/TweenService.h"
 #include "platform/UiText.h"
 #include "platform/UiTweens.h"
+#include "presentation/CoinFlight.h"
 #include "profile/GameData.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
+#include "screens/StateOpenChest.h"
+#include "services/AnonymousAuth.h"
 #include "services/AppEnvironment.h"
 #include "services/LeaderboardServiceMgr.h"
+#include "services/RemoteConfigMgr.h"
 #include "services/TrackingManager.h"
 
 namespace pl {
@@ -37,6 +42,7 @@ void StateHome::OnEnter(bool isAnim) {
         tweens.RotateLocalEuler(TweenDef{.duration = 0.1f}, camera->transform(), Vec3{0, 0, 0});
     }
     BackgroundOnHome();
+    ApplyRemoteLevelCorrection();
 
     // The press that brought the player here may still be down: give it time to lift.
     if (Button* play = ButtonPlay.Get()) {
@@ -119,11 +125,21 @@ void StateHome::OnSettingClicked() { StateManager::I().LoadPopup("Setting"); }
 
 void StateHome::OnLeaderboardClicked() { LeaderboardServiceMgr::I().ShowLeaderboardsUI(); }
 
-// Claiming a chest pays its reward on the chest pop-up, which this build does not have
-// yet; a claim here would empty the chest and pay nothing, so the buttons only say so.
-void StateHome::OnLevelChestClicked() { scene().GetLog().Info("the level chest opens in a later build"); }
+// The chest is emptied when its pop-up opens, not at the claim: the reward drawn there is
+// the pop-up's alone, and a chest left open by closing the app is not paid twice.
+void StateHome::OnLevelChestClicked() {
+    StateOpenChest::SetIsStarChest(false);
+    StateManager::I().LoadPopup("OpenChest");
+    GameData::OnClaimLevelChest();
+    UpdateProgressChest();
+}
 
-void StateHome::OnStarChestClicked() { scene().GetLog().Info("the star chest opens in a later build"); }
+void StateHome::OnStarChestClicked() {
+    StateOpenChest::SetIsStarChest(true);
+    StateManager::I().LoadPopup("OpenChest");
+    GameData::ResetStarChestProgress();
+    UpdateProgressChest();
+}
 
 // ---- counters and chests -------------------------------------------------------------------
 
@@ -133,6 +149,60 @@ void StateHome::UpdateLevelText() {
 
 void StateHome::UpdateCoinQuanlity() {
     if (UiText* label = CoinQuanlity.Get()) label->text = std::to_string(GameData::GetGem());
+}
+
+// ---- the coin flight ------------------------------------------------------------------------
+
+void StateHome::DoAnimIncreaseGem(int volume) {
+    GameData::IncreaseGem(volume);
+    CoinFlight* flight = coinFlight.Get();
+    if (!flight) {
+        UpdateCoinQuanlity();
+        return;
+    }
+    flight->Play(CoinFlightDef{.panel = moveablePanel,
+                               .coin = Coin,
+                               .label = CoinQuanlity,
+                               .coinTemplate = coinPrefab,
+                               .volume = volume,
+                               .shieldOn = [] { StateManager::I().EnableShield(); },
+                               .shieldOff = [] { StateManager::I().DisableShield(); }});
+}
+
+// ---- remote level correction ---------------------------------------------------------------
+
+bool StateHome::ApplyRemoteLevelCorrection() {
+    const std::string& custom = RemoteConfigMgr::I().customData;
+    if (custom.empty()) return false;
+    std::vector<std::string> fields;
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = custom.find(',', from);
+        fields.push_back(custom.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    if (fields.size() != 3) return false;
+    const std::string& account = fields[0];
+    const std::string& flag = fields[2];
+    if (GameData::IsRemoteCorrectionApplied(flag)) return false;
+    // Without an account nobody is meant: an empty first field must not match a player
+    // whose sign-in has not succeeded (yet).
+    const std::string& user = AnonymousAuth::userID();
+    if (user.empty() || account != user) return false;
+    // A whole number that is a level index: digits only, within the profile's range.
+    const std::string& text = fields[1];
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+        scene().GetLog().Warning("Remote level correction ignored: \"" + text + "\" is not a level");
+        return false;
+    }
+    if (!GameData::MarkRemoteCorrectionApplied(flag)) return false;
+    const int32_t level = int32_t(std::stol(text));
+    GameData::SaveGame("");
+    GameData::ForceUpdateLevel(level);
+    GameData::ResetLevelChestProgress();
+    scene().GetLog().Info("Remote level correction applied: level " + text + " (" + flag + ")");
+    return true;
 }
 
 void StateHome::UpdateProgressChest() {

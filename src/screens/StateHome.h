@@ -3,8 +3,8 @@
 // play next, the coins and both chests, starts a level, opens the settings, the coin shop
 // and the leaderboard, and sends the app to the background on the back key.
 //
-// Sections of StateHome.cpp: enter and exit; play; the other buttons; counters and chests;
-// backdrop. The widgets are built in StateHome_Layout.cpp.
+// Sections of StateHome.cpp: enter and exit; play; the other buttons; the coin flight; the
+// remote level correction; counters and chests; backdrop. The widgets are built in StateHome_Layout.cpp.
 #include "platform/Ref.h"
 #include "platform/TweenId.h"
 #include "screens/GameState.h"
@@ -12,7 +12,9 @@
 namespace pl {
 
 class Button;
+class CoinFlight;
 class GameObject;
+class Prefab;
 class Image;
 class RectTransform;
 class Scene;
@@ -24,6 +26,9 @@ public:
     Ref<UiText> TextLevel;
     Ref<UiText> CoinQuanlity;
     Ref<RectTransform> Coin;
+    // The flying coin of the coin flight, from the object pool.
+    const Prefab* coinPrefab = nullptr;
+    Ref<CoinFlight> coinFlight;
     Ref<Image> ImageSetting;
     Ref<GameObject> TRButton;
 
@@ -62,6 +67,12 @@ public:
     void OnStarChestClicked();
 
     void UpdateCoinQuanlity();
+    // Credits `volume` coins at once and flies them into the coin counter (a chest's
+    // reward); the counter catches up when the coins have landed.
+    void DoAnimIncreaseGem(int volume);
+    // The one-off level correction named by the remote setting `customData`; true when it
+    // was applied now.
+    bool ApplyRemoteLevelCorrection();
     void UpdateProgressChest();
     void BackgroundOnHome();
     void BackgroundOnPlay();

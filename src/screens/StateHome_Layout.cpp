@@ -5,11 +5,14 @@
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/Prefab.h"
 #include "platform/RectTransform.h"
+#include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/UiText.h"
+#include "presentation/CoinFlight.h"
 #include "screens/StateHome.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -33,8 +36,9 @@ ChestParts MakeChest(GameObject& panel, const std::string& prefix, const std::st
     Button& button = F::MakeButton(panel, "Button" + prefix + "Chest", UiRect::Centre({x, 40}, {300, 330}),
                                    {.sprite = "panel_dark"});
     GameObject& go = button.gameObject();
-    F::Label(go, prefix + "ChestTitle", UiRect::Centre({0, 128}, {280, 50}),
-             {.text = caption, .fontSize = 40, .outlineColor = F::Palette::Navy()});
+    // One line across the card: "LEVEL CHEST" at 40 wrapped onto the chest.
+    F::Label(go, prefix + "ChestTitle", UiRect::Centre({0, 128}, {300, 50}),
+             {.text = caption, .fontSize = 36, .outlineColor = F::Palette::Navy()});
     GameObject& picture = F::Node(go, prefix + "ChestImage", UiRect::Centre({0, 10}, {190, 190}));
     GameObject& incomplete = F::Picture(picture, incompleteName, UiRect::Fill(), {.sprite = closedSprite}).gameObject();
     GameObject& complete =
@@ -101,7 +105,7 @@ StateHome& StateHome::Create(Scene& scene) {
     UiText& levelText = F::Label(play.gameObject(), "TextLevel", UiRect::Centre({50, 6}, {480, 200}),
                                  {.text = "LEVEL 1", .fontSize = 96, .outlineColor = navy});
 
-StateHome& home = root.AddComponent<StateHome>();
+    StateHome& home = root.AddComponent<StateHome>();
     home.moveablePanel = panel.GetComponent<RectTransform>();
     home.background = &normal;
     home._canvasGroup = root.GetComponent<CanvasGroup>();
@@ -123,6 +127,17 @@ StateHome& home = root.AddComponent<StateHome>();
     home.StarChestImage = star.picture;
     home.StarChestInconpletePart = star.incomplete;
     home.StarChestCompletePart = star.complete;
+    home.coinFlight = &panel.AddComponent<CoinFlight>();
+    home.coinPrefab = &scene.GetResources().AddPrefab(PrefabDef{
+        .name = "FlyingCoin",
+        .build =
+            [](GameObject& go, const Prefab&) {
+                go.AddComponent<RectTransform>().sizeDelta = {96, 96};
+                auto& image = go.AddComponent<Image>();
+                image.sprite = "icon_coin";
+                image.raycastTarget = false;
+            },
+    });
     home.Background = background.GetComponent<RectTransform>();
     home.BackgroundNormal = &normal;
     home.BackgroundBlur = &blur;

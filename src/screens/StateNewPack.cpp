@@ -16,7 +16,7 @@
 #include "platform/UiTweens.h"
 #include "presentation/AudioSystem.h"
 #include "presentation/GPoolManager.h"
-#include "screens/NewPackController.h"
+#include "gameplay/NewPackController.h"
 #include "screens/StateClear.h"
 #include "screens/StateManager.h"
 

@@ -10,7 +10,7 @@
 #include "platform/TweenService.h"
 #include "platform/UiText.h"
 #include "platform/UiTweens.h"
-#include "screens/NewPackController.h"
+#include "gameplay/NewPackController.h"
 #include "screens/StateManager.h"
 
 namespace pl {

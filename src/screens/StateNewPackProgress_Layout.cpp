@@ -6,7 +6,7 @@
 #include "platform/Scene.h"
 #include "platform/UiText.h"
 #include "screens/StateNewPackProgress.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -15,7 +15,7 @@ StateNewPackProgress& StateNewPackProgress::Create(Scene& scene) {
     PopupFrame parts = F::Popup(scene, PopupDef::EndOfLevel("NewPackProgress", "NEW OBJECTS", {900, 900}));
     GameObject& panel = parts.panel->gameObject();
     auto& state = parts.root->AddComponent<StateNewPackProgress>();
-    F::Attach(state, parts);
+    state.Attach(parts);
 
     F::Picture(panel, "Rays", UiRect::Centre({0, 150}, {640, 640}),
                {.sprite = "rays", .color = Color{1, 0.9f, 0.5f, 0.6f}, .keepAspect = false});

@@ -8,7 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/UiText.h"
 #include "screens/StateNewPack.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -23,7 +23,7 @@ StateNewPack& StateNewPack::Create(Scene& scene) {
     PopupFrame parts = F::Popup(scene, PopupDef::EndOfLevel("NewPack", "NEW PACK!", {940, 1240}));
     GameObject& panel = parts.panel->gameObject();
     auto& state = parts.root->AddComponent<StateNewPack>();
-    F::Attach(state, parts);
+    state.Attach(parts);
 
     F::Label(panel, "Message", UiRect::Centre({0, 420}, {820, 90}),
              {.text = "These objects join your levels!",

@@ -8,7 +8,7 @@
 #include "platform/TweenService.h"
 #include "platform/UiTweens.h"
 #include "profile/GameData.h"
-#include "screens/RatingCotroller.h"
+#include "services/RatingCotroller.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"

@@ -6,7 +6,7 @@
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "screens/StatePause.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -34,7 +34,7 @@ StatePause& StatePause::Create(Scene& scene) {
                                             {.sprite = "button_orange", .icon = "icon_restart", .caption = "RESTART"});
 
     StatePause& pause = frame.root->AddComponent<StatePause>();
-    UiFactory::Attach(pause, frame);
+    pause.Attach(frame);
     pause.Sound = sound.gameObject().GetComponent<Image>();
     pause.Vibrate = vibrate.gameObject().GetComponent<Image>();
 

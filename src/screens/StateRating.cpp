@@ -1,6 +1,6 @@
 #include "screens/StateRating.h"
 
-#include "screens/RatingCotroller.h"
+#include "services/RatingCotroller.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateManager.h"
 

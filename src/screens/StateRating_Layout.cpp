@@ -8,7 +8,7 @@
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "screens/StateRating.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -33,7 +33,7 @@ StateRating& StateRating::Create(Scene& scene) {
                                          {.icon = "icon_star", .caption = "RATE"});
 
     StateRating& rating = frame.root->AddComponent<StateRating>();
-    UiFactory::Attach(rating, frame);
+    rating.Attach(frame);
 
     close.onClick.Subscribe(rating, [&rating] { rating.OnCloseClicked(); });
     rate.onClick.Subscribe(rating, [&rating] { rating.OnRateClicked(); });

@@ -7,8 +7,9 @@
 #include "platform/TweenService.h"
 #include "platform/UiTweens.h"
 #include "profile/GameData.h"
-#include "screens/RatingCotroller.h"
+#include "services/RatingCotroller.h"
 #include "screens/StateManager.h"
+#include "services/AnonymousAuth.h"
 #include "services/AppEnvironment.h"
 #include "services/LeaderboardServiceMgr.h"
 
@@ -65,7 +66,7 @@ std::string StateSetting::FeedbackMailUrl() {
     // Five empty lines leave the player room to write above the details.
     const std::string body = "\n\n\n\n\nApp name: " + env.appName + "\nVersion: " + env.appVersion +
                              "\nLanguage: " + env.systemLanguage + "\nModel: " + env.deviceModel +
-                             "\nSystem version: " + env.systemVersion + "\nUser ID: " + env.accountId +
+                             "\nSystem version: " + env.systemVersion + "\nUser ID: " + AnonymousAuth::userID() +
                              "\nAds Status: Disable\nCurrent Level: " +
                              std::to_string(int64_t(GameData::GetCurrentLevel()) + 1);
     return "mailto:" + env.supportEmail + "?subject=" + AppEnvironment::EscapeQueryValue(kMailSubject) +

@@ -6,7 +6,7 @@
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "screens/StateSetting.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -33,7 +33,7 @@ StateSetting& StateSetting::Create(Scene& scene) {
                                           {.sprite = "button_blue", .icon = "icon_leaderboard", .caption = "RANKING"});
 
     StateSetting& setting = frame.root->AddComponent<StateSetting>();
-    UiFactory::Attach(setting, frame);
+    setting.Attach(frame);
     setting.Background = frame.panel;
     setting.Sound = sound.gameObject().GetComponent<Image>();
     setting.Vibrate = vibrate.gameObject().GetComponent<Image>();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/ActionExtension.h"
+#include "gameplay/GameManager.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
@@ -10,12 +12,70 @@
 #include "platform/UiText.h"
 #include "platform/UiTweens.h"
 #include "profile/GameData.h"
+#include "screens/StateBoosterSelection.h"
+#include "screens/StateGame.h"
 #include "screens/StateManager.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 #include "services/SocialAnalytics.h"
 #include "services/TrackingManager.h"
 
 namespace pl {
+
+const std::array<BoosterShopDef, 4>& StateShopBooster::Definitions() {
+    using C = BoosterShopDef::CloseTo;
+    static const std::array<BoosterShopDef, 4> defs = {
+        BoosterShopDef{.name = "StateShopHint",
+                       .title = "HINT",
+                       .icon = "icon_hint",
+                       .description = "Finishes a match for you.",
+                       .price = 90,
+                       .stockKey = "hint",
+                       .event = "buyHint",
+                       .closeTo = C::Level},
+        BoosterShopDef{.name = "StateShopFreeze",
+                       .title = "FREEZE",
+                       .icon = "icon_freeze",
+                       .description = "Stops the clock for 10 seconds.",
+                       .price = 90,
+                       .stockKey = "freeze",
+                       .event = "buyFreeze",
+                       .closeTo = C::Level},
+        BoosterShopDef{.name = "StateShopMagnet",
+                       .title = "MAGNET",
+                       .icon = "icon_magnet",
+                       .description = "Pulls five kinds out at the start.",
+                       .price = 190,
+                       .stockKey = "magnet",
+                       .event = "buyMagnet",
+                       .closeTo = C::BoosterSelection},
+        BoosterShopDef{.name = "StateShopTime",
+                       .title = "EXTRA TIME",
+                       .icon = "icon_extra_time",
+                       .description = "Starts the level with 60 more seconds.",
+                       .price = 290,
+                       .stockKey = "timeBooster",
+                       .event = "buyExtraTime",
+                       .closeTo = C::BoosterSelection},
+    };
+    return defs;
+}
+
+void StateShopBooster::OnCloseClicked() {
+    StateManager& manager = StateManager::I();
+    manager.ExitPopUp();
+    if (def.closeTo == BoosterShopDef::CloseTo::BoosterSelection) {
+        manager.LoadPopup("StateBoosterSelect");
+        if (pl::StateBoosterSelection* selection = manager.StateBoosterSelection.Get())
+            selection->CheckHistoryAndUpdateUI();
+        return;
+    }
+    GameManager::I().OnResume();
+    if (pl::StateGame* game = manager.StateGame.Get()) {
+        ActionExtension::Execute(game->level.resumeCombo);
+        // OnHintChange and OnFreezeChange both show the new stock on the booster buttons.
+        game->UpdateBoosterUI();
+    }
+}
 
 void StateShopBooster::UpdateCoinText() {
     if (UiText* coins = CoinPart.Get()) coins->text = std::to_string(GameData::GetGem());
@@ -70,8 +130,7 @@ void StateShopBooster::OnBuyClicked() {
         to);
 }
 
-void StateShopBooster::Build(Scene& scene, int sortingOrder, const BoosterShopDef& def,
-                             const std::function<StateShopBooster&(GameObject& root)>& attach) {
+StateShopBooster& StateShopBooster::BuildLayout(Scene& scene, int sortingOrder, const BoosterShopDef& def) {
     using P = UiFactory::Palette;
     PopupFrame f = UiFactory::Popup(scene, {.name = def.name,
                                             .title = def.title,
@@ -110,13 +169,14 @@ void StateShopBooster::Build(Scene& scene, int sortingOrder, const BoosterShopDe
                                          .fontSize = 76,
                                          .captionPosition = {50, 6}});
 
-    StateShopBooster& shop = attach(*f.root);
+    StateShopBooster& shop = f.root->AddComponent<StateShopBooster>();
     shop.def = def;
-    UiFactory::Attach(shop, f);
+    shop.Attach(f);
     shop.CoinPart = coins;
     shop.ButtonBuy = buy;
     buy.onClick.Subscribe(shop, [&shop] { shop.OnBuyClicked(); });
     f.close->onClick.Subscribe(shop, [&shop] { shop.OnCloseClicked(); });
+    return shop;
 }
 
 }  // namespace pl

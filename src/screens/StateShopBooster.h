@@ -1,9 +1,10 @@
 #pragma once
-// What the four booster shops share: a lot of three boosters for a coin price, bought with
-// the balance shown on the pop-up. Not enough coins opens the coin shop on top; a purchase
-// counts the balance down with the input shield on and then runs the shop's close action,
-// which each shop defines (back to the level, or back to booster selection).
-#include <functional>
+// The four booster shops, one class driven by a table of their definitions: a lot of three
+// boosters for a coin price, bought with the balance shown on the pop-up. Not enough coins
+// opens the coin shop on top; a purchase counts the balance down with the input shield on
+// and then runs the shop's close action: back to the level for the in-level boosters (Hint,
+// Freeze), back to booster selection for the pre-level ones (Magnet, Extra Time).
+#include <array>
 #include <string>
 
 #include "platform/Ref.h"
@@ -26,6 +27,8 @@ struct BoosterShopDef {
     int lot = 3;
     std::string stockKey;  // profile key of the stock: "hint", "freeze", "magnet", "timeBooster"
     std::string event;     // analytics event of a purchase: "buyHint" ...
+    // Where closing the shop goes, also after a purchase.
+    enum class CloseTo { Level, BoosterSelection } closeTo = CloseTo::Level;
 };
 
 class StateShopBooster : public GameState {
@@ -43,16 +46,16 @@ public:
     void OnEnter(bool isAnim) override;
     void OnExit(bool isAnim) override;
 
+    // "StateShopHint", "StateShopFreeze", "StateShopMagnet", "StateShopTime".
+    static const std::array<BoosterShopDef, 4>& Definitions();
+
+    // Lays the shop of `def` out under a new root named after it, and wires its buttons.
+    static StateShopBooster& BuildLayout(Scene& scene, int sortingOrder, const BoosterShopDef& def);
+
     void OnBuyClicked();
-    virtual void OnCloseClicked() = 0;
+    void OnCloseClicked();
 
     void UpdateCoinText();
-
-protected:
-    // Lays the shop out under a new root, lets `attach` add the concrete shop to it, and
-    // wires the buttons to that shop.
-    static void Build(Scene& scene, int sortingOrder, const BoosterShopDef& def,
-                      const std::function<StateShopBooster&(GameObject& root)>& attach);
 };
 
 }  // namespace pl

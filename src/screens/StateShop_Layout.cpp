@@ -3,7 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "screens/StateShop.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -36,7 +36,7 @@ StateShop& StateShop::BuildLayout(Scene& scene, int sortingOrder) {
         {.face = ButtonFace::Raised, .caption = "OK", .layout = ButtonLayout::Placed, .fontSize = 70});
 
     StateShop& shop = f.root->AddComponent<StateShop>();
-    UiFactory::Attach(shop, f);
+    shop.Attach(f);
     shop.CoinValue = coins;
     f.close->onClick.Subscribe(shop, [&shop] { shop.OnCloseClicked(); });
     ok.onClick.Subscribe(shop, [&shop] { shop.OnCloseClicked(); });

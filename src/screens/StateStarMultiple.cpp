@@ -19,7 +19,7 @@
 #include "presentation/GPoolManager.h"
 #include "presentation/VibrateManager.h"
 #include "profile/GameData.h"
-#include "screens/NewPackController.h"
+#include "gameplay/NewPackController.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "services/AdsManager.h"

@@ -12,7 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/UiText.h"
 #include "screens/StateStarMultiple.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -35,7 +35,7 @@ StateStarMultiple& StateStarMultiple::Create(Scene& scene) {
     PopupFrame parts = F::Popup(scene, PopupDef::EndOfLevel("StarMultiple", "BONUS STARS", {940, 1160}));
     GameObject& panel = parts.panel->gameObject();
     auto& state = parts.root->AddComponent<StateStarMultiple>();
-    F::Attach(state, parts);
+    state.Attach(parts);
 
     F::Picture(panel, "Rays", UiRect::Centre({0, 260}, {720, 720}),
                {.sprite = "rays", .color = Color{1, 0.9f, 0.5f, 0.6f}, .keepAspect = false});

@@ -6,7 +6,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "screens/StateTimeUp.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
 
@@ -58,7 +58,7 @@ StateTimeUp& StateTimeUp::BuildLayout(Scene& scene, int sortingOrder) {
                                               .fontSize = 64});
 
     StateTimeUp& popup = f.root->AddComponent<StateTimeUp>();
-    UiFactory::Attach(popup, f);
+    popup.Attach(f);
     popup.TimeUpPart = timeUp.gameObject();
     popup.NoMovePart = noMove.gameObject();
     popup.NoThanksCanvasgroup = declineFade;

@@ -29,8 +29,6 @@ struct AppEnvironmentDef {
     std::string systemLanguage = "English";
     std::string deviceModel = "Desktop";
     std::string systemVersion = "Linux";
-    // The player's account with the sign-in service; empty until signed in.
-    std::string accountId;
 };
 
 class AppEnvironment : public Singleton<AppEnvironment> {

@@ -1,21 +1,36 @@
 #pragma once
-// The analytics platform of a build without outside services. It says what it does not
-// have instead of inventing it: no device or attribution identifier, and a database read
-// that fails at once as unavailable. The local event log needs no start-up, so the
-// platform services count as ready from the start.
+// The analytics platform of a desktop build. The device's unique identifier is this
+// install's anonymous account (AnonymousAuth), there is no attribution service and so no
+// attribution identifier, and the realtime database is read over HTTP with the REST form
+// "<address>/<path>.json" when an address is configured. The local event log needs no
+// start-up, so the platform services count as ready unless a readiness check says
+// otherwise.
 #include "services/AnalyticsPlatform.h"
 
 namespace pl {
 
+class HttpClient;
+
+struct LocalAnalyticsPlatformDef {
+    // Borrowed; null: no database can be read.
+    HttpClient* http = nullptr;
+    int timeoutMs = 3000;
+};
+
 class LocalAnalyticsPlatform final : public AnalyticsPlatform {
 public:
-    static constexpr const char* kUnavailable = "unavailable: this build has no realtime database";
+    static constexpr const char* kUnavailable = "unavailable: no realtime database configured";
 
-    std::optional<std::string> DeviceUniqueId() override { return std::nullopt; }
+    explicit LocalAnalyticsPlatform(LocalAnalyticsPlatformDef def = {}) : def_(def) {}
+
+    std::optional<std::string> DeviceUniqueId() override;
     std::optional<std::string> AttributionId() override { return std::nullopt; }
     bool PlatformServicesReady() override { return true; }
     void ReadDatabase(const std::string& url, const std::string& path,
                       std::function<void(const DatabaseRead&)> done) override;
+
+private:
+    LocalAnalyticsPlatformDef def_;
 };
 
 }  // namespace pl

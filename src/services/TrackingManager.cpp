@@ -4,12 +4,15 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/Assert.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "profile/GameData.h"
+#include "services/AnalyticsCollector.h"
 #include "services/AnalyticsEventLog.h"
+#include "services/AnalyticsFileLog.h"
 #include "services/AnalyticsPlatform.h"
 #include "services/AppAnalytics.h"
 #include "services/AttributionAnalytics.h"
@@ -63,12 +66,21 @@ TrackingManager::TrackingManager() : TrackingManager(TrackingManagerDef{}) {}
 TrackingManager::TrackingManager(TrackingManagerDef def) : def_(std::move(def)) {
     PL_ASSERT(IsDeveloperKey(def_.attributionKey) &&
               "TrackingManagerDef::attributionKey must be the 22-character alphanumeric developer key.");
-    if (!def_.platform) def_.platform = std::make_shared<LocalAnalyticsPlatform>();
+    if (!def_.platform) def_.platform = std::make_shared<LocalAnalyticsPlatform>(LocalAnalyticsPlatformDef{.http = def_.http});
 }
+
+bool TrackingManager::IsDeveloperKeyText(const std::string& key) { return IsDeveloperKey(key); }
 
 TrackingManager::~TrackingManager() = default;
 
 void TrackingManager::Awake() { EnsureStarted(); }
+
+void TrackingManager::Update() {
+    AnalyticsEventLog& events = scene().PlainSingleton<AnalyticsEventLog>();
+    if (AnalyticsCollector* collector = events.Collector(); collector && !events.OptedOut()) {
+        collector->Update(scene().Time().UnscaledTimeExact());
+    }
+}
 
 void TrackingManager::EnsureStarted() {
     if (started_) return;
@@ -78,6 +90,22 @@ void TrackingManager::EnsureStarted() {
     Log& log = s.GetLog();
     AnalyticsPlatform& platform = *def_.platform;
     attributionId_.reset();
+
+    // The sinks come first, so that the adapters' own start-up reports are recorded too.
+    if (!def_.dataDir.empty()) {
+        events.SetFileLog(std::make_unique<AnalyticsFileLog>(AnalyticsFileLogDef{
+            .path = (std::filesystem::path(def_.dataDir) / AnalyticsFileLog::kFileName).string(), .log = &log}));
+    }
+    if (!def_.collectorUrl.empty() && def_.http) {
+        events.SetCollector(std::make_unique<AnalyticsCollector>(AnalyticsCollectorDef{
+            .url = def_.collectorUrl,
+            .http = def_.http,
+            .outboxPath = def_.dataDir.empty()
+                              ? std::string()
+                              : (std::filesystem::path(def_.dataDir) / AnalyticsCollector::kOutboxFileName).string(),
+            .log = &log}));
+    }
+    events.SetOptedOut([optOut = def_.optOut] { return optOut || GameData::TrackingRefused(); });
 
     attribution_ = std::make_unique<AttributionAnalytics>(events, log);
     limitedAnalytics_.push_back(attribution_.get());
@@ -183,6 +211,10 @@ void TrackingManager::TrackAdsClick(AdsType adsType) {
 void TrackingManager::CheckAndLogLTV(const std::string& GAID) {
     EnsureStarted();
     if (GameData::GetFlag("ltv_d7")) return;
+    if (def_.databaseUrl.empty()) {
+        scene().GetLog().Info("No realtime database configured; lifetime value not looked up.");
+        return;
+    }
     if (!IsUsableAdvertisingId(GAID)) {
         scene().GetLog().Info("No usable advertising identifier; lifetime value not looked up.");
         return;
@@ -238,6 +270,10 @@ void TrackingManager::TrackingLTV(const std::string& name, double value) {
 void TrackingManager::ApplicationOnPause(bool paused) {
     EnsureStarted();
     for (IAnalytic* a : analytics_) a->ApplicationOnPause(paused);
+    AnalyticsEventLog& events = scene().PlainSingleton<AnalyticsEventLog>();
+    if (AnalyticsCollector* collector = events.Collector(); collector && paused && !events.OptedOut()) {
+        collector->Flush();
+    }
 }
 
 void TrackingManager::OnPlatformServicesReady() {

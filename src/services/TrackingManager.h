@@ -30,6 +30,7 @@
 namespace pl {
 
 class AnalyticsPlatform;
+class HttpClient;
 class AppAnalytics;
 class AttributionAnalytics;
 class IAnalytic;
@@ -37,12 +38,24 @@ class SocialAnalytics;
 struct DatabaseRead;
 
 struct TrackingManagerDef {
-    // Null: the local platform (no identifiers, no database).
+    // Null: the local platform over `http` (the install's account id, no attribution).
     std::shared_ptr<AnalyticsPlatform> platform;
-    // Settings of the build. The developer key is 22 letters and digits.
+    // Settings of the build. The developer key is 22 letters and digits. Both are secrets
+    // of the build: they go to the attribution service's start and nowhere else, never
+    // into a log line or a record.
     std::string attributionKey = "PebbleLoftLocalBuild00";
     std::string attributionAppId = "id0000000000";
-    std::string databaseUrl = "https://pebble-loft-ltv.invalid";
+    // The realtime database of the lifetime values; empty: no lookup at all.
+    std::string databaseUrl;
+    // Where the event log and the collector's outbox live; empty: memory only.
+    std::string dataDir;
+    // The collector the records are posted to; empty: none.
+    std::string collectorUrl;
+    // Borrowed; the transport of the collector and the database. Null: neither.
+    HttpClient* http = nullptr;
+    // The player's standing choice not to be tracked (a setting); the answer to the
+    // tracking pre-prompt is read from the profile at every event besides.
+    bool optOut = false;
 };
 
 class TrackingManager : public SingletonMono<TrackingManager> {
@@ -87,6 +100,7 @@ public:
     void TrackingLTV(const std::string& name, double value);
 
     // ---- platform ----------------------------------------------------------------
+    // Sends the collector's batch too when paused: the app may not come back.
     void ApplicationOnPause(bool paused);
     void OnPlatformServicesReady();
 
@@ -96,9 +110,13 @@ public:
     SocialAnalytics& Social();
     AttributionAnalytics& Attribution();
     const TrackingManagerDef& Def() const { return def_; }
+    // Whether a text can be the attribution developer key (22 letters and digits).
+    static bool IsDeveloperKeyText(const std::string& key);
 
 protected:
     void Awake() override;
+    // Lets the collector send its batches when due.
+    void Update() override;
 
 private:
     void EnsureStarted();

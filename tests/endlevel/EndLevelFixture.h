@@ -1,7 +1,8 @@
 #pragma once
-// A play scene cut down to what the end-of-level pop-ups touch: the profile in memory, the
-// generated assets (sounds, the pack templates), the five pop-ups built by their Create, a
-// stand-in "Rating", the game screen holding the level's stars and booster selection.
+// The play scene's screens as the game builds them, over a level controller with no level
+// built, on the game screen as a level ends: the profile in memory, the generated assets
+// (sounds, the pack templates). The tests read what the pop-ups did to the screens and to
+// the level controller.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,38 +27,33 @@
 #include "screens/StateManager.h"
 #include "screens/StateNewPack.h"
 #include "screens/StateNewPackProgress.h"
+#include "screens/ScreensBuilder.h"
 #include "screens/StateStarMultiple.h"
 #include "services/AnalyticsEventLog.h"
+#include "services/NoInternetController.h"
 
 namespace pl::test {
 
 class EndLevelFixture : public ::testing::Test {
 protected:
     EndLevelFixture() {
-        manager = &StateManager::I();
-        GameObject& shield = scene.CreateObject("Shield");
-        manager->Shield = shield.AddComponent<TouchCatcher>();
-        manager->DisableShield();
-        GameObject& game = scene.CreateObject("Game");
-        game.AddComponent<Canvas>();
-        manager->StateGame = game.AddComponent<StateGame>();
-        GameObject& select = scene.CreateObject("StateBoosterSelect");
-        select.AddComponent<Canvas>();
-        manager->StateBoosterSelection = select.AddComponent<StateBoosterSelection>();
-        GameObject& rating = scene.CreateObject("Rating");
-        rating.AddComponent<Canvas>();
+        manager = &ScreensBuilder::Build(scene);
+        clear = &Popup<StateClear>("Clear");
+        fail = &Popup<StateFail>("Fail");
+        multiple = &Popup<StateStarMultiple>("StarMultiple");
+        packProgress = &Popup<StateNewPackProgress>("NewPackProgress");
+        newPack = &Popup<StateNewPack>("NewPack");
+        // The pop-ups come at the end of a level: the game screen is up.
+        manager->LoadState("Game");
+        Tick(0.35f);
+        capture.Clear();
+    }
 
-        clear = &StateClear::Create(scene);
-        fail = &StateFail::Create(scene);
-        multiple = &StateStarMultiple::Create(scene);
-        packProgress = &StateNewPackProgress::Create(scene);
-        newPack = &StateNewPack::Create(scene);
-        manager->popups = {clear, fail, multiple, packProgress, newPack, &rating.AddComponent<GameState>(),
-                           manager->StateBoosterSelection.Get()};
-        for (const Ref<GameState>& p : manager->popups) {
-            p->Init();
-            p->GetCanvas()->SetEnabled(false);
-        }
+    template <class T>
+    T& Popup(std::string_view name) {
+        GameState* popup = manager->FindPopupByName(name);
+        EXPECT_NE(popup, nullptr) << name;
+        return static_cast<T&>(*popup);
     }
 
     void Tick(float seconds) { scene.AdvanceSeconds(seconds); }
@@ -90,6 +86,16 @@ protected:
         return n;
     }
     AnalyticsEventLog& Events() { return scene.PlainSingleton<AnalyticsEventLog>(); }
+    // Every level start reports the connectivity it started with, once.
+    int LevelStarts() {
+        return Events().Count(AnalyticsEventLog::kApp, NoInternetController::kPlayWithInternet) +
+               Events().Count(AnalyticsEventLog::kApp, NoInternetController::kPlayWithoutInternet);
+    }
+    bool HomeShown() { return manager->FindStateByName("Home")->IsShown(); }
+    // A level object on the level's list, so that a return home (which puts the level's
+    // objects away) shows: LevelPutAway() once it ran.
+    void GiveTheLevelAnObject() { GameManager::I().dragableObjects.emplace_back(); }
+    bool LevelPutAway() { return GameManager::I().DragableObjects().empty(); }
 
     Log log;
     LogCapture capture{log};

@@ -12,7 +12,7 @@
 #include "platform/SphereCollider.h"
 #include "platform/UiText.h"
 #include "endlevel/EndLevelFixture.h"
-#include "screens/NewPackController.h"
+#include "gameplay/NewPackController.h"
 
 using namespace pl;
 using namespace pl::test;
@@ -47,7 +47,7 @@ TEST_F(NewPackFlowTest, FreshProfileThroughTheFirstUnlock) {
     EXPECT_EQ(GameData::GetInt("totalPack"), 1);
     EXPECT_EQ(NewPackController::GetLevelProgressUnlockPack(), 0);
     EXPECT_EQ(NewPackController::GetNearestLevelUnlockPack(), 1);
-    EXPECT_EQ(Logged("UpDateTempPrefabs Pack01"), 1);
+    EXPECT_EQ(GameManager::I().tempPrefabs.size(), 8u) << "the new pack's objects join the next levels";
     Tick(2.1f);
     EXPECT_EQ(packProgress->ProgressText->text, "%100");
     EXPECT_FLOAT_EQ(packProgress->ProgressImage->fillAmount, 1);

@@ -5,7 +5,7 @@
 #include "platform/Image.h"
 #include "platform/UiText.h"
 #include "profile/TimeFromEventHelper.h"
-#include "screens/RatingCotroller.h"
+#include "services/RatingCotroller.h"
 #include "endlevel/EndLevelFixture.h"
 
 using namespace pl;
@@ -82,7 +82,7 @@ TEST_F(StateClearTest, NextAfterLevelOneOffersTheRatingOncePerDay) {
     clear->OnNextClicked();
     EXPECT_EQ(Top(), "Rating");
     EXPECT_TRUE(TimeFromEventHelper::GetDateTimeExecuteEvent(RatingCotroller::RATING_KEY).has_value());
-    EXPECT_EQ(Logged("StartLevel"), 0);
+    EXPECT_EQ(LevelStarts(), 0);
 
     // The second "Clear" of the run, the same day: no second offer, the level starts.
     Tick(0.5f);
@@ -92,7 +92,7 @@ TEST_F(StateClearTest, NextAfterLevelOneOffersTheRatingOncePerDay) {
     manager->LoadPopup("Clear");
     EXPECT_EQ(clear->count, 2);
     clear->OnNextClicked();
-    EXPECT_EQ(Logged("StartLevel"), 1);
+    EXPECT_EQ(LevelStarts(), 1);
 }
 
 TEST_F(StateClearTest, NextStartsTheLevelWhenNoRatingIsDue) {
@@ -109,21 +109,23 @@ TEST_F(StateClearTest, NextStartsTheLevelWhenNoRatingIsDue) {
         clear->count = 0;  // first opening of the run: only level index 1 would offer it
         clear->OnEnter(true);
         clear->OnNextClicked();
-        EXPECT_EQ(Logged("StartLevel"), ++starts);
+        EXPECT_EQ(LevelStarts(), ++starts);
         EXPECT_FALSE(clear->ButtonNext->interactable);
         clear->OnNextClicked();
-        EXPECT_EQ(Logged("StartLevel"), starts) << "a second press does nothing";
+        EXPECT_EQ(LevelStarts(), starts) << "a second press does nothing";
     }
 }
 
 TEST_F(StateClearTest, HomeClosesThenGoesHomeOnTheNextFrame) {
     GameData::SetInt("totalPack", 31);
     manager->LoadPopup("Clear");
+    Tick(0.5f);  // its opening is over
+    GiveTheLevelAnObject();
     clear->OnHomeClicked();
-    EXPECT_EQ(Logged("LoadState Home"), 0);
+    EXPECT_FALSE(HomeShown());
     scene.Tick(1.0f / 60);
-    EXPECT_EQ(Logged("LoadState Home"), 1);
-    EXPECT_EQ(Logged("OnGameToHome"), 1);
+    EXPECT_TRUE(HomeShown());
+    EXPECT_TRUE(LevelPutAway());
     Tick(0.5f);
     EXPECT_TRUE(OpenPopups().empty());
 }

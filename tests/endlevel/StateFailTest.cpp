@@ -20,18 +20,20 @@ TEST_F(StateFailTest, RestartStartsTheLevelJustLost) {
         SCOPED_TRACE(level);
         GameData::SetInt("level", level);
         fail->OnRestartClicked();
-        EXPECT_EQ(Logged("StartLevel"), ++starts);
+        EXPECT_EQ(LevelStarts(), ++starts);
         EXPECT_EQ(GameData::GetCurrentLevel(), level);
     }
 }
 
 TEST_F(StateFailTest, HomeGoesHomeInRealTimeEvenWhileTheGameIsStopped) {
     manager->LoadPopup("Fail");
+    Tick(0.5f);  // its opening is over
+    GiveTheLevelAnObject();
     scene.Time().SetTimeScale(0);
     fail->OnHomeClicked();
     scene.Tick(1.0f / 60);
-    EXPECT_EQ(Logged("LoadState Home"), 1);
-    EXPECT_EQ(Logged("OnGameToHome"), 1);
+    EXPECT_TRUE(HomeShown());
+    EXPECT_TRUE(LevelPutAway());
 }
 
 TEST_F(StateFailTest, BackKeyDoesNothing) {
@@ -39,7 +41,7 @@ TEST_F(StateFailTest, BackKeyDoesNothing) {
     fail->OnKeyBack();
     Tick(0.5f);
     EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Fail"});
-    EXPECT_EQ(Logged("LoadState Home"), 0);
+    EXPECT_FALSE(HomeShown());
 }
 
 }  // namespace

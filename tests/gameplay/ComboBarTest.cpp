@@ -6,7 +6,6 @@
 #include "platform/Image.h"
 #include "platform/TweenService.h"
 #include "platform/UiText.h"
-#include "screens/StateManager.h"
 
 using namespace pl;
 using namespace pl::test;

@@ -17,7 +17,6 @@
 #include "platform/Rigidbody.h"
 #include "presentation/GPoolManager.h"
 #include "profile/GameData.h"
-#include "screens/StateManager.h"
 #include "services/AnalyticsEventLog.h"
 #include "services/RemoteConfigMgr.h"
 

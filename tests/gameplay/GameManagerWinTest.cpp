@@ -6,7 +6,6 @@
 #include "gameplay/LevelFixture.h"
 #include "platform/ParticleSystem.h"
 #include "profile/GameData.h"
-#include "screens/StateGame.h"
 #include "services/AnalyticsEventLog.h"
 #include "services/LeaderboardServiceMgr.h"
 #include "services/LocalLeaderboardService.h"
@@ -127,7 +126,7 @@ TEST(GameManagerWin, AfterTheStarsFromTimeTheLevelEndGoesWhereTheLevelSays) {
         LevelFixture f;
         f.store.SetInt("levelProgressUnlockPack", c.progress);
         f.gm->currentLevel = c.level;
-        f.game->StarCount = 4;
+        f.screens->stars = 4;
         const std::string popup = std::string("LoadPopup:") + c.popup;
         f.gm->AfterClockAddStar();
         f.Seconds(c.wait - 0.05f);

@@ -8,12 +8,15 @@
 #include <map>
 
 #include "gameplay/BallPhysics.h"
+#include "gameplay/Butterfly.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/ComboBar.h"
 #include "gameplay/DragableObject.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ObjectHolder.h"
 #include "gameplay/TemplateBuilders.h"
+#include "gameplay/PathManager.h"
+#include "platform/BezierPath.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -34,9 +37,6 @@
 #include "platform/bullet/BulletPhysicsWorld.h"
 #include "presentation/GPoolManager.h"
 #include "presentation/VibrateManager.h"
-#include "screens/StateGame.h"
-#include "screens/StateHome.h"
-#include "screens/StateManager.h"
 #include "services/AnalyticsEventLog.h"
 #include "services/NoInternetController.h"
 #include "services/SettableNetworkReachability.h"
@@ -258,15 +258,14 @@ void LevelFixture::BuildScene() {
     canvas.AddComponent<Canvas>();
     RectTransform& screenRect = UiChild(canvas, "Game");
     screenRect.Stretch();
-    game = &screenRect.gameObject().AddComponent<StateGame>();
+    screens = &screenRect.gameObject().AddComponent<FakeLevelScreens>();
     RectTransform& hintRect = UiChild(screenRect.gameObject(), "ButtonHint");
     hintRect.gameObject().AddComponent<Image>();
     hintButton = &hintRect.gameObject().AddComponent<Button>();
-    game->ButtonHint = hintButton;
+    screens->hintButton = hintButton;
     RectTransform& freezeRect = UiChild(screenRect.gameObject(), "ButtonFreeze");
     freezeRect.gameObject().AddComponent<Image>();
     freezeButton = &freezeRect.gameObject().AddComponent<Button>();
-    game->ButtonFreeze = freezeButton;
 
     hand = &UiChild(screenRect.gameObject(), "Hand", {120, 120});
     handImage = &hand->gameObject().AddComponent<Image>();
@@ -289,21 +288,20 @@ void LevelFixture::BuildScene() {
     combo->ComboBackground = comboFill;
     combo->ComboText = comboLabel;
 
-    GameObject& managerObject = s.CreateObject("StateManager");
-    screens = &managerObject.AddComponent<StateManager>();
-    screens->StateGame = game;
-    GameObject& homeCanvas = s.CreateObject("HomeCanvas");
-    homeCanvas.AddComponent<Canvas>();
-    screens->StateHome = &UiChild(homeCanvas, "Home").gameObject().AddComponent<StateHome>();
-
     for (int i = 0; i < 3; ++i) {
-        flights.push_back(&resources.AddPrefab(
-            {.name = "Flight" + std::to_string(i), .build = [](GameObject&, const Prefab&) {}}));
+        flights.push_back(&resources.AddPrefab({.name = "Flight" + std::to_string(i),
+                                                .build = [](GameObject& o, const Prefab&) { o.AddComponent<Butterfly>(); }}));
     }
+    // One way out for them: straight up.
+    GameObject& flightPath = s.CreateObject("FlightPath");
+    PathManager::In(s).pathTopsLeft = {
+        &flightPath.AddComponent<BezierPath>(std::vector<BezierAnchor>{{.position = {0, 0, 0}}, {.position = {0, 10, 0}}})};
+    PathManager::In(s).HideList(PathManager::In(s).pathTopsLeft);
 
     // The controller last: its creation step loads the sounds and starts the services.
     GameObject& gmObject = s.CreateObject("GameManager");
     gm = &gmObject.AddComponent<GameManager>();
+    gm->SetScreens(*screens);
     gm->winPs1 = winPs[0];
     gm->winPs2 = winPs[1];
     gm->winPs3 = winPs[2];

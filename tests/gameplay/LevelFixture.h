@@ -1,8 +1,8 @@
 #pragma once
 // A small play scene for the level code: camera, ball root with its SphereContainer, the
 // sphere model, spawn point, seven tray slots, match burst, the four win bursts, magnet,
-// the clock with its label and freeze overlay, the combo bar, the game screen with its Hint
-// button, and object templates in the folders "Pack00", "Pack", "Butterflies" and "Eggs"
+// the clock with its label and freeze overlay, the combo bar, the game screen's Hint button with the
+// fake screens the level reports to, and object templates in the folders "Pack00", "Pack", "Butterflies" and "Eggs"
 // (plus any pack folders asked for). The templates are cubes and spheres written as mesh
 // files; with `realContent` the game's generated templates are used instead. Both are built
 // by the game's own TemplateBuilders, and the ball has the game's BallPhysics.
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "gameplay/ScreenStandIns.h"
+#include "gameplay/FakeLevelScreens.h"
 #include "platform/Log.h"
 #include "platform/MathTypes.h"
 #include "platform/Scene.h"
@@ -36,8 +36,6 @@ class ParticleSystem;
 class Prefab;
 class RectTransform;
 class SettableNetworkReachability;
-class StateGame;
-class StateManager;
 class UiText;
 
 namespace test {
@@ -113,7 +111,7 @@ public:
     std::vector<std::string> Sounds() const;
     int SoundCount(const std::string& name) const;
     AnalyticsEventLog& Events() const;
-    ScreenCallLog& Calls() const { return ScreenCallLog::Of(*scene); }
+    FakeLevelScreens& Calls() const { return *screens; }
 
     LevelFixtureDef def;
     std::string assetRoot;
@@ -140,8 +138,7 @@ public:
     ComboBar* combo = nullptr;
     UiText* comboLabel = nullptr;
     Image* comboFill = nullptr;
-    StateManager* screens = nullptr;
-    StateGame* game = nullptr;
+    FakeLevelScreens* screens = nullptr;
     Button* hintButton = nullptr;
     RectTransform* hand = nullptr;  // the first level's hand pointer
     Image* handImage = nullptr;

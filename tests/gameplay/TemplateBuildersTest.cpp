@@ -6,10 +6,12 @@
 #include <cmath>
 #include <filesystem>
 
+#include "gameplay/Butterfly.h"
 #include "gameplay/DragableObject.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelFixture.h"
 #include "gameplay/WingFlap.h"
+#include "platform/BezierPath.h"
 #include "platform/ConvexHullPoints.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -41,7 +43,7 @@ class TemplateBuildersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ScratchDir::Write(dir.File("templates/Box/index.json"),
-                          R"({"folder":"Box","templates":["apple","plain","broken","butterfly_orange","oldfly","wing_red"]})");
+                          R"({"folder":"Box","templates":["apple","plain","broken","butterfly_orange","oldfly","wing_red","up","bent","wrong"]})");
         ScratchDir::Write(dir.File("templates/Box/apple.json"), R"({
             "name":"apple","kind":"object","mesh":"meshes/apple.mesh","texture":"textures/apple.png",
             "color":[1,0.5,0.25,0.75],"mass":2.5,"drag":0.7,"scale":0.8,
@@ -54,14 +56,18 @@ protected:
             "name":"broken","kind":"object","mesh":"meshes/cube.mesh","color":"red","mass":-3,"scale":0,
             "hull":[[0,0],"x",[0,0,1]]})");
         ScratchDir::Write(dir.File("templates/Box/butterfly_orange.json"), R"({
-            "name":"butterfly_orange","kind":"butterfly","flapSeconds":0.4,"scale":0.5,
+            "name":"butterfly_orange","kind":"butterfly","flapSeconds":0.4,"scale":0.5,"pointCount":9,
             "parts":[
               {"role":"body","mesh":"meshes/body.mesh"},
               {"role":"wingLeft","mesh":"meshes/left.mesh","texture":"textures/w.png","hinge":[0.1,0,0],"axis":[0,0,-2],"flapDegrees":80},
               {"role":"wingRight","mesh":"meshes/right.mesh","hinge":[-0.1,0,0],"axis":[0,0,1],"flapDegrees":80},
               {"role":"antenna"}]})");
         ScratchDir::Write(dir.File("templates/Box/oldfly.json"),
-                          R"({"name":"oldfly","kind":"butterfly","mesh":"meshes/whole.mesh"})");
+                          R"({"name":"oldfly","kind":"butterfly","mesh":"meshes/whole.mesh","pointCount":1})");
+        ScratchDir::Write(dir.File("templates/Box/up.json"), R"({"name":"up","kind":"path",
+            "anchors":[{"position":[0,0,0],"out":[0,1,0]},{"position":[0,4,0],"in":[0,-1,0]}]})");
+        ScratchDir::Write(dir.File("templates/Box/bent.json"), R"({"name":"bent","kind":"path","anchors":[{"position":[0,0]}]})");
+        ScratchDir::Write(dir.File("templates/Box/wrong.json"), R"({"name":"wrong","kind":"path"})");
         ScratchDir::Write(dir.File("templates/Box/wing_red.json"),
                           R"({"name":"wing_red","kind":"wing","mesh":"meshes/wing.mesh","scale":1.5})");
         std::filesystem::create_directories(dir.File("meshes"));
@@ -246,6 +252,35 @@ TEST(ShippedTemplates, EveryKindBuildsFromTheGeneratedAssets) {
     EXPECT_GT(objects, 80);
     EXPECT_EQ(butterflies, 3);
     for (const LogLine& line : capture.Lines()) ADD_FAILURE() << line.text;
+}
+
+TEST_F(TemplateBuildersTest, FlyingButterflyFliesWithItsOwnWingsAndPointCount) {
+    GameObject& fly = Make("butterfly_orange");
+    auto* flight = fly.GetComponent<Butterfly>();
+    ASSERT_NE(flight, nullptr);
+    EXPECT_EQ(flight->AnimWings.Get(), fly.GetComponent<WingFlap>());
+    EXPECT_EQ(flight->pointCount, 9);
+    // Too few points to make a path of: the default, with a line saying why.
+    GameObject& old = Make("oldfly");
+    ASSERT_NE(old.GetComponent<Butterfly>(), nullptr);
+    EXPECT_EQ(old.GetComponent<Butterfly>()->pointCount, Butterfly::kDefaultPointCount);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Box/oldfly': \"pointCount\" must be a whole number of 2 or more"));
+}
+
+TEST_F(TemplateBuildersTest, PathTemplatesBecomeCurvesAndDamagedOnesEmptyOnes) {
+    GameObject& up = Make("up");
+    const BezierPath* curve = up.GetComponent<BezierPath>();
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->Anchors().size(), 2u);
+    EXPECT_EQ(curve->GetLocalPointAt(1), (Vec3{0, 4, 0}));
+    EXPECT_EQ(curve->Anchors()[0].handleOut, (Vec3{0, 1, 0}));
+    for (const char* name : {"bent", "wrong"}) {
+        const BezierPath* empty = Make(name).GetComponent<BezierPath>();
+        ASSERT_NE(empty, nullptr) << name;
+        EXPECT_TRUE(empty->Anchors().empty()) << name;
+    }
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Box/bent': anchor 0: \"position\" must be [x, y, z]; the path is empty"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Box/wrong': no \"anchors\""));
 }
 
 // The level code's fixture builds the shipped templates through the same builder as the

@@ -1,4 +1,4 @@
-#include "screens/RatingCotroller.h"
+#include "services/RatingCotroller.h"
 
 #include "platform/WallClock.h"
 #include "profile/GameData.h"
@@ -85,14 +85,15 @@ TEST_F(RatingCotrollerTest, RatingPopupRateAndCloseBothGoOnToTheLevel) {
     Click(ButtonAt("Rating/ButtonRate"));
     EXPECT_EQ(links.Opened(), std::vector<std::string>{store});
     EXPECT_TRUE(RatingCotroller::isRated());
-    EXPECT_EQ(StandInCalls("StateBoosterSelection::OnPlayClicked"), 1);
+    EXPECT_TRUE(LevelStarted()) << "the level comes next";
     scene->AdvanceSeconds(0.5f);
+    Level().SetIsStarted(false);
     EXPECT_TRUE(Manager().ShowingPopups().empty());
 
     Open("Rating");
     PressBack();
     EXPECT_TRUE(PopupOpen("Rating"));
     Click(ButtonAt("Rating/ButtonClose"));
-    EXPECT_EQ(StandInCalls("StateBoosterSelection::OnPlayClicked"), 2);
+    EXPECT_TRUE(LevelStarted());
     EXPECT_EQ(links.Opened().size(), 1u);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A play scene's screens without the level: "Home" and a bare "Game" screen, the pause,
-// settings and rating pop-ups, a bare booster selection, the input shield and the screen
-// manager started as the game starts it. The wall clock is set, links are recorded.
+// A play scene's screens over a level controller with no level built: "Home" and a bare
+// "Game" screen, the pause, settings and rating pop-ups, a bare booster selection, the input
+// shield and the screen manager started as the game starts it. The wall clock is set, links
+// are recorded; the tests read what the screens did to the level controller.
 #include <memory>
 #include <string_view>
 
@@ -15,18 +16,17 @@
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "platform/headless/RecordingUrlOpener.h"
+#include "gameplay/GameManager.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "screens/StatePause.h"
 #include "screens/StateRating.h"
 #include "screens/StateSetting.h"
-#include "screens/UiFactory.h"
+#include "presentation/UiFactory.h"
 #include "services/AppEnvironment.h"
 
 namespace pl::test {
-
-int StandInCalls(std::string_view name);
 
 class ScreenFixture : public ::testing::Test {
 protected:
@@ -66,6 +66,12 @@ protected:
     }
 
     StateManager& Manager() { return StateManager::I(); }
+    GameManager& Level() { return GameManager::I(); }
+    bool LevelStarted() { return Level().IsStarted(); }
+    // A level object on the level's list, so that a return home (which puts the level's
+    // objects away) shows: LevelPutAway() once it ran.
+    void GiveTheLevelAnObject() { Level().dragableObjects.emplace_back(); }
+    bool LevelPutAway() { return Level().DragableObjects().empty(); }
     void Click(Button& b) { b.onClick.Invoke(); }
     Button& ButtonAt(std::string_view path) {
         GameObject* go = scene->FindPath(path);

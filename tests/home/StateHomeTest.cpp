@@ -116,18 +116,18 @@ TEST_F(StateHomeTest, PlayRoutesByLevelAndSavedGame) {
         if (c.straightToGame) {
             EXPECT_FALSE(home->ButtonPlay->interactable);
             EXPECT_TRUE(Manager().IsShieldOn());
-            EXPECT_EQ(StandInCalls("ClockController::_Reset"), 0);  // no clock in this scene
+            EXPECT_FALSE(LevelStarted()) << "the level starts once the switch is under way";
             scene->AdvanceSeconds(0.35f);
             EXPECT_EQ(Manager().CurrentStateName(), "Game");
             EXPECT_FALSE(Manager().IsShieldOn());
-            EXPECT_EQ(StandInCalls("GameManager::OnPlayClicked"), 0);
+            EXPECT_FALSE(LevelStarted());
             scene->AdvanceSeconds(0.2f);
-            EXPECT_EQ(StandInCalls("GameManager::OnPlayClicked"), 1);
-            EXPECT_EQ(StandInCalls("StateBoosterSelection::OnPlayClicked"), 0);
+            EXPECT_TRUE(LevelStarted());
         } else {
-            EXPECT_EQ(StandInCalls("StateBoosterSelection::OnPlayClicked"), 1);
+            // Booster selection's Play: the level starts at once.
+            EXPECT_TRUE(LevelStarted());
             scene->AdvanceSeconds(0.6f);
-            EXPECT_EQ(StandInCalls("GameManager::OnPlayClicked"), 0);
+            EXPECT_EQ(Manager().CurrentStateName(), "Game");
         }
     }
 }
@@ -140,7 +140,7 @@ TEST_F(StateHomeTest, PlayIsIgnoredWhileTheManagerIsBusy) {
     home->OnPlayClicked();
     scene->AdvanceSeconds(1.0f);
     EXPECT_EQ(Manager().CurrentStateName(), "Home");
-    EXPECT_EQ(StandInCalls("GameManager::OnPlayClicked"), 0);
+    EXPECT_FALSE(LevelStarted());
 }
 
 TEST_F(StateHomeTest, ExitFadesTheScreenAndShowsTheTray) {

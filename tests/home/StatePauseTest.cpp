@@ -28,9 +28,11 @@ protected:
 
 TEST_F(StatePauseTest, CloseResumesTheLevel) {
     StartPaused();
+    Level().OnPause();
     Click(ButtonAt("Pause/ButtonClose"));
-    EXPECT_EQ(StandInCalls("GameManager::OnResume"), 1);
+    EXPECT_TRUE(Level().disableTouch) << "the level takes touches after its resume delay";
     scene->AdvanceSeconds(0.5f);
+    EXPECT_FALSE(Level().disableTouch);
     EXPECT_FALSE(PopupOpen("Pause"));
     EXPECT_EQ(Manager().CurrentStateName(), "Game");
 }
@@ -40,14 +42,15 @@ TEST_F(StatePauseTest, HomeButtonAndBackKeyBothLeaveTheLevelForHome) {
         SCOPED_TRACE(viaBackKey ? "back key" : "home button");
         Reset();
         StartPaused();
+        GiveTheLevelAnObject();
         if (viaBackKey) {
             PressBack();
         } else {
             Click(ButtonAt("Pause/ButtonHome"));
         }
-        EXPECT_EQ(StandInCalls("GameManager::OnGameToHome"), 0);
+        EXPECT_FALSE(LevelPutAway());
         scene->AdvanceSeconds(0.5f);
-        EXPECT_EQ(StandInCalls("GameManager::OnGameToHome"), 1);
+        EXPECT_TRUE(LevelPutAway());
         EXPECT_EQ(Manager().CurrentStateName(), "Home");
         EXPECT_FALSE(PopupOpen("Pause"));
     }
@@ -55,10 +58,11 @@ TEST_F(StatePauseTest, HomeButtonAndBackKeyBothLeaveTheLevelForHome) {
 
 TEST_F(StatePauseTest, HomeStillComesWhileTheGameClockIsStopped) {
     StartPaused();
+    GiveTheLevelAnObject();
     scene->Time().SetTimeScale(0);
     Click(ButtonAt("Pause/ButtonHome"));
     scene->AdvanceSeconds(0.1f);
-    EXPECT_EQ(StandInCalls("GameManager::OnGameToHome"), 1);
+    EXPECT_TRUE(LevelPutAway());
 }
 
 TEST_F(StatePauseTest, RestartRunsBoosterSelectionPlayAtEveryLevel) {
@@ -67,8 +71,9 @@ TEST_F(StatePauseTest, RestartRunsBoosterSelectionPlayAtEveryLevel) {
         Reset();
         GameData::ForceUpdateLevel(level);
         StartPaused();
+        ASSERT_FALSE(LevelStarted());
         Click(ButtonAt("Pause/ButtonRestart"));
-        EXPECT_EQ(StandInCalls("StateBoosterSelection::OnPlayClicked"), 1);
+        EXPECT_TRUE(LevelStarted()) << "booster selection's Play starts the level at once";
         scene->AdvanceSeconds(0.5f);
         EXPECT_TRUE(Manager().ShowingPopups().empty());
     }

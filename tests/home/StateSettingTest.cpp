@@ -3,6 +3,8 @@
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "profile/GameData.h"
+#include "services/AnonymousAuth.h"
+#include "services/LocalAnonymousSignIn.h"
 #include "home/ScreenFixture.h"
 
 using namespace pl;
@@ -24,17 +26,19 @@ TEST_F(StateSettingTest, PanelTakesItsNotFullPlacementAtCreation) {
 TEST_F(StateSettingTest, FeedbackMailCarriesTheDeviceAndLevel) {
     AppEnvironmentDef def;
     def.supportEmail = "help@example.com";
-    def.accountId = "player 7";
     def.deviceModel = "Pixel+Fold";
     GameData::ForceUpdateLevel(9);
     Start();
     AppEnvironment::I().Configure(def, &links);
+    scene->CreateObject("AnonymousAuth")
+        .AddComponent<AnonymousAuth>(AnonymousAuthDef{.signIn = std::make_shared<LocalAnonymousSignIn>(
+                                          LocalAnonymousSignInDef{.store = store.get(), .newId = [] { return std::string("player-7"); }})});
     Click(ButtonAt("Setting/ButtonMailUs"));
     ASSERT_EQ(links.Opened().size(), 1u);
     EXPECT_EQ(links.Opened()[0],
               "mailto:help@example.com?subject=Pebble%20Loft%20-%20Feedback&body="
               "%0A%0A%0A%0A%0AApp%20name%3A%20Pebble%20Loft%0AVersion%3A%200.1%0ALanguage%3A%20English"
-              "%0AModel%3A%20Pixel%2BFold%0ASystem%20version%3A%20Linux%0AUser%20ID%3A%20player%207"
+              "%0AModel%3A%20Pixel%2BFold%0ASystem%20version%3A%20Linux%0AUser%20ID%3A%20player-7"
               "%0AAds%20Status%3A%20Disable%0ACurrent%20Level%3A%2010");
 }
 

@@ -69,6 +69,9 @@ const ExpectedKey kExpectedKeys[] = {
     {"VideoCoin", K::DateStamp, 0},
     {"FreeCoin", K::DateStamp, 0},
     {"RateShow", K::DateStamp, 0},
+    {"anonymousUserId", K::Text, 0},
+    {"TrackingChoice", K::Int, 0},
+    {"advertisingId", K::Text, 0},
 };
 
 }  // namespace

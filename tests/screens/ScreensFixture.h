@@ -1,13 +1,12 @@
 #pragma once
-// Every screen and pop-up built into a game scene by ScreensBuilder, with the level
-// controller and the clock answered by their stand-ins (GameStandIn).
+// Every screen and pop-up built into a game scene by ScreensBuilder, over the real level
+// controller with no level built: the tests read what the screens did to it.
 #include <string>
 #include <vector>
 
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
 #include "platform/Canvas.h"
-#include "screens/GameStandIn.h"
 #include "screens/GameState.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/StateGame.h"
@@ -23,7 +22,10 @@ protected:
     StateManager& Manager() { return StateManager::I(); }
     StateGame& Game() { return *StateManager::I().StateGame; }
     GameManager& Level() { return GameManager::I(); }
-    GameStandIn& Stand() { return GameStandIn::Get(); }
+    // A level object on the level's list, so that a return home (which puts the level's
+    // objects away) shows: LevelPutAway() once it ran.
+    void GiveTheLevelAnObject() { Level().dragableObjects.emplace_back(); }
+    bool LevelPutAway() { return Level().DragableObjects().empty(); }
 
     // A clock for the level controller, as the play scene gives it one.
     ClockController& AddClock() {

@@ -75,12 +75,13 @@ TEST_F(StateBoosterSelectionTest, PlaySpendsTheBoostersThatAreOnAndKeepsTheChoic
     EXPECT_TRUE(Shown(Selection().MagnetActivePart));
     EXPECT_FALSE(Shown(Selection().TimeActivePart));
     Seconds(0.3f);
-    Stand().calls.clear();  // what the home screen asked on its way in
+    ASSERT_FALSE(Level().IsStarted());
     Tap("StateBoosterSelect/ButtonPlay");
     EXPECT_EQ(store.GetInt("magnet", -1), 0);
     EXPECT_EQ(store.GetInt("timeBooster", -1), 2);
     EXPECT_EQ(store.GetInt("magnetActive", -1), 1);
-    EXPECT_EQ(Stand().calls, (std::vector<std::string>{"StartNewLevel"}));
+    EXPECT_TRUE(Level().IsStarted());
+    EXPECT_EQ(Level().CurrentLevel(), 20);
     Seconds(0.5f);
     EXPECT_EQ(Manager().CurrentStateName(), "Game");
     EXPECT_TRUE(OpenPopups().empty());
@@ -172,7 +173,7 @@ TEST_F(StateBoosterSelectionTest, TheHintShopClosesAfterTheCountDownAndResumesTh
     store.SetInt("diamond", 100);
     store.SetInt("hint", 0);
     Open("StateShopHint");
-    Stand().calls.clear();
+    Level().OnPause();
     static_cast<StateShopBooster&>(Screen("StateShopHint")).OnBuyClicked();
     EXPECT_TRUE(Manager().IsShieldOn());
     Seconds(0.2f);
@@ -180,10 +181,13 @@ TEST_F(StateBoosterSelectionTest, TheHintShopClosesAfterTheCountDownAndResumesTh
     EXPECT_LT(shown, 100);
     EXPECT_GT(shown, 10);
     Seconds(0.15f);
-    EXPECT_EQ(Stand().Count("OnResume"), 0);
+    EXPECT_EQ(OpenPopups(), std::vector<std::string>{"StateShopHint"});
     Seconds(0.1f);
-    EXPECT_EQ(Stand().Count("OnResume"), 1);
     EXPECT_EQ(Game().HintQuanlity->text, "3");
+    // The level takes touches again its resume delay after the shop closed.
+    EXPECT_TRUE(Level().disableTouch);
+    Seconds(0.3f);
+    EXPECT_FALSE(Level().disableTouch);
     Seconds(0.5f);
     EXPECT_TRUE(OpenPopups().empty());
     EXPECT_FALSE(Manager().IsShieldOn());

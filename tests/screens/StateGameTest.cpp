@@ -71,7 +71,8 @@ TEST_F(StateGameTest, BoosterButtonsFollowTheLockTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.canHint ? "" : ", no hint possible"));
         SetLevel(c.level);
-        Stand().canHint = c.canHint;
+        // The level controller lets a Hint go from its fifth level on.
+        Level().currentLevel = c.canHint ? 12 : 0;
         Game().UpdateBoosterUI();
         StateGame& g = Game();
         EXPECT_EQ(ActiveSelf(g.Hints[1]), c.hintUnlocked);
@@ -138,12 +139,14 @@ TEST_F(StateGameTest, BoosterTapsUseTheBoosterOrOpenItsShopOrDoNothing) {
         Seconds(0.5f);
         SetLevel(12);
         ClockController& clock = AddClock();
+        clock.SetRemainTime(60);  // the level's time is not up meanwhile
         clock.isFreeze = c.frozen;
         store.SetInt(c.hint ? "hint" : "freeze", c.stock);
         Level().isSpawning = c.spawning;
         Level().disablePause = c.disablePause;
-        Stand().canUseBooster = c.canUse;
-        Stand().calls.clear();
+        // A booster is usable while there are pairs to make and touch is on.
+        Level().pairCount = c.canUse ? 3 : 0;
+        Level().disableTouch = false;
         linkCalls.clear();
 
         if (c.hint) {
@@ -155,7 +158,7 @@ TEST_F(StateGameTest, BoosterTapsUseTheBoosterOrOpenItsShopOrDoNothing) {
         EXPECT_EQ(store.GetInt(c.hint ? "hint" : "freeze", -1), c.stockAfter);
         EXPECT_EQ(linkCalls, c.linkCalls);
         EXPECT_EQ(OpenPopups(), c.popups);
-        EXPECT_EQ(Stand().Count("OnPause"), c.paused ? 1 : 0);
+        EXPECT_EQ(Level().disableTouch, c.paused) << "the level is paused";
     }
 }
 
@@ -163,6 +166,8 @@ TEST_F(StateGameTest, AHintWithNoLevelWiredKeepsTheStock) {
     SetLevel(12);
     store.SetInt("hint", 2);
     Game().level.onHint = nullptr;
+    Level().pairCount = 3;
+    Level().disableTouch = false;
     capture.Clear();
     Game().OnHintClicked();
     EXPECT_EQ(store.GetInt("hint", -1), 2);
@@ -179,12 +184,12 @@ TEST_F(StateGameTest, PauseIsRefusedWhileSpawningOrBarred) {
         Seconds(0.5f);
         Level().isSpawning = c.spawning;
         Level().disablePause = c.disablePause;
-        Stand().calls.clear();
+        Level().disableTouch = false;
         linkCalls.clear();
         Game().OnPauseClicked();
         Seconds(0.5f);
         EXPECT_EQ(OpenPopups(), (c.opens ? std::vector<std::string>{"Pause"} : std::vector<std::string>{}));
-        EXPECT_EQ(Stand().Count("OnPause"), c.opens ? 1 : 0);
+        EXPECT_EQ(Level().disableTouch, c.opens) << "the level is paused";
         EXPECT_EQ(linkCalls,
                   c.opens ? (std::vector<std::string>{"pauseCombo", "checkAndSaveGame"}) : std::vector<std::string>{});
     }
@@ -334,7 +339,7 @@ TEST_F(StateGameTest, ANewLevelResetsTheStarsAndShowsTheComboFromTheThirdLevel) 
 }
 
 TEST_F(StateGameTest, ExtraTimeFliesIntoTheClockAndAddsAMinute) {
-    AddClock();
+    ClockController& clock = AddClock();
     Game().OnUsePreboosterTime();
     RectTransform& image = *Game().PreboosterTimeImage;
     EXPECT_TRUE(image.gameObject().ActiveSelf());
@@ -342,9 +347,9 @@ TEST_F(StateGameTest, ExtraTimeFliesIntoTheClockAndAddsAMinute) {
     Seconds(0.3f);
     EXPECT_NEAR(image.transform().LocalScale().x, 5.0f, 0.1f);
     Seconds(0.45f);
-    EXPECT_EQ(Stand().Count("AddTime 60"), 0);
+    EXPECT_EQ(clock.RemainTime(), 0) << "the minute is added once the flight lands";
     Seconds(0.1f);
-    EXPECT_EQ(Stand().Count("AddTime 60"), 1);
+    EXPECT_GT(clock.RemainTime(), 0);
     EXPECT_FALSE(image.gameObject().ActiveSelf());
     Frames(1);
     EXPECT_TRUE(WasPlayed("blaster"));
@@ -463,11 +468,13 @@ TEST_F(StateGameTest, GoingHomeMidTutorialDropsTheHandAndTheTextsStillDue) {
     Game().PlayTutorialState1();
     Seconds(1.5f);
     Game().PlayTutorialState3();  // "Good job!" is due in 0.5 s, the last instruction later
-    Stand().calls.clear();
+    GameObject& hand = scene->CreateObject("Hand");
+    hand.AddComponent<RectTransform>();
+    Level().HandTransform = hand.GetComponent<RectTransform>();
     SwitchTo("Home");
     const size_t soundsBefore = Played().size();
     Seconds(4);
-    EXPECT_EQ(Stand().Count("StopAnimHand"), 1);
+    EXPECT_FALSE(hand.ActiveSelf()) << "the level's hand pointer is stopped";
     EXPECT_FALSE(Game().TutorialIntruction->gameObject().ActiveSelf());
     EXPECT_TRUE(Game().TutorialText->text.empty());
     EXPECT_EQ(Played().size(), soundsBefore) << "no tutorial step types or sounds over home";

@@ -241,13 +241,14 @@ TEST_F(StateManagerTest, BackKeyGoesToWhatIsOnTop) {
         if (Manager().CurrentStateName() != c.screen) SwitchTo(c.screen);
         if (c.popup) Open(c.popup);
         Level().isSpawning = c.spawning;
-        Stand().calls.clear();
+        Level().dragableObjects.clear();
+        GiveTheLevelAnObject();
 
         scene->GetInput().FeedBackKey();
         Seconds(0.8f);
         EXPECT_EQ(Manager().CurrentStateName(), c.screenAfter);
         EXPECT_EQ(OpenPopups(), c.popupsAfter);
-        EXPECT_EQ(Stand().Count("OnGameToHome"), c.homeCalls);
+        EXPECT_EQ(LevelPutAway(), c.homeCalls == 1);
         Level().isSpawning = false;
     }
 }
@@ -262,9 +263,10 @@ TEST_F(StateManagerTest, BackKeyIsNotHeldBackByTheShield) {
     Seconds(0.5f);
     Manager().EnableShield();
     ASSERT_FALSE(Manager().IsBusy());
+    GiveTheLevelAnObject();
     scene->GetInput().FeedBackKey();
     Seconds(0.8f);
     EXPECT_EQ(Manager().CurrentStateName(), "Home");
-    EXPECT_EQ(Stand().Count("OnGameToHome"), 1);
+    EXPECT_TRUE(LevelPutAway());
     EXPECT_TRUE(OpenPopups().empty());
 }

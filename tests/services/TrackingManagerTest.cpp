@@ -15,6 +15,8 @@ using namespace pl;
 
 namespace {
 
+constexpr const char* kDatabase = "http://127.0.0.1:9/db";
+
 // Every outside answer is set by the test; database reads wait until the test completes them.
 struct FakePlatform : AnalyticsPlatform {
     std::optional<std::string> udid = "device-1";
@@ -44,7 +46,8 @@ struct TrackingTest : testing::Test {
     std::shared_ptr<FakePlatform> platform = std::make_shared<FakePlatform>();
 
     TrackingManager& Start() {
-        return scene.CreateObject("TrackingManager").AddComponent<TrackingManager>(TrackingManagerDef{.platform = platform});
+        return scene.CreateObject("TrackingManager")
+            .AddComponent<TrackingManager>(TrackingManagerDef{.platform = platform, .databaseUrl = kDatabase});
     }
     AnalyticsEventLog& events() { return scene.PlainSingleton<AnalyticsEventLog>(); }
     std::vector<std::string> App() { return events().Names(AnalyticsEventLog::kApp); }
@@ -285,7 +288,8 @@ TEST_F(TrackingTest, LifetimeValueReadsThatCannotBeReportedLeaveTheFlagsForNextR
         Scene s{SceneDef{.store = &fresh}};
         auto p = std::make_shared<FakePlatform>();
         p->ready = c.appReady;
-        TrackingManager& tm = s.CreateObject("TrackingManager").AddComponent<TrackingManager>(TrackingManagerDef{.platform = p});
+        TrackingManager& tm = s.CreateObject("TrackingManager")
+                                  .AddComponent<TrackingManager>(TrackingManagerDef{.platform = p, .databaseUrl = kDatabase});
         tm.CheckAndLogLTV("gaid-1");
         p->Complete(c.read);
         for (const char* flag : {"ltv_d1", "ltv_d3", "ltv_d7"}) {
@@ -319,7 +323,7 @@ TEST_F(TrackingTest, ReadFinishingAfterTheManagerIsGoneDoesNothing) {
     EXPECT_EQ(store.GetInt("ltv_d1", 0), 0);
 }
 
-TEST(TrackingLocalPlatform, ReportsTheDatabaseUnavailableAndTracksLocally) {
+TEST(TrackingLocalPlatform, WithoutADatabaseAddressNothingIsLookedUpAndEventsStillTrack) {
     MemoryPreferenceStore store;
     Scene scene{SceneDef{.store = &store}};
     LogCapture log(scene.GetLog());
@@ -327,7 +331,7 @@ TEST(TrackingLocalPlatform, ReportsTheDatabaseUnavailableAndTracksLocally) {
     EXPECT_FALSE(tm.AttributionID().has_value());
     EXPECT_TRUE(log.Contains("Attribution identifier unavailable"));
     tm.CheckAndLogLTV("gaid-1");
-    EXPECT_TRUE(log.Contains(LocalAnalyticsPlatform::kUnavailable));
+    EXPECT_TRUE(log.Contains("No realtime database configured"));
     EXPECT_EQ(store.GetInt("ltv_d1", 0), 0);
 
     tm.TrackEvent("level_start");

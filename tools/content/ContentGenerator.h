@@ -7,7 +7,8 @@
 //   ContentGenerator_Packs.cpp        "Pack00" toys and the 31 themed packs
 //   ContentGenerator_Letters.cpp      "Pack": lettered tiles (text objects)
 //   ContentGenerator_Eggs.cpp         "Eggs"
-//   ContentGenerator_Butterflies.cpp  "Butterflies", "PackButterflies", "PackButterflyWings"
+//   ContentGenerator_Butterflies.cpp  "Butterflies", "PackButterflies", "PackButterflyWings",
+//                                     and the flight paths "ButterflyPaths"
 //   ContentGenerator_Scene.cpp        ball, tray, magnet and star meshes
 //   ContentGenerator_Sprites.cpp      UI sprites and sprites/index.json
 #include <string>
@@ -66,6 +67,7 @@ private:
     void GenerateLetters();
     void GenerateEggs();
     void GenerateButterflies();
+    void GenerateFlightPaths();
     void GenerateSceneMeshes();
     void GenerateSprites();
 

@@ -263,7 +263,8 @@ void ContentGenerator::GenerateButterflies() {
         desc.kind = "butterfly";
         desc.mesh = std::move(f.whole);
         desc.texture = &f.texture;
-        desc.scale = 1.0f;
+        // A little larger than the collectables, so the flight reads at a glance.
+        desc.scale = 1.3f;
         desc.extra["flapSeconds"] = 0.28;
         desc.extra["parts"] = {
             nlohmann::ordered_json{{"role", "body"}, {"mesh", base + "_body.mesh"}},
@@ -285,6 +286,60 @@ void ContentGenerator::GenerateButterflies() {
         desc.mesh.Append(f.right);
         desc.texture = &f.texture;
         AddTemplate(std::move(desc));
+    }
+    EndFolder();
+
+    GenerateFlightPaths();
+}
+
+void ContentGenerator::GenerateFlightPaths() {
+    // Where a flying butterfly goes. Drawn as the player sees them: x to the right of the
+    // screen, y up it, z away from the viewer, in world units from the merge point on the
+    // tray (the play scene turns them to its camera). Each comes a little toward the viewer
+    // as it rises, enough to pass in front of the pile in the ball rather than through it,
+    // little enough that the butterfly still shows its back and wings; and each ends well
+    // outside the view, where the butterfly rests unseen before it goes back
+    // to the pool. Handles are offsets from their anchor.
+    struct Anchor {
+        Vec3 position, in, out;
+    };
+    struct FlightPath {
+        const char* name;
+        std::vector<Anchor> anchors;
+    };
+    const std::vector<FlightPath> paths = {
+        {"flight_up_left",
+         {{{0, 0, 0}, {0, 0, 0}, {-0.4f, 1.2f, -0.8f}},
+          {{-1.6f, 3.8f, -1.8f}, {0.8f, -1, 0.4f}, {-0.8f, 1, -0.4f}},
+          {{-0.6f, 8, -2.2f}, {-1, -1.2f, 0.2f}, {1, 1.2f, -0.2f}},
+          {{-3, 15, -2.5f}, {1.2f, -1.8f, 0}, {0, 0, 0}}}},
+        {"flight_up_right",
+         {{{0, 0, 0}, {0, 0, 0}, {0.8f, 1, -0.8f}},
+          {{2, 4, -1.8f}, {-0.3f, -1.2f, 0.4f}, {0.3f, 1.2f, -0.4f}},
+          {{0.5f, 8.5f, -2.2f}, {1.2f, -1, 0.2f}, {-1.2f, 1, -0.2f}},
+          {{3, 15, -2.5f}, {-1, -2, 0}, {0, 0, 0}}}},
+        {"flight_out_left",
+         {{{0, 0, 0}, {0, 0, 0}, {0.4f, 1.2f, -0.8f}},
+          {{0.8f, 4, -1.8f}, {0.3f, -1, 0.4f}, {-0.3f, 1, -0.4f}},
+          {{-2.5f, 6.5f, -2.2f}, {1.2f, -0.3f, 0}, {-1.2f, 0.3f, 0}},
+          {{-10, 8, -2.5f}, {1.5f, -0.6f, 0}, {0, 0, 0}}}},
+        {"flight_out_right",
+         {{{0, 0, 0}, {0, 0, 0}, {-0.5f, 1.2f, -0.8f}},
+          {{-1, 4.2f, -1.8f}, {-0.2f, -1.1f, 0.4f}, {0.2f, 1.1f, -0.4f}},
+          {{2.5f, 7, -2.2f}, {-1.3f, -0.5f, 0}, {1.3f, 0.5f, 0}},
+          {{10, 8.5f, -2.5f}, {-1.5f, -0.6f, 0}, {0, 0, 0}}}},
+    };
+    auto point = [](const Vec3& v) { return nlohmann::ordered_json{Round4(v.x), Round4(v.y), Round4(v.z)}; };
+    BeginFolder("ButterflyPaths", "Butterfly flight paths");
+    for (const FlightPath& path : paths) {
+        nlohmann::ordered_json t;
+        t["name"] = path.name;
+        t["kind"] = "path";
+        auto& anchors = t["anchors"] = nlohmann::ordered_json::array();
+        for (const Anchor& a : path.anchors)
+            anchors.push_back({{"position", point(a.position)}, {"in", point(a.in)}, {"out", point(a.out)}});
+        writer_.Json("templates/ButterflyPaths/" + std::string(path.name) + ".json", t);
+        folderTemplates_.push_back(path.name);
     }
     EndFolder();
 }
