@@ -23,6 +23,7 @@ const char* AppUsage() {
            "  --verbose           echo the log to standard error\n"
            "  --offline           play as if the network were cut\n"
            "  --fps               show the frame rate\n"
+           "  --loading on|off    the loading scene and start-up prompts (default: on in a window)\n"
            "  --help              this text\n";
 }
 
@@ -49,6 +50,13 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
             out.offline = true;
         } else if (a == "--fps") {
             out.fps = true;
+        } else if (a == "--loading") {
+            if (!value(v)) return false;
+            if (v != "on" && v != "off") {
+                error = "--loading takes on or off, not '" + v + "'";
+                return false;
+            }
+            out.loading = v == "on";
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--frames") {

@@ -23,6 +23,9 @@ struct AppOptions {
     bool offline = false;
     // Shows the frame-rate readout.
     bool fps = false;
+    // The loading scene and the start-up prompts before home; unset: shown in a window
+    // played by hand, skipped in headless and scripted runs.
+    std::optional<bool> loading;
     // Headless runs without a script stop after this many frames; -1: not given.
     int64_t frames = -1;
     bool help = false;

@@ -37,8 +37,17 @@
 #include "screens/StateManager.h"
 #include "services/AdsManager.h"
 #include "services/AnonymousAuth.h"
+#include "services/LeaderboardServiceMgr.h"
+#include "services/LocalLeaderboardService.h"
+#include "screens/StateLeaderboard.h"
 #include "services/AppEnvironment.h"
+#include "screens/StartupScreens.h"
+#include "services/CrashReportInit.h"
 #include "services/HttpRemoteConfigService.h"
+#include "services/LocalAnalyticsPlatform.h"
+#include "services/LocalPlatformServices.h"
+#include "services/PushMessaging.h"
+#include "services/ServicesBootstrap.h"
 #include "services/RemoteConfigMgr.h"
 
 namespace pl {
@@ -281,6 +290,21 @@ void WireGameScreen(Scene& scene, GameManager& gm, ClockController& clock, State
     gm.HandImage = picture;
 }
 
+// The local games service, its board in the profile's folder and its screen the game's
+// "Leaderboard" pop-up.
+void BuildLeaderboard(Scene& scene, StateManager& screens, const PlaySceneDef& def) {
+    Ref<StateLeaderboard> board(dynamic_cast<StateLeaderboard*>(screens.FindPopupByName("Leaderboard")));
+    LeaderboardServiceMgrDef mgr;
+    mgr.service = std::make_shared<LocalLeaderboardService>(LocalLeaderboardServiceDef{
+        .log = &scene.GetLog(),
+        .file = DataFile(def.dataDir, LocalLeaderboardService::kFileName),
+        .playerName = def.playerName,
+        .leaderboardId = mgr.leaderboardId,
+        .showBoard = [board](const LeaderboardBoard& b) { return board && board->Show(b); }});
+    GameObject& go = scene.CreateObject("LeaderboardServiceMgr");
+    scene.RegisterSingleton(typeid(LeaderboardServiceMgr), &go.AddComponent<LeaderboardServiceMgr>(std::move(mgr)));
+}
+
 }  // namespace
 
 std::vector<const Prefab*> PlaySceneBuilder::OrderButterflies(const std::vector<const Prefab*>& objects,
@@ -324,10 +348,21 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     // Before the screens: home's first entry can then already see the account.
     scene.CreateObject("AnonymousAuth").AddComponent<AnonymousAuth>(AnonymousAuthDef{.signIn = def.signIn});
     // After the account, whose identifier is the analytics user id; before anything tracks.
+    // The platform services' readiness check, which the general analytics start and push
+    // messaging wait for; crash reporting runs its own.
+    ServicesBootstrap::I().Configure(std::make_shared<LocalPlatformServices>(def.dataDir, scene.MainThread()));
     TrackingManagerDef analytics = def.analytics;
     analytics.http = def.http;
     analytics.dataDir = def.dataDir;
+    if (!analytics.platform) {
+        analytics.platform =
+            std::make_shared<LocalAnalyticsPlatform>(LocalAnalyticsPlatformDef{.http = def.http, .waitForServices = true});
+    }
     scene.CreateObject("TrackingManager").AddComponent<TrackingManager>(std::move(analytics));
+    GameObject& services = scene.CreateObject("PlatformServices");
+    services.AddComponent<CrashReportInit>(
+        CrashReportInitDef{.dataDir = def.dataDir, .appVersion = def.environment.appVersion});
+    services.AddComponent<PushMessaging>();
 
     GameManager& gm = GameManager::I();
     Camera& camera = BuildCamera(scene, def);
@@ -354,6 +389,7 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     // screens were built, before it knew the tray: hide it as that entry would have.
     screens.StateHome->BlockHolder = tray;
     if (screens.CurrentStateName() == "Home") tray.SetActive(false);
+    BuildLeaderboard(scene, screens, def);
 
     gm.SetupScene();
     // Only now: the level aligns the booster buttons and the combo bar to world markers
@@ -366,6 +402,9 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
         canvasRect->Stretch();
     }
     gm.StateGameRectTransform = canvasRect;
+
+    // Last, so that they sit above everything built before them.
+    StartupScreens::Build(scene, StartupScreensDef{.loadingScene = def.loadingScene, .dataDir = def.dataDir});
 }
 
 void PlaySceneBuilder::StartLevel(Scene& scene, int level) {

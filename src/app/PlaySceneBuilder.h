@@ -61,15 +61,24 @@ struct PlaySceneDef {
     // The build's settings (store host, support address) and what start-up read of the
     // device, for the rating and the feedback mail.
     AppEnvironmentDef environment;
+    // The local leaderboard player's name until the player renames it (the system's user
+    // name at start-up); empty: "Player".
+    std::string playerName;
     // Borrowed; the outside services' transport. Null: every service acts as unconfigured.
     HttpClient* http = nullptr;
-    // The profile's folder: the remote settings cache lives there. Empty: no cache.
+    // The profile's folder: the remote settings cache and the local leaderboard live
+    // there. Empty: neither is kept past the run.
     std::string dataDir;
     // Settings of the build (environment at start-up); empty: no such server.
     std::string remoteConfigUrl;
     // Analytics settings (the collector, the database, the attribution secrets, the
     // opt-out); the transport and the data folder are filled in from the two above.
     TrackingManagerDef analytics;
+    // The loading scene, the first-start panel and the tracking pre-prompt before home (a
+    // window played by hand); off, the game is open from the first frame (driven runs).
+    bool loadingScene = false;
+    // The frame-rate readout in the top-left corner.
+    bool fps = false;
     // The anonymous account's sign-in; null: the local one, kept in the scene's profile.
     std::shared_ptr<AnonymousSignIn> signIn;
 };

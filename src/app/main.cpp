@@ -124,7 +124,10 @@ int main(int argc, char** argv) {
         };
     } else {
         const std::optional<int> level = options.level;
-        hooks.buildScene = [level](pl::Scene& scene, pl::AppBackends& backends) {
+        // A level asked for on the command line goes straight into play.
+        const bool loading = options.loading.value_or(!options.headless && options.script.empty() && !level);
+        const bool fps = options.fps;
+        hooks.buildScene = [level, loading, fps](pl::Scene& scene, pl::AppBackends& backends) {
             pl::AppEnvironmentDef environment;
             ReadLinkSettings(environment);
             const pl::DeviceInfo device = pl::DeviceInfo::Read();
@@ -138,10 +141,13 @@ int main(int argc, char** argv) {
                                         pl::PlaySceneDef{.haptics = backends.haptics.get(),
                                                          .urls = backends.urls.get(),
                                                          .environment = environment,
+                                                         .playerName = device.userName,
                                                          .http = backends.http.get(),
                                                          .dataDir = backends.dataDir,
                                                          .remoteConfigUrl = ReadServiceUrl("PEBBLE_LOFT_REMOTE_CONFIG_URL"),
-                                                         .analytics = analytics});
+                                                         .analytics = analytics,
+                                                         .loadingScene = loading,
+                                                         .fps = fps});
             if (level) pl::PlaySceneBuilder::StartLevel(scene, *level);
         };
         hooks.extendDriver = [](pl::Driver& driver) { pl::GameDriver::Attach(driver); };

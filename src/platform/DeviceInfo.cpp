@@ -1,6 +1,8 @@
 #include "platform/DeviceInfo.h"
 
+#include <pwd.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -65,6 +67,11 @@ DeviceInfo DeviceInfo::Read() {
     if (std::string product = ProductName(); !product.empty()) info.model = std::move(product);
     utsname name{};
     if (uname(&name) == 0) info.system = std::string(name.sysname) + " " + name.release;
+    if (const char* user = std::getenv("USER"); user && *user) {
+        info.userName = user;
+    } else if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name) {
+        info.userName = entry->pw_name;
+    }
     return info;
 }
 

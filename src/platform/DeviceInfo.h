@@ -2,7 +2,8 @@
 // What the game may say about the machine it runs on, for the feedback mail: the system's
 // language by name, the machine's model and the operating system with its release. Read
 // from the POSIX locale variables, the firmware's product name and uname(); each part that
-// cannot be read has a plain default, so the mail always has its lines.
+// cannot be read has a plain default, so the mail always has its lines. The user's login
+// name names the local leaderboard player.
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ struct DeviceInfo {
     std::string language = "English";
     std::string model = "Desktop";
     std::string system = "Linux";
+    // The login name of the user running the game ($USER, else the password database);
+    // empty when neither says.
+    std::string userName;
 
     static DeviceInfo Read();
 

@@ -11,6 +11,7 @@
 #include "screens/StateFail.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
+#include "screens/StateLeaderboard.h"
 #include "screens/StateManager.h"
 #include "screens/StateNewPack.h"
 #include "screens/StateNewPackProgress.h"
@@ -54,6 +55,8 @@ StateManager& ScreensBuilder::Build(Scene& scene, const ScreensDef& def) {
     popups.emplace_back(&StateOpenChest::BuildLayout(scene, p));
     popups.emplace_back(&StateNewPackProgress::Create(scene));
     popups.emplace_back(&StateNewPack::Create(scene));
+    // The local games service's board screen (the phone's own service would bring its own).
+    popups.emplace_back(&StateLeaderboard::BuildLayout(scene, p));
 
     // The input shield: an invisible catcher over the whole screen, above every canvas.
     GameObject& shieldRoot = scene.CreateObject("Shield");

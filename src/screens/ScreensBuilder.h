@@ -21,13 +21,16 @@ struct ScreensDef {
 
 class ScreensBuilder {
 public:
-    // The names of the screens and of the pop-ups, in the order they are built.
+    // The names of the screens and of the pop-ups, in the order they are built. The last,
+    // "Leaderboard", is not the game's own: it is the local games service's board screen,
+    // opened only by that service.
     static constexpr const char* kScreenNames[] = {"Home", "Game"};
     static constexpr const char* kPopupNames[] = {
         "Pause",         "Setting",         "Rating",          "Clear",
         "Fail",          "TimeUp",          "StarMultiple",    "StateBoosterSelect",
         "StateShopHint", "StateShopFreeze", "StateShopMagnet", "StateShopTime",
-        "Shop",          "OpenChest",       "NewPackProgress", "NewPack"};
+        "Shop",          "OpenChest",       "NewPackProgress", "NewPack",
+        "Leaderboard"};
 
     static StateManager& Build(Scene& scene, const ScreensDef& def = {});
 };

@@ -1,7 +1,9 @@
 #include "screens/StateSetting.h"
 
 #include "platform/CanvasGroup.h"
+#include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/UiText.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
@@ -11,13 +13,17 @@
 #include "screens/StateManager.h"
 #include "services/AnonymousAuth.h"
 #include "services/AppEnvironment.h"
+#include "services/LeaderboardService.h"
 #include "services/LeaderboardServiceMgr.h"
+#include "services/LocalLeaderboardService.h"
 
 namespace pl {
 
 // Settings always animate, whoever opens them.
 void StateSetting::OnEnter(bool /*isAnim*/) {
     UpdateFunctionButton();
+    UpdatePlayerName();
+    if (GameObject* editor = NameEditor.Get()) editor->SetActive(false);
     if (CanvasGroup* group = _canvasGroup.Get()) {
         scene().Tweens().Kill(group->gameObject().Id());
         group->alpha = 1;
@@ -57,6 +63,56 @@ void StateSetting::OnLeaderboardClicked() { LeaderboardServiceMgr::I().ShowLeade
 void StateSetting::UpdateFunctionButton() {
     if (Image* sound = Sound.Get()) sound->sprite = GameData::GetIsSound() ? SoundOn : SoundOff;
     if (Image* vibrate = Vibrate.Get()) vibrate->sprite = GameData::GetIsVibrate() ? VibrateOn : VibrateOff;
+}
+
+// ---- the leaderboard player's name ------------------------------------------------------
+
+void StateSetting::UpdatePlayerName() {
+    const std::string name = LeaderboardServiceMgr::I().Service().LocalPlayerName();
+    // A games service that names its players itself leaves no name to change here.
+    if (GameObject* row = PlayerRow.Get()) row->SetActive(!name.empty());
+    if (UiText* label = PlayerName.Get()) label->text = name;
+}
+
+void StateSetting::OnEditNameClicked() {
+    draft_ = LeaderboardServiceMgr::I().Service().LocalPlayerName();
+    if (draft_.size() > LocalLeaderboardService::kMaxNameLength) draft_.resize(LocalLeaderboardService::kMaxNameLength);
+    ShowDraft();
+    if (GameObject* editor = NameEditor.Get()) editor->SetActive(true);
+}
+
+void StateSetting::OnNameKeyClicked(char key) {
+    if (draft_.size() < LocalLeaderboardService::kMaxNameLength) draft_.push_back(key);
+    ShowDraft();
+}
+
+void StateSetting::OnNameSpaceClicked() {
+    if (!draft_.empty() && draft_.back() != ' ') OnNameKeyClicked(' ');
+}
+
+void StateSetting::OnNameDeleteClicked() {
+    if (!draft_.empty()) draft_.pop_back();
+    ShowDraft();
+}
+
+void StateSetting::OnNameOkClicked() {
+    if (!LeaderboardServiceMgr::I().Service().SetLocalPlayerName(draft_)) return;
+    if (GameObject* editor = NameEditor.Get()) editor->SetActive(false);
+    UpdatePlayerName();
+}
+
+void StateSetting::OnNameCancelClicked() {
+    if (GameObject* editor = NameEditor.Get()) editor->SetActive(false);
+}
+
+void StateSetting::OnKeyBack() {
+    GameObject* editor = NameEditor.Get();
+    if (editor && editor->ActiveSelf()) OnNameCancelClicked();
+}
+
+void StateSetting::ShowDraft() {
+    // The bar marks where the next letter goes.
+    if (UiText* label = NameDraft.Get()) label->text = draft_ + "_";
 }
 
 void StateSetting::SendEmail() { AppEnvironment::I().OpenUrl(FeedbackMailUrl()); }

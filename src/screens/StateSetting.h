@@ -9,8 +9,10 @@
 
 namespace pl {
 
+class GameObject;
 class Image;
 class RectTransform;
+class UiText;
 class Scene;
 
 class StateSetting : public GameState {
@@ -24,6 +26,13 @@ public:
     Ref<RectTransform> Background;
     Vec2 NotFullSize{860, 1120};
     Vec2 NotFullPos{0, 0};
+    // The leaderboard player's name and its editor: a key pad over the panel, since a
+    // phone-shaped screen has no keyboard of its own.
+    Ref<GameObject> PlayerRow;
+    Ref<UiText> PlayerName;
+    Ref<GameObject> NameEditor;
+    Ref<UiText> NameDraft;
+    static constexpr const char* kKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
     static constexpr const char* kMailSubject = "Pebble Loft - Feedback";
 
@@ -33,7 +42,8 @@ public:
     void OnEnter(bool isAnim) override;
     void OnExit(bool isAnim) override;
     void GoBack() override { GameState::GoBack(); }
-    void OnKeyBack() override {}
+    // Only closes the name editor; the pop-up itself stays.
+    void OnKeyBack() override;
 
     void OnCloseClicked();
     void OnSoundClicked();
@@ -42,10 +52,23 @@ public:
     void OnRatingClicked();
     void OnLeaderboardClicked();
     void UpdateFunctionButton();
+    void UpdatePlayerName();
+    void OnEditNameClicked();
+    void OnNameKeyClicked(char key);
+    void OnNameSpaceClicked();
+    void OnNameDeleteClicked();
+    // Renames the player through the games service; a name it refuses keeps the editor open.
+    void OnNameOkClicked();
+    void OnNameCancelClicked();
+    const std::string& Draft() const { return draft_; }
     void SendEmail();
 
     // The whole mailto: link SendEmail opens, from the app's environment and the profile.
     static std::string FeedbackMailUrl();
+
+private:
+    void ShowDraft();
+    std::string draft_;
 };
 
 }  // namespace pl

@@ -32,6 +32,9 @@ public:
     // main thread, possibly inside this call.
     virtual void ReadDatabase(const std::string& url, const std::string& path,
                               std::function<void(const DatabaseRead&)> done) = 0;
+    // Runs `ready` once the platform services are ready, if this platform finds that out
+    // by itself; a platform that does nothing here is told from outside.
+    virtual void WhenServicesReady(std::function<void()> ready) { (void)ready; }
 };
 
 }  // namespace pl

@@ -1,7 +1,7 @@
 #pragma once
 // The games service behind the leaderboard buttons and the level posted after each win.
-// A phone build wraps the platform's games service; this build has none and keeps the
-// scores locally (LocalLeaderboardService). Completions may come later, on the main thread.
+// A phone build wraps the platform's games service; this build keeps the board itself
+// (LocalLeaderboardService). Completions may come later, on the main thread.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +22,12 @@ public:
     // `done` tells whether the score reached the service.
     virtual void ReportScore(const std::string& leaderboardId, int64_t score,
                              std::function<void(bool delivered)> done) = 0;
+
+    // The name the board shows for the local player; empty when the service does not say.
+    virtual std::string LocalPlayerName() const { return {}; }
+    // Renames the local player where the service lets the game do it; false otherwise or
+    // for a name it refuses.
+    virtual bool SetLocalPlayerName(const std::string& /*name*/) { return false; }
 };
 
 }  // namespace pl

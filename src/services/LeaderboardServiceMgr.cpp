@@ -19,7 +19,10 @@ void LeaderboardServiceMgr::EnsureStarted() {
     if (started_) return;
     started_ = true;
     // The local service logs through the scene, which is only known once attached.
-    if (!def_.service) def_.service = std::make_shared<LocalLeaderboardService>(scene().GetLog());
+    if (!def_.service) {
+        def_.service = std::make_shared<LocalLeaderboardService>(
+            LocalLeaderboardServiceDef{.log = &scene().GetLog(), .leaderboardId = def_.leaderboardId});
+    }
     def_.service->Activate();
     if (GameData::IsLoginedLB()) SignIn();
 }

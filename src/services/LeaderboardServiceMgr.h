@@ -15,7 +15,7 @@ namespace pl {
 class LeaderboardService;
 
 struct LeaderboardServiceMgrDef {
-    // Null: LocalLeaderboardService.
+    // Null: LocalLeaderboardService for this run only, without a board screen.
     std::shared_ptr<LeaderboardService> service;
     // The game's one leaderboard, a setting of the build.
     std::string leaderboardId = "pebble_loft_levels";

@@ -2,6 +2,7 @@
 
 #include "platform/HttpClient.h"
 #include "services/AnonymousAuth.h"
+#include "services/ServicesBootstrap.h"
 
 namespace pl {
 
@@ -9,6 +10,14 @@ std::optional<std::string> LocalAnalyticsPlatform::DeviceUniqueId() {
     const std::string& id = AnonymousAuth::userID();
     if (id.empty()) return std::nullopt;
     return id;
+}
+
+bool LocalAnalyticsPlatform::PlatformServicesReady() {
+    return !def_.waitForServices || ServicesBootstrap::I().HasInstance();
+}
+
+void LocalAnalyticsPlatform::WhenServicesReady(std::function<void()> ready) {
+    if (def_.waitForServices) ServicesBootstrap::I().ChecAndTryInit(std::move(ready));
 }
 
 void LocalAnalyticsPlatform::ReadDatabase(const std::string& url, const std::string& path,

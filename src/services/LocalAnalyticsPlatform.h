@@ -15,6 +15,9 @@ struct LocalAnalyticsPlatformDef {
     // Borrowed; null: no database can be read.
     HttpClient* http = nullptr;
     int timeoutMs = 3000;
+    // Ready only once the scene's readiness check (ServicesBootstrap) has passed, as the
+    // game runs it; false: ready from the start.
+    bool waitForServices = false;
 };
 
 class LocalAnalyticsPlatform final : public AnalyticsPlatform {
@@ -25,9 +28,10 @@ public:
 
     std::optional<std::string> DeviceUniqueId() override;
     std::optional<std::string> AttributionId() override { return std::nullopt; }
-    bool PlatformServicesReady() override { return true; }
+    bool PlatformServicesReady() override;
     void ReadDatabase(const std::string& url, const std::string& path,
                       std::function<void(const DatabaseRead&)> done) override;
+    void WhenServicesReady(std::function<void()> ready) override;
 
 private:
     LocalAnalyticsPlatformDef def_;

@@ -122,6 +122,12 @@ void TrackingManager::EnsureStarted() {
     app_ = std::make_unique<AppAnalytics>(events, log, platform);
     analytics_.push_back(app_.get());
     app_->Init({});
+    if (!app_->InitSuccess()) {
+        Ref<TrackingManager> self(this);
+        platform.WhenServicesReady([self] {
+            if (self) self->OnPlatformServicesReady();
+        });
+    }
 }
 
 AppAnalytics& TrackingManager::App() {

@@ -17,6 +17,8 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
+#include "platform/ScratchDir.h"
+#include "platform/TextFile.h"
 #include "platform/Scene.h"
 #include "platform/UiSystem.h"
 #include "platform/UiText.h"
@@ -28,11 +30,13 @@
 #include "presentation/GPoolManager.h"
 #include "profile/GameData.h"
 #include "screens/StateHome.h"
+#include "screens/StateLeaderboard.h"
 #include "screens/StateManager.h"
 #include "screens/StateOpenChest.h"
 #include "services/AnalyticsEventLog.h"
 #include "services/AnonymousAuth.h"
 #include "services/AnonymousSignIn.h"
+#include "services/LocalLeaderboardService.h"
 #include "services/RemoteConfigMgr.h"
 
 using namespace pl;
@@ -336,4 +340,47 @@ TEST_F(ChestsAndHome, WithoutAnAccountTheCorrectionWaits) {
     StateManager::I().StateHome->OnEnter(false);
     EXPECT_EQ(GameData::GetCurrentLevel(), 0);
     EXPECT_EQ(store.GetInt("fixB", 0), 0) << "not spent on nobody";
+}
+
+TEST_F(ChestsAndHome, TheBoardMarksThePlayerEvenBelowTheRowsThatFitAndTheNameIsChangedInSettings) {
+    test::ScratchDir dir;
+    std::string rows;
+    for (int i = 0; i < 10; ++i) {
+        rows += "{\"id\":\"other-" + std::to_string(1000 + i) + "\",\"name\":\"p" + std::to_string(i) +
+                "\",\"score\":" + std::to_string(30 - i) + "},";
+    }
+    ASSERT_TRUE(TextFile::WriteAtomic(dir.File(LocalLeaderboardService::kFileName),
+                                      "{\"player\":{\"id\":\"me-00000001\",\"name\":\"ada\"},\"boards\":{\"pebble_loft_levels\":[" +
+                                          rows + "{\"id\":\"me-00000001\",\"name\":\"ada\",\"score\":3}]}}"));
+    store.SetInt("isLoginLB", 1);
+    PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = &haptics, .dataDir = dir.Path()});
+    Seconds(0.5f);
+
+    // The name, changed on the settings' key pad.
+    Tap("Home/Panel/TRButton/ButtonSetting");
+    Seconds(0.6f);
+    EXPECT_EQ(At("Setting/Background/PlayerRow/PlayerName").GetComponent<UiText>()->text, "ada");
+    Tap("Setting/Background/PlayerRow/ButtonEditName");
+    Tap("Setting/Background/NameEditor/ButtonNameDelete");
+    Tap("Setting/Background/NameEditor/KeyM");
+    Tap("Setting/Background/NameEditor/Key2");
+    Tap("Setting/Background/NameEditor/ButtonNameOk");
+    EXPECT_FALSE(At("Setting/Background/NameEditor").ActiveSelf());
+    EXPECT_EQ(At("Setting/Background/PlayerRow/PlayerName").GetComponent<UiText>()->text, "adM2");
+
+    Tap("Setting/Background/ButtonLeaderboard");
+    Seconds(0.6f);
+    ASSERT_TRUE(PopupOpen("Leaderboard")) << "signed in from the last run: one tap opens it";
+    auto& board = *At("Leaderboard").GetComponent<StateLeaderboard>();
+    EXPECT_EQ(board.ShownEntries(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 10})) << "the player takes the last row";
+    EXPECT_EQ(At("Leaderboard/Panel/Row7/Rank").GetComponent<UiText>()->text, "11");
+    EXPECT_EQ(At("Leaderboard/Panel/Row7/Name").GetComponent<UiText>()->text, "adM2");
+    EXPECT_TRUE(At("Leaderboard/Panel/Row7/You").ActiveSelf());
+    EXPECT_FALSE(At("Leaderboard/Panel/Row0/You").ActiveSelf());
+    EXPECT_EQ(At("Leaderboard/Panel/Row0/Score").GetComponent<UiText>()->text, "LEVEL 30");
+    // The back key closes the board, and the settings stay.
+    scene.GetInput().FeedBackKey();
+    Seconds(0.6f);
+    EXPECT_FALSE(PopupOpen("Leaderboard"));
+    EXPECT_TRUE(PopupOpen("Setting"));
 }

@@ -18,7 +18,9 @@
 #include "app/PlaySceneBuilder.h"
 #include "app/RecordingAudioDevice.h"
 #include "platform/Log.h"
+#include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/UiText.h"
 #include "platform/bullet/BulletPhysicsWorld.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
@@ -299,4 +301,50 @@ TEST_F(PlayLevelEndToEnd, ANewPlayerFromTheTutorialToTheFirstLoss) {
     EXPECT_EQ(profile["totalPack"], 1);
     EXPECT_GT(profile["StarChestProgress"].get<int>(), 0);
     EXPECT_EQ(profile["rate"], 0) << "the rating offer was closed, not taken";
+}
+
+// A player a few stars short of the star chest wins the tutorial, goes home, opens the now
+// full chest, claims it and watches the coins count into the counter; then the ranking
+// button signs in on its first tap and shows the level reached on the next.
+TEST_F(PlayLevelEndToEnd, TheTutorialFillsTheStarChestWhoseClaimCountsIntoTheCounter) {
+    Seconds(1);
+    Run(Json{{"do", "profile"}, {"set", {{"StarChestProgress", 997}, {"diamond", 40}}}});
+    Click("Home/ButtonPlay");
+    Seconds(1.5f);
+    ASSERT_EQ(PlayToTheEnd(9), 9);
+    ASSERT_TRUE(WaitForPopup("Clear")) << State("popups").dump();
+    Click("Clear/ButtonHome");
+    Seconds(2);
+    ASSERT_EQ(State("screen"), "Home");
+    ASSERT_EQ(State("profile")["StarChestProgress"], 1000) << "the tutorial's stars filled it";
+
+    const auto counter = [&] { return scene.FindPath("Home/CoinQuanlity")->GetComponent<UiText>()->text; };
+    EXPECT_EQ(counter(), "40");
+    Click("Home/ButtonStarChest");
+    ASSERT_TRUE(PopupOpen("OpenChest")) << State("popups").dump();
+    EXPECT_EQ(State("profile")["StarChestProgress"], 0);
+    Click("OpenChest/ButtonClaim");
+    EXPECT_FALSE(PopupOpen("OpenChest")) << "Claim closes it";
+    const int coins = State("profile")["diamond"].get<int>();
+    EXPECT_GE(coins, 46);
+    EXPECT_LE(coins, 59);
+    bool claimed = false;
+    for (const Json& e : State("events")) claimed = claimed || e["name"] == "ClaimStarChest";
+    EXPECT_TRUE(claimed);
+    Seconds(1.5f);
+    EXPECT_EQ(counter(), std::to_string(coins)) << "the counter caught up with the coins";
+    Shot("home-after-claim");
+
+    Click("Home/ButtonLeaderboard");
+    EXPECT_FALSE(PopupOpen("Leaderboard")) << "the first tap signs in";
+    Click("Home/ButtonLeaderboard");
+    ASSERT_TRUE(PopupOpen("Leaderboard")) << State("popups").dump();
+    Seconds(1);
+    Shot("leaderboard");
+    const GameObject* row = scene.FindPath("Leaderboard/Row0");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(scene.FindPath("Leaderboard/Row0/Score")->GetComponent<UiText>()->text, "LEVEL 2");
+    EXPECT_TRUE(scene.FindPath("Leaderboard/Row0/You")->ActiveSelf()) << "the local player's row is marked";
+    Click("Leaderboard/ButtonClose");
+    EXPECT_FALSE(PopupOpen("Leaderboard"));
 }

@@ -24,9 +24,14 @@ void Win(LevelFixture& f, int level, float left = 100) {
     f.gm->OnClear();
 }
 
+// The level the scene's board holds for the player (each fixture's board starts empty).
 int64_t LastPosted() {
-    auto& board = dynamic_cast<LocalLeaderboardService&>(LeaderboardServiceMgr::I().Service());
-    return board.RecordedScores().empty() ? -1 : board.RecordedScores().back().score;
+    LeaderboardServiceMgr& mgr = LeaderboardServiceMgr::I();
+    auto& board = dynamic_cast<LocalLeaderboardService&>(mgr.Service());
+    for (const LeaderboardRow& row : board.Board(mgr.Def().leaderboardId).rows) {
+        if (row.playerId == board.LocalPlayerId()) return row.score;
+    }
+    return -1;
 }
 
 }  // namespace

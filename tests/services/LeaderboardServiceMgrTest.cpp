@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "profile/GameData.h"
@@ -11,7 +12,11 @@ using namespace pl;
 
 namespace {
 
-using Recorded = LocalLeaderboardService::RecordedScore;
+struct Recorded {
+    std::string leaderboardId;
+    int64_t score = 0;
+    friend bool operator==(const Recorded&, const Recorded&) = default;
+};
 
 // A games service whose sign-ins wait until the test answers them.
 struct FakeGamesService : LeaderboardService {
@@ -50,42 +55,45 @@ struct LeaderboardTest : testing::Test {
 
 }  // namespace
 
-TEST_F(LeaderboardTest, WithoutAGamesServiceScoresAreKeptLocallyAndLogged) {
-    LogCapture log(scene.GetLog());
-    LeaderboardServiceMgr& lb = LeaderboardServiceMgr::I();
-    auto& local = dynamic_cast<LocalLeaderboardService&>(lb.Service());
-    const std::string board = lb.Def().leaderboardId;
-
-    lb.PostTotalLevel(2);
+TEST_F(LeaderboardTest, TheLocalServiceSignsInAtTheFirstTapAndOpensItsBoardAtTheNext) {
+    int opened = 0;
+    LeaderboardBoard shown;
+    auto local = std::make_shared<LocalLeaderboardService>(LocalLeaderboardServiceDef{
+        .log = &scene.GetLog(), .playerName = "ada", .showBoard = [&](const LeaderboardBoard& b) {
+            ++opened;
+            shown = b;
+            return true;
+        }});
+    LeaderboardServiceMgr& lb = StartWith(local);
+    EXPECT_FALSE(GameData::IsLoginedLB()) << "no sign-in at start without the flag";
     lb.PostTotalLevel(0);
-    lb.AddScoreToLeaderboard("weekly", -4);
-    lb.AddScoreToLeaderboard("weekly", 7);
-    lb.PostTotalLevel(int64_t(1) << 33);
-    EXPECT_EQ(local.RecordedScores(),
-              (std::vector<Recorded>{{board, 2}, {"weekly", 7}, {board, int64_t(1) << 33}}))
-        << "0 and negative scores are not reported";
-    EXPECT_TRUE(log.Contains("score 2 for \"" + board + "\" kept locally"));
-    EXPECT_TRUE(log.Contains("score 8589934592"));
-    EXPECT_TRUE(log.Contains(LocalLeaderboardService::kNoService));
+    lb.AddScoreToLeaderboard(lb.Def().leaderboardId, -4);
+    lb.PostTotalLevel(3);
+    lb.ShowLeaderboardsUI();
+    EXPECT_TRUE(GameData::IsLoginedLB()) << "the local player is always signed in";
+    EXPECT_EQ(opened, 0) << "the first tap only signs in";
+    lb.ShowLeaderboardsUI();
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(shown.rows, (std::vector<LeaderboardRow>{{local->LocalPlayerId(), "ada", 3}}))
+        << "0 and negative scores are not posted";
+    EXPECT_EQ(shown.localPlayerId, local->LocalPlayerId());
+
+    // A later run signs in silently, so one tap opens the board.
+    Scene next{SceneDef{.store = &store}};
+    int openedNext = 0;
+    auto again = std::make_shared<LocalLeaderboardService>(LocalLeaderboardServiceDef{
+        .log = &next.GetLog(), .showBoard = [&](const LeaderboardBoard&) { return ++openedNext > 0; }});
+    next.CreateObject("lb").AddComponent<LeaderboardServiceMgr>(LeaderboardServiceMgrDef{.service = again});
+    LeaderboardServiceMgr::I().ShowLeaderboardsUI();
+    EXPECT_EQ(openedNext, 1);
 }
 
-TEST_F(LeaderboardTest, WithoutAGamesServiceTheButtonSaysNotSignedInAndOpensNothing) {
-    GameData::LoginLB();
+TEST_F(LeaderboardTest, WithoutABoardScreenTheLocalServiceSaysSo) {
     LogCapture log(scene.GetLog());
-    LeaderboardServiceMgr& lb = StartWith(nullptr);
-    EXPECT_FALSE(GameData::IsLoginedLB()) << "the silent sign-in at start failed and says so";
-    EXPECT_TRUE(log.Contains("Leaderboard: not signed in"));
-
-    log.Clear();
+    GameData::LoginLB();
+    LeaderboardServiceMgr& lb = LeaderboardServiceMgr::I();
     lb.ShowLeaderboardsUI();
-    lb.ShowLeaderboardsUI();
-    EXPECT_FALSE(GameData::IsLoginedLB());
-    EXPECT_FALSE(log.Contains("unavailable")) << "signed out: only a sign-in is tried";
-    EXPECT_FALSE(lb.SignInPending());
-
-    GameData::LoginLB();  // a flag left over from a build that had the service
-    lb.ShowLeaderboardsUI();
-    EXPECT_TRUE(log.Contains("Leaderboard: unavailable"));
+    EXPECT_TRUE(log.Contains("no board screen"));
     EXPECT_TRUE(log.Contains("Leaderboard screen could not be opened"));
 }
 

@@ -1,0 +1,278 @@
+// The start-up components one by one: the loading scene's timing, the shared readiness
+// check, push messaging, the crash reporter (forced faults in child processes) and the
+// tracking pre-prompt.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ScratchDir.h"
+#include "platform/Scene.h"
+#include "platform/headless/MemoryPreferenceStore.h"
+#include "profile/GameData.h"
+#include "services/ATTController.h"
+#include "services/AnalyticsEventLog.h"
+#include "services/CrashReporter.h"
+#include "services/PlatformServices.h"
+#include "services/PushMessaging.h"
+#include "services/RemoteConfigMgr.h"
+#include "services/SceneLoader.h"
+#include "services/ServicesBootstrap.h"
+
+using namespace pl;
+using pl::test::ScratchDir;
+
+namespace {
+
+constexpr float kDt = 1.0f / 64;
+
+// A dependency check the test answers by hand.
+struct HeldCheck : PlatformServices {
+    std::vector<std::function<void(DependencyStatus, const std::string&)>> pending;
+    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus, const std::string&)> done) override {
+        pending.push_back(std::move(done));
+    }
+    void Answer(DependencyStatus status) {
+        auto waiting = std::move(pending);
+        pending.clear();
+        for (auto& done : waiting) done(status, status == DependencyStatus::Available ? "" : "missing piece");
+    }
+};
+
+}  // namespace
+
+// ---- loading scene ---------------------------------------------------------------------
+
+TEST(SceneLoader, OpensAfterTwoSecondsOnceFetchedOrAfterFourAtMost) {
+    struct Case {
+        const char* what;
+        float fetchEndsAt;  // seconds of real time; < 0: never
+        float opensAt;      // the first frame whose end is past this
+    };
+    const Case cases[] = {
+        {"fetched early: at two seconds", 0.5f, 2},
+        {"fetched between two and four: right after", 3.0f, 3},
+        {"never fetched: at four", -1, 4},
+        {"fetched after four: at four anyway", 5.0f, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        SceneLoader& loader = scene.CreateObject("Loading").AddComponent<SceneLoader>();
+        int opened = 0, openedFrame = -1;
+        loader.allowSceneActivation = [&] { ++opened; };
+        for (int frame = 1; frame <= 6 * 64; ++frame) {
+            // The fetch ends between frames, as a main-thread continuation would.
+            if (c.fetchEndsAt >= 0 && float(frame - 1) * kDt >= c.fetchEndsAt) RemoteConfigMgr::I().isFinish = true;
+            scene.Tick(kDt);
+            if (opened && openedFrame < 0) openedFrame = frame;
+        }
+        EXPECT_EQ(opened, 1) << "opens once";
+        // 1/64 s frames: 2 s is frame 128, the first frame past it 129.
+        const int expected = int(c.opensAt * 64) + 1;
+        EXPECT_EQ(openedFrame, expected);
+        EXPECT_FALSE(loader.tick);
+    }
+}
+
+TEST(SceneLoader, TheFirstStartPanelHoldsTheGameAndItsAcceptMayOpenItAtOnce) {
+    MemoryPreferenceStore store;
+    Scene scene{SceneDef{.store = &store}};
+    GameObject& panel = scene.CreateObject("FirstSplash");
+    SceneLoader& loader = scene.CreateObject("Loading").AddComponent<SceneLoader>();
+    loader.firstSplashPanel1 = panel;
+    int opened = 0;
+    loader.allowSceneActivation = [&] { ++opened; };
+    RemoteConfigMgr::I().isFinish = true;
+    for (int i = 0; i < 10 * 64; ++i) scene.Tick(kDt);
+    EXPECT_EQ(opened, 0) << "the panel holds it for as long as it shows";
+    EXPECT_GT(loader.timer, 9.9f) << "while the timer runs on";
+    loader.AcceptClicked();
+    EXPECT_FALSE(panel.ActiveSelf());
+    EXPECT_EQ(store.GetInt("firstSplash", -1), 0);
+    scene.Tick(kDt);
+    EXPECT_EQ(opened, 1) << "past the limit already: the next frame opens";
+}
+
+TEST(SceneLoader, RealTimeCountsEvenWithTheGameTimeStopped) {
+    Scene scene;
+    SceneLoader& loader = scene.CreateObject("Loading").AddComponent<SceneLoader>();
+    scene.Time().SetTimeScale(0);
+    for (int i = 0; i < 4 * 64 + 1; ++i) scene.Tick(kDt);
+    EXPECT_TRUE(loader.Activated());
+}
+
+// ---- readiness check -------------------------------------------------------------------
+
+TEST(ServicesBootstrap, ThreeCallsDuringOneCheckRunOnceInOrderOnTheMainThread) {
+    Scene scene;
+    auto check = std::make_shared<HeldCheck>();
+    ServicesBootstrap& boot = ServicesBootstrap::I();
+    boot.Configure(check);
+    std::vector<int> ran;
+    for (int i = 1; i <= 3; ++i) boot.ChecAndTryInit([&ran, i] { ran.push_back(i); });
+    EXPECT_EQ(boot.ChecksStarted(), 1) << "one check for the three";
+    EXPECT_TRUE(boot.sIsInitializing);
+    EXPECT_TRUE(ran.empty());
+    check->Answer(DependencyStatus::Available);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(boot.HasInstance());
+    EXPECT_FALSE(boot.sIsInitializing);
+    EXPECT_TRUE(boot.EventOnInitSuccess.empty());
+    boot.ChecAndTryInit([&ran] { ran.push_back(4); });
+    EXPECT_EQ(ran.back(), 4) << "ready: at once";
+    EXPECT_EQ(boot.ChecksStarted(), 1);
+}
+
+TEST(ServicesBootstrap, AFailedCheckKeepsTheCallbacksForTheNextOne) {
+    Scene scene;
+    LogCapture log(scene.GetLog());
+    auto check = std::make_shared<HeldCheck>();
+    ServicesBootstrap& boot = ServicesBootstrap::I();
+    boot.Configure(check);
+    std::vector<int> ran;
+    boot.ChecAndTryInit([&ran] { ran.push_back(1); });
+    check->Answer(DependencyStatus::UnavailableMissing);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_FALSE(boot.HasInstance());
+    EXPECT_FALSE(boot.sIsInitializing);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "UnavailableMissing"));
+    boot.ChecAndTryInit([&ran] { ran.push_back(2); });
+    EXPECT_EQ(boot.ChecksStarted(), 2);
+    check->Answer(DependencyStatus::Available);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
+TEST(ServicesBootstrap, TheLocalCheckAnswersInALaterFrameAndPushMessagingWaitsForIt) {
+    ScratchDir dir;
+    Scene scene;
+    LogCapture log(scene.GetLog());
+    ServicesBootstrap::I().Configure(nullptr);
+    PushMessaging& push = scene.CreateObject("Push").AddComponent<PushMessaging>();
+    scene.Tick(kDt);  // Start: the check begins
+    EXPECT_FALSE(push.Subscribed());
+    scene.Tick(kDt);  // its answer, on the main thread
+    EXPECT_TRUE(push.Subscribed());
+    EXPECT_TRUE(log.Contains("no push service"));
+
+    int tokens = 0;
+    PushMessaging::EventOnTokenReceived().Subscribe(push, [&tokens] { ++tokens; });
+    PushMessaging::OnTokenReceived("t-1");
+    EXPECT_EQ(tokens, 1);
+    EXPECT_EQ(PushMessaging::PushMessagingToken(), "t-1");
+}
+
+// ---- crash reporter --------------------------------------------------------------------
+
+TEST(CrashReporterDeathTest, AFatalSignalOrAnUncaughtExceptionLeavesAReportBesideTheProfile) {
+    // Forked at the statement, so the child writes where this test looks.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    struct Case {
+        const char* what;
+        void (*fault)();
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"invalid memory access",
+         [] {
+             volatile int* nowhere = nullptr;
+             *nowhere = 1;
+         },
+         "signal: SIGSEGV"},
+        {"abort", [] { std::abort(); }, "signal: SIGABRT"},
+        // Out of a thread of its own: nothing (not even the test framework) catches it there.
+        {"uncaught exception",
+         [] { std::thread([] { throw std::runtime_error("the tray had no eighth slot"); }).join(); },
+         "uncaught exception: the tray had no eighth slot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        EXPECT_DEATH(
+            {
+                CrashReporter::Install(dir.Path(), "9.9");
+                c.fault();
+            },
+            "");
+        const std::string report = ScratchDir::Read(dir.File(CrashReporter::kFileName));
+        EXPECT_NE(report.find("Pebble Loft closed unexpectedly."), std::string::npos) << report;
+        EXPECT_NE(report.find(std::string("what: ") + c.expected), std::string::npos) << report;
+        EXPECT_NE(report.find("version: 9.9"), std::string::npos);
+        EXPECT_NE(report.find("backtrace:\n"), std::string::npos);
+
+        // The next start takes it, once.
+        const auto taken = CrashReporter::TakePendingReport(dir.Path());
+        ASSERT_TRUE(taken.has_value());
+        EXPECT_EQ(taken->text, report);
+        EXPECT_EQ(taken->path, dir.File(CrashReporter::kShownFileName));
+        EXPECT_FALSE(CrashReporter::TakePendingReport(dir.Path()).has_value());
+        EXPECT_NE(CrashReporter::Summary(report).find(c.expected), std::string::npos);
+    }
+    EXPECT_FALSE(CrashReporter::Installed()) << "the parent process never installed it";
+}
+
+// ---- tracking pre-prompt ---------------------------------------------------------------
+
+TEST(ATTController, AnswersAreKeptAndLeadOnToTheGame) {
+    struct Case {
+        const char* what;
+        void (ATTController::*answer)();
+        GameData::TrackingChoice choice;
+        bool opensAtOnce;
+        bool notNowEvent;
+    };
+    const Case cases[] = {
+        {"allow", &ATTController::OnAllowclicked, GameData::TrackingChoice::Allowed, false, false},
+        {"ask not to track", &ATTController::OnAskAppNotToTrackClicked, GameData::TrackingChoice::Refused, true, false},
+        {"not now", &ATTController::OnNotNowClicked, GameData::TrackingChoice::NotAsked, true, true},
+        {"go to settings", &ATTController::OnGoToSettingClicked, GameData::TrackingChoice::NotAsked, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryPreferenceStore store;
+        Scene scene{SceneDef{.store = &store}};
+        GameObject& root = scene.CreateObject("TrackingPrompt");
+        Button& background = scene.CreateObject("Background", &root.transform()).AddComponent<Button>();
+        ATTController& prompt = root.AddComponent<ATTController>();
+        prompt.Background = background;
+        int opened = 0;
+        prompt.openGameScene = [&opened] { ++opened; };
+        scene.Tick(kDt);
+        EXPECT_FALSE(background.interactable) << "not at first";
+        (prompt.*c.answer)();
+        EXPECT_EQ(opened, c.opensAtOnce ? 1 : 0);
+        EXPECT_EQ(GameData::GetTrackingChoice(), c.choice);
+        EXPECT_EQ(store.GetInt("ShowATT", 0), c.choice == GameData::TrackingChoice::Allowed ? 1 : 0);
+        EXPECT_EQ(AnalyticsEventLog::I().Count(AnalyticsEventLog::kSocial, ATTController::kNotNowEvent),
+                  c.notNowEvent ? 1 : 0);
+        prompt.OnApplicationFocus(true);
+        EXPECT_EQ(opened, c.opensAtOnce ? 1 : 0) << "the desktop never reports tracking authorised";
+    }
+}
+
+TEST(ATTController, AfterAllowTheBackgroundTakesATapFromThreeTenthsOfASecondOn) {
+    MemoryPreferenceStore store;
+    Scene scene{SceneDef{.store = &store}};
+    Button& background = scene.CreateObject("Background").AddComponent<Button>();
+    ATTController& prompt = scene.CreateObject("TrackingPrompt").AddComponent<ATTController>();
+    prompt.Background = background;
+    int opened = 0;
+    prompt.openGameScene = [&opened] { ++opened; };
+    scene.Tick(kDt);
+    prompt.OnAllowclicked();
+    prompt.OnBackgroundClicked();
+    EXPECT_EQ(opened, 0) << "not yet tappable";
+    scene.Time().SetTimeScale(0);  // real time: a stopped game does not hold it
+    for (int i = 0; i < 19; ++i) scene.Tick(kDt);
+    EXPECT_FALSE(background.interactable) << "0.297 s";
+    scene.Tick(kDt);
+    EXPECT_TRUE(background.interactable) << "0.3125 s";
+    prompt.OnBackgroundClicked();
+    prompt.OnBackgroundClicked();
+    EXPECT_EQ(opened, 1) << "once";
+}
