@@ -28,7 +28,17 @@ int App::Run() {
     log.SetEnabled(options_.verbose);
     log.SetEcho(options_.verbose);
 
-    AppBackends backends = CreateBackends(options_, log);
+    // The window's lifecycle reaches the game through the scene, which exists only from
+    // below on; until then there is nothing to tell.
+    Scene* current = nullptr;
+    WindowCallbacks lifecycle{
+        .onPause = [&current] { if (current) current->SendApplicationPause(true); },
+        .onResume = [&current] { if (current) current->SendApplicationPause(false); },
+        .onFocusLost = [&current] { if (current) current->SendApplicationFocus(false); },
+        .onFocusGained = [&current] { if (current) current->SendApplicationFocus(true); },
+        .onQuit = [&current] { if (current) current->SendApplicationQuit(); },
+    };
+    AppBackends backends = CreateBackends(options_, log, std::move(lifecycle));
     if (!backends.error.empty()) {
         err << "pebble-loft: " << backends.error << "\n";
         return 1;
@@ -58,11 +68,23 @@ int App::Run() {
                          .screenSize = window.PixelSize(),
                          .mainThread = backends.mainThread});
     if (hooks_.buildScene) hooks_.buildScene(scene, backends);
+    current = &scene;
+    // However the run ends (the window closed, the script done or quitting, the frames
+    // counted out), the game hears that it is closing while it can still save.
+    struct QuitAtEnd {
+        Scene& scene;
+        ~QuitAtEnd() { scene.SendApplicationQuit(); }
+    } quitAtEnd{scene};
+
+    // Sent to the background, the game stands still, as a phone stops an app it hides.
+    const auto tick = [&](float dt) {
+        if (!scene.ApplicationPaused()) scene.Tick(dt);
+    };
 
     if (script) {
         Driver driver(scene, DriverDef{.step = [&](float dt) {
                           window.PollEvents(scene);
-                          scene.Tick(dt);
+                          tick(dt);
                           window.Present(scene);
                       }});
         driver.AddCommand("screenshot", [&](const Driver::Json& request) {
@@ -79,7 +101,7 @@ int App::Run() {
 
     for (int64_t frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
         if (!window.PollEvents(scene)) break;
-        scene.Tick(window.NextFrameDelta());
+        tick(window.NextFrameDelta());
         window.Present(scene);
     }
     return 0;

@@ -75,7 +75,10 @@ double Round6(double v) { return std::round(v * 1e6) / 1e6; }
 
 Driver::Driver(Scene& scene, DriverDef def) : scene_(scene), def_(std::move(def)) {
     PL_ASSERT(def_.frameDelta > 0 && "DriverDef::frameDelta must be positive, e.g. 1.0f / 60.0f.");
-    if (!def_.step) def_.step = [this](float dt) { scene_.Tick(dt); };
+    // In the background the game stands still, as in the app.
+    if (!def_.step) def_.step = [this](float dt) {
+        if (!scene_.ApplicationPaused()) scene_.Tick(dt);
+    };
     log_ = std::make_unique<LogCapture>(scene_.GetLog());
     AddBuiltIns();
 }
@@ -108,7 +111,11 @@ void Driver::AddBuiltIns() {
     AddCommand("screen", [this](const Json& r) { return Screen(r); });
     AddCommand("state", [this](const Json& r) { return State(r); });
     AddCommand("log", [this](const Json& r) { return LogLines(r); });
+    // The app's lifecycle, as the window would report it: the game saves what it must.
+    AddCommand("background", [this](const Json&) { return Lifecycle(true); });
+    AddCommand("foreground", [this](const Json&) { return Lifecycle(false); });
     AddCommand("quit", [this](const Json&) {
+        scene_.SendApplicationQuit();
         quit_ = true;
         return Reply::Ok();
     });
@@ -171,6 +178,15 @@ int Driver::Run(std::istream& in, std::ostream& out) {
         out.flush();  // a script at the other end of a pipe waits for each answer
     }
     return 0;
+}
+
+Reply Driver::Lifecycle(bool background) {
+    const bool changed = scene_.ApplicationPaused() != background;
+    scene_.SendApplicationPause(background);
+    Json fields = FrameInfo();
+    fields["paused"] = scene_.ApplicationPaused();
+    fields["changed"] = changed;
+    return Reply::Ok(std::move(fields));
 }
 
 void Driver::Step(int64_t frames, float dt) {

@@ -30,7 +30,8 @@ class Scene;
 struct DriverDef {
     // Frame length of "frames" (default), "seconds" and "click".
     float frameDelta = 1.0f / 60.0f;
-    // Advances one frame; the app adds presenting the frame. Default: scene.Tick(dt).
+    // Advances one frame; the app adds presenting the frame. Default: scene.Tick(dt), except
+    // while the app is in the background.
     std::function<void(float dt)> step;
     // Upper bound of frames one command may run, against runaway scripts (about 4.6 hours).
     int64_t maxFramesPerCommand = 1'000'000;
@@ -88,6 +89,7 @@ private:
     Reply Screen(const Json& request);
     Reply State(const Json& request);
     Reply LogLines(const Json& request);
+    Reply Lifecycle(bool background);
     Json TreeSection() const;
     Json UiSection() const;
     Json PathAt(Vec2 screen) const;

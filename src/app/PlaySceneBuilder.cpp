@@ -267,8 +267,9 @@ void WireGameScreen(Scene& scene, GameManager& gm, ClockController& clock, State
         game.level.pauseCombo = [] { pl::ComboBar::PauseComboBar(); };
         game.level.resumeCombo = [] { pl::ComboBar::ResumeCombo(); };
     }
-    // Hint, Freeze and the level snapshot come with the boosters; until then they are left
-    // empty, so their buttons refuse (logged) instead of taking a booster for nothing.
+    game.level.onHint = [&gm] { gm.OnHint(); };
+    game.level.onFreeze = [&gm] { gm.OnFreeze(); };
+    game.level.checkAndSaveGame = [&gm] { gm.CheckAndSaveGame(); };
 
     // The touch surface: the whole screen, under every other element of the game screen.
     GameObject& surface = scene.CreateObject("TouchSurface", &game.transform());

@@ -117,17 +117,17 @@ void GameManager::OnPlayClicked() {
     if (Magnet) Magnet->SetActive(false);
 
     if (GameData::HasSaveGame()) {
-        JsonResult parsed = ParseJson(GameData::GetGameData());
-        currentGameData = parsed.Ok() ? std::move(parsed.value) : Json();
-        if (!currentGameData.is_object()) {
-            scene().GetLog().Warning("GameManager: the saved level cannot be read; starting the level afresh");
-            currentGameData = Json::object();
-        } else {
-            // Rebuilding the level from the snapshot is not part of this controller yet, so
-            // the level starts afresh: the player keeps the level reached, only the ball is new.
-            scene().GetLog().Info("GameManager: saved level found; restoring is not available, starting afresh");
+        // The lists the saved objects are found in are those of the level in the profile.
+        currentLevel = GameData::GetCurrentLevel();
+        CheckAndMergePrefabsAndTempPrefabs();
+        if (TryRestoreSavedLevel()) {
+            NoInternetController::I().TrackLevelStartConnectivity();
+            isStarted = true;
+            disablePause = false;
+            return;
         }
-        // The fresh start below does the level start's connectivity report, once.
+        // Discarded (and logged): the level starts afresh, and reports the connectivity as
+        // any level start does.
     }
     StartNewLevel();
 }
@@ -143,6 +143,13 @@ void GameManager::StartNewLevel() {
     currentLevel = GameData::GetCurrentLevel();
     disableTouch = false;
     currentSelectedDragableObject.Reset();
+    // A tutorial left showing by the level before (the player went home) must not hold this
+    // one; the check below shows it again where it is due.
+    if (isTutorialBooster) {
+        Screens().LowLightHint();
+        Screens().LowLightFreeze();
+        isTutorialBooster = false;
+    }
 
     Screens().OnStartNewLevel();
     Screens().CheckAndShowBoosterTut();
@@ -260,7 +267,5 @@ void GameManager::OnGobackHome() {
     // objects (the Hint button reads it on the home screen).
     holdObjects.clear();
 }
-
-void GameManager::ClearSaveGame() { GameData::SaveGame(""); }
 
 }  // namespace pl

@@ -8,7 +8,8 @@
 //   GameManager_Spawn.cpp   template lists, the spawn routine, CheckAndRelocate
 //   GameManager_Input.cpp   the per-frame update, tap versus swipe, rotation, picking
 //   GameManager_Tray.cpp    the sorted tray, matches, pair count, the full-tray hand-over
-//   GameManager_Boosters.cpp  CanHint, CanUseBooster, the Magnet (Hint and Freeze later)
+//   GameManager_Boosters.cpp  CanHint, CanUseBooster, Hint, Freeze, their tutorials, the Magnet
+//   GameManager_Snapshot.cpp  the saved level: writing it, reading it back, rebuilding the level
 //   GameManager_Win.cpp     the win sequence and where it goes next
 //   GameManager_Tutorial.cpp  the first level's fixed objects and the hand pointer
 #include <optional>
@@ -30,6 +31,7 @@ class Camera;
 class ClockController;
 class ComboBar;
 class DragableObject;
+class LevelSnapshot;
 class ObjectHolder;
 class ParticleSystem;
 class RectTransform;
@@ -172,6 +174,14 @@ public:
     // --- Boosters (GameManager_Boosters.cpp) -----------------------------------------------
     bool CanUseBooster();
     bool CanHint() const;
+    // Called once the game screen has taken the booster from the stock.
+    void OnHint();
+    void OnFreeze();
+    // The game screen points at a newly unlocked booster: the ball and the clock wait
+    // until the player has used it.
+    void OnTutorialBooster();
+    void EndTutorialBoosterHint();
+    void EndTutorialBoosterFreeze();
     // The Magnet chosen before the level: five whole kinds pulled out once the ball is full.
     void DoMagnetThing();
 
@@ -186,12 +196,23 @@ public:
     void PlayAnimHandRotate(float delay);
     void StopAnimHand();
 
-    // --- Save snapshot (kept minimal until snapshots exist) ------------------------------
+    // --- Saved level (GameManager_Snapshot.cpp) ------------------------------------------
+    // Writes the snapshot when the level may be resumed: started, not won or lost, not
+    // spawning, not the first level, clock not at zero.
+    void CheckAndSaveGame();
+    void UpdateGameData();
+    void SaveGame();
     void ClearSaveGame();
+    // Rebuilds the level from the checked snapshot across frames (four objects a frame).
+    Routine RestoreGame(LevelSnapshot snapshot);
 
 protected:
     void Awake() override;
     void Update() override;
+    // Sent away, out of focus or closing: the level is saved.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
 
 private:
     void DecideWhereToGo();
@@ -211,6 +232,11 @@ private:
     // The kind a Hint would complete: the first tray kind with two, else the first tray
     // kind, else the first kind on the ball.
     std::optional<int> HintKind() const;
+    // The template a saved object of kind i is rebuilt from, by the spawner's mapping.
+    const Prefab* RestoreTemplateFor(int i, int startIndex, bool isText, bool isButterfly, bool isEgg) const;
+    // Reads "gameData" and starts the rebuild; false (logged, the snapshot discarded) when
+    // the text is not a snapshot this level can be rebuilt from.
+    bool TryRestoreSavedLevel();
 
     // Moves on with every level start and every return home; a delayed step that finds
     // another value belongs to a level that is gone.

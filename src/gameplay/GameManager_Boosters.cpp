@@ -1,8 +1,11 @@
-// Whether the boosters may be used now, and the Magnet chosen before the level.
+// Whether the boosters may be used now, Hint and Freeze during the level with their
+// tutorials, and the Magnet chosen before the level.
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 
+#include "gameplay/ClockController.h"
 #include "gameplay/DragableObject.h"
 #include "gameplay/GameManager.h"
 #include "platform/GameObject.h"
@@ -10,8 +13,17 @@
 #include "platform/TweenService.h"
 #include "presentation/AudioSystem.h"
 #include "presentation/GPoolManager.h"
+#include "profile/GameData.h"
+#include "services/TrackingManager.h"
 
 namespace pl {
+
+namespace {
+
+// The Freeze uses whose count is reported (the new count after the use).
+constexpr std::array<int, 5> kFreezeMilestones = {3, 4, 5, 6, 10};
+
+}  // namespace
 
 bool GameManager::CanUseBooster() {
     scene().GetLog().Info(std::string("CanUseBooster disableTouch: ") + (disableTouch ? "True" : "False"));
@@ -50,6 +62,46 @@ std::optional<int> GameManager::HintKind() const {
         if (DragableObject* obj = ref.Get()) return obj->Index();
     }
     return std::nullopt;
+}
+
+void GameManager::OnHint() {
+    if (isTutorialBooster) {
+        GameData::SaveUsedToUsedHint();
+        EndTutorialBoosterHint();
+    }
+    // Released when the completed triple starts to merge; until then the picks own the tray.
+    disableTouch = true;
+    TrackingManager::I().TrackEvent("UseHint");
+    const std::optional<int> kind = HintKind();
+    if (!kind) return;
+    // From a copy: an add that completes the triple takes the three out of the list.
+    const std::vector<Ref<DragableObject>> objects = dragableObjects;
+    for (const Ref<DragableObject>& ref : objects) {
+        if (DragableObject* obj = ref.Get(); obj && obj->Index() == *kind) AddObjectToHolder(*obj, true, true);
+    }
+}
+
+void GameManager::OnFreeze() {
+    if (isTutorialBooster) {
+        GameData::SaveUsedTouseFreeze();
+        EndTutorialBoosterFreeze();
+    }
+    const int uses = GameData::IncrementCounter("useFreezeCount");
+    TrackingManager::I().TrackMilestone("UseFreeze_", uses, kFreezeMilestones, true);
+    TrackingManager::I().TrackEvent("UseFreeze");
+    if (pl::ClockController* clock = ClockController.Get()) clock->StartFreeze();
+}
+
+void GameManager::OnTutorialBooster() { isTutorialBooster = true; }
+
+void GameManager::EndTutorialBoosterHint() {
+    Screens().LowLightHint();
+    isTutorialBooster = false;
+}
+
+void GameManager::EndTutorialBoosterFreeze() {
+    Screens().LowLightFreeze();
+    isTutorialBooster = false;
 }
 
 void GameManager::DoMagnetThing() {

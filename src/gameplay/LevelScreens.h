@@ -27,6 +27,11 @@ public:
     // One star from the time left on the clock, and the stars the level has collected.
     virtual void AddStarOnClear() = 0;
     virtual int LevelStars() const = 0;
+    // A saved level brings back its stars: the counter shows them.
+    virtual void SetLevelStars(int stars) = 0;
+    // The player used the booster its tutorial pointed at: the highlight goes.
+    virtual void LowLightHint() = 0;
+    virtual void LowLightFreeze() = 0;
     // The Extra Time chosen before the level flies to the clock.
     virtual void OnUsePreboosterTime() = 0;
 

@@ -14,6 +14,9 @@ public:
     void OnMatch(const Vec3&) override {}
     void AddStarOnClear() override {}
     int LevelStars() const override { return 0; }
+    void SetLevelStars(int) override {}
+    void LowLightHint() override {}
+    void LowLightFreeze() override {}
     void OnUsePreboosterTime() override {}
     void PlayTutorialState1() override {}
     void PlayTutorialState2() override {}

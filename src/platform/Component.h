@@ -11,6 +11,11 @@
 //   LateUpdate every frame after the routines and tweens of that frame;
 //   OnDisable  when the component or its object stops being active and enabled;
 //   OnDestroy  when its object is destroyed (after OnDisable).
+// The app's lifecycle reaches every active and enabled component through the scene
+// (Scene::SendApplicationPause and its siblings), once per change:
+//   OnApplicationPause  the app went to the background (true) or came back (false);
+//   OnApplicationFocus  the app lost (false) or regained (true) the input focus;
+//   OnApplicationQuit   the app is about to close: the last chance to write anything.
 // A component lives exactly as long as its scene object.
 #include <string>
 
@@ -50,6 +55,9 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
 
 private:
     friend class GameObject;

@@ -221,6 +221,39 @@ void Scene::Tick(float dt) {
     input_.EndFrame();
 }
 
+namespace {
+
+// Over the components alive when the message was sent; one added by a receiver waits
+// for the next message.
+template <class F>
+void ForEachLive(const std::vector<Component*>& components, F&& send) {
+    const size_t n = components.size();
+    for (size_t i = 0; i < n && i < components.size(); ++i) {
+        Component* c = components[i];
+        if (c && c->IsActiveAndEnabled() && !c->gameObject().IsDestroyed()) send(*c);
+    }
+}
+
+}  // namespace
+
+void Scene::SendApplicationPause(bool paused) {
+    if (appPaused_ == paused || appQuit_) return;
+    appPaused_ = paused;
+    ForEachLive(components_, [paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Scene::SendApplicationFocus(bool focused) {
+    if (appFocused_ == focused || appQuit_) return;
+    appFocused_ = focused;
+    ForEachLive(components_, [focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Scene::SendApplicationQuit() {
+    if (appQuit_) return;
+    appQuit_ = true;
+    ForEachLive(components_, [](Component& c) { c.OnApplicationQuit(); });
+}
+
 void Scene::AdvanceSeconds(float seconds, float dt) {
     if (dt <= 0) return;
     const int frames = int(seconds / dt + 0.5f);

@@ -114,6 +114,16 @@ public:
     void AdvanceSeconds(float seconds, float dt = 1.0f / 60.0f);
     void FlushDestroyed();
 
+    // The app's lifecycle, passed on to every active and enabled component. Each is sent
+    // once per change (a second pause without a resume in between does nothing); quit is
+    // sent once for the life of the scene.
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    void SendApplicationQuit();
+    bool ApplicationPaused() const { return appPaused_; }
+    bool ApplicationFocused() const { return appFocused_; }
+    bool ApplicationQuitting() const { return appQuit_; }
+
     // Services.
     EngineClock& Time() { return clock_; }
     const EngineClock& Time() const { return clock_; }
@@ -179,6 +189,9 @@ private:
     std::vector<Component*> components_;
     std::vector<ObjectId> pendingFree_;
     bool componentsDirty_ = false;
+    bool appPaused_ = false;
+    bool appFocused_ = true;
+    bool appQuit_ = false;
 
     std::shared_ptr<MainThreadQueue> mainThread_;
     std::unique_ptr<RoutineRunner> routines_;

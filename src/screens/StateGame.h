@@ -108,8 +108,8 @@ public:
     void UpdateLevelText();
     void ShowTimeProgress();
     void CheckAndShowBoosterTut() override;
-    void LowLightHint();
-    void LowLightFreeze();
+    void LowLightHint() override;
+    void LowLightFreeze() override;
     // 0.2 s after a triple merged, with the world position of its middle object.
     void OnMatch(const Vec3& worldPos) override;
     // One star from the time left on the clock.
@@ -132,6 +132,10 @@ public:
     // the home screen, the time-up pop-up and booster selection.
     void SetHintInteractable(bool interactable) override;
     int LevelStars() const override { return StarCount; }
+    void SetLevelStars(int stars) override {
+        StarCount = stars;
+        UpdateStarQuanlityText();
+    }
     void BackgroundOnPlay() override;
     void OpenTimeUp(bool clockRanOut) override;
     bool IsTimeUp() const override;

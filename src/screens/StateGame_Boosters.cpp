@@ -230,7 +230,7 @@ void StateGame::HighlightBooster(const InLevelBooster& b) {
     TweenService& tweens = scene().Tweens();
 
     // The level waits (no ball, no clock) until the player has tried the booster.
-    GameManager::I().isTutorialBooster = true;
+    GameManager::I().OnTutorialBooster();
     // Above the dimming overlay, which is the third child of the buttons' parent.
     button->transform().SetSiblingIndex(2);
 

@@ -63,10 +63,6 @@ void AdsManager::ResumeGame() {
     NotifyPause(false);
 }
 
-void AdsManager::OnApplicationPause(bool paused) {
-    if (NetworkAdsAdapter* adapter = _Adapter.Get()) adapter->OnApplicationPause(paused);
-}
-
 void AdsManager::AddPauseListener(Component& owner, PauseListener listener) {
     RemovePauseListener(owner);
     listeners_.push_back({Ref<Component>(owner), std::move(listener)});

@@ -65,7 +65,6 @@ public:
     void PauseGameAtBackground();
     void ResumeGame();
     bool GamePaused() const { return gamePaused_; }
-    void OnApplicationPause(bool paused);
 
     // A listener lives as long as its owner: it is dropped once the owner's object is
     // destroyed, so it never calls into a dead component. One per owner; adding again

@@ -51,7 +51,8 @@ public:
     bool IsRewardedVideoAvailable() const;
     // The availability of the last notification; false until the first one.
     bool LastReportedAvailability() const;
-    void OnApplicationPause(bool paused);
+    // The app sent to the background or back (the scene's lifecycle): the network is told.
+    void OnApplicationPause(bool paused) override;
 
     bool VideoInFlight() const { return inFlight_; }
     bool RewardedVideoShowing() const { return mRewardedVideoShowing; }

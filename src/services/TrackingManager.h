@@ -117,6 +117,8 @@ protected:
     void Awake() override;
     // Lets the collector send its batches when due.
     void Update() override;
+    // The app sent to the background or back (the scene's lifecycle): every service is told.
+    void OnApplicationPause(bool paused) override { ApplicationOnPause(paused); }
 
 private:
     void EnsureStarted();

@@ -66,6 +66,12 @@ public:
         Record("AddStarOnClear");
     }
     int LevelStars() const override { return stars; }
+    void SetLevelStars(int n) override {
+        stars = n;
+        Record("SetLevelStars");
+    }
+    void LowLightHint() override { Record("LowLightHint"); }
+    void LowLightFreeze() override { Record("LowLightFreeze"); }
     void OnUsePreboosterTime() override { Record("OnUsePreboosterTime"); }
     void PlayTutorialState1() override { Record("PlayTutorialState1"); }
     void PlayTutorialState2() override { Record("PlayTutorialState2"); }

@@ -297,8 +297,9 @@ TEST_F(AdsTest, PauseListenersEndWithTheirOwnersAndAppPauseReachesTheProvider) {
     EXPECT_EQ(kept.calls.size(), 2u) << "removed listeners hear nothing";
     ads.ResumeGame();
 
-    ads.OnApplicationPause(true);
+    // The app's own lifecycle reaches the network through the adapter.
+    scene.SendApplicationPause(true);
     EXPECT_TRUE(provider->AppPaused());
-    ads.OnApplicationPause(false);
+    scene.SendApplicationPause(false);
     EXPECT_FALSE(provider->AppPaused());
 }
