@@ -111,7 +111,8 @@ Json GameDriver::LevelSection() const {
     return Json{{"current", gm->currentLevel},  {"isStarted", gm->isStarted},   {"isComplete", gm->isComplete},
                 {"isSpawning", gm->isSpawning}, {"isOutOfBox", gm->isOutOfBox}, {"disableTouch", gm->disableTouch},
                 {"pairCount", gm->pairCount},   {"tray", tray},                 {"objects", objects},
-                {"awake", awake},               {"flying", flying}};
+                {"awake", awake},               {"flying", flying},
+                {"isTutorialBooster", gm->isTutorialBooster}};
 }
 
 Json GameDriver::ClockSection() const {
