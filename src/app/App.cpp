@@ -2,9 +2,11 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "app/AppBackends.h"
 #include "app/AutoPlayer.h"
@@ -22,6 +24,7 @@ App::App(AppOptions options, AppIo io, AppHooks hooks)
 }
 
 int App::Run() {
+    const auto started = std::chrono::steady_clock::now();
     std::ostream& err = *io_.err;
     if (options_.headless && options_.script.empty() && options_.frames < 0 && !options_.autoplay) {
         err << "pebble-loft: --headless needs --script FILE, --frames N or --autoplay A..B\n";
@@ -130,6 +133,12 @@ int App::Run() {
         if (!window.PollEvents(scene)) break;
         tick(window.NextFrameDelta());
         window.Present(scene);
+        if (frame == 0 && options_.verbose) {
+            // The start-up budget is read from this line. Written past the log, which the
+            // game silences once it runs.
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
+            err << "[info] app: first frame shown " << int(ms.count() + 0.5) << " ms after start\n";
+        }
     }
     return 0;
 }

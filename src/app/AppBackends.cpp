@@ -39,6 +39,7 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
                                                                     .height = options.height,
                                                                     .assetRoot = options.assetRoot,
                                                                     .paced = options.script.empty() && !options.autoplay,
+                                                                    .msaaSamples = options.msaaSamples,
                                                                     .lightDirection = kGameLight,
                                                                     .callbacks = std::move(callbacks)},
                                               log, error);
@@ -46,7 +47,8 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
             b.error = error;
             return b;
         }
-        b.audio = std::make_unique<RecordingAudioDevice>(std::make_unique<SdlMixerAudioDevice>(log));
+        b.audio = std::make_unique<RecordingAudioDevice>(std::make_unique<SdlMixerAudioDevice>(
+            log, SdlMixerAudioDeviceDef{.openInBackground = true}));
         b.haptics = std::make_unique<DesktopHapticDevice>(log);
     }
 

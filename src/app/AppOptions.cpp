@@ -19,6 +19,8 @@ const char* AppUsage() {
            "  --seed N            seed of the random source\n"
            "  --level N           start level N straight into play\n"
            "  --autoplay A..B     play levels A to B with the auto-player, a line per level; exit 1 if one is lost\n"
+           "  --msaa N            anti-aliasing samples 0, 2, 4 or 8 (default: 4 on a GPU, 0 on a\n"
+           "                      software renderer)\n"
            "  --size WxH          window or headless screen size in pixels (default 540x960)\n"
            "  --demo              demo mode\n"
            "  --verbose           echo the log to standard error\n"
@@ -99,6 +101,13 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
                 return false;
             }
             out.autoplay = std::pair<int, int>{int(first), int(last)};
+        } else if (a == "--msaa") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || (n != 0 && n != 2 && n != 4 && n != 8)) {
+                error = "--msaa takes 0, 2, 4 or 8 samples, not '" + v + "'";
+                return false;
+            }
+            out.msaaSamples = int(n);
         } else if (a == "--size") {
             if (!value(v)) return false;
             const auto x = v.find('x');

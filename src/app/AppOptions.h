@@ -19,6 +19,8 @@ struct AppOptions {
     std::optional<int> level;  // start this level straight into play
     // Plays these levels (first, last) with the auto-player (AutoPlayer.h), then exits.
     std::optional<std::pair<int, int>> autoplay;
+    // Multisampling; -1 lets the renderer choose by what it can afford.
+    int msaaSamples = -1;
     int width = 540;
     int height = 960;
     bool verbose = false;

@@ -80,10 +80,8 @@ void QueueItem(const UiDrawItem& item, Renderer& renderer) {
 }  // namespace
 
 void SceneDrawing::Queue(Scene& scene, Renderer& renderer) {
-    std::vector<ParticleSystem*> effects;
-    scene.FindComponents(effects);
     std::vector<Billboard> billboards;
-    for (ParticleSystem* ps : effects) {
+    for (ParticleSystem* ps : scene.ComponentsOf<ParticleSystem>()) {
         if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
         billboards.clear();
         const bool local = ps->Def().space == ParticleSpace::Local;

@@ -18,7 +18,8 @@ struct SdlGlWindowBackendDef {
     std::string assetRoot;
     // Driven runs (scripts) step fixed frames and never wait for the display.
     bool paced = true;
-    int msaaSamples = 4;
+    // -1: by renderer (see GlRendererDef).
+    int msaaSamples = -1;
     // Towards the key light, world space (see GlRendererDef).
     Vec3 lightDirection{-0.45f, 0.8f, -0.6f};
     WindowCallbacks callbacks;

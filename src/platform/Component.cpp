@@ -15,6 +15,7 @@ void Component::SetEnabled(bool enabled) {
     if (!owner_ || !awoken_) return;
     if (enabled_ && !live_ && owner_->ActiveInHierarchy()) {
         live_ = true;
+        scene().QueueStart(*this);
         OnEnable();
     } else if (!enabled_ && live_) {
         live_ = false;

@@ -8,7 +8,7 @@
 //   Start      once, at the start of the first frame in which it is active and enabled,
 //              before any Update of that frame;
 //   Update     every frame while active and enabled (creation order);
-//   LateUpdate every frame after the routines and tweens of that frame;
+//   LateUpdate every frame after the routines and tweens of that frame (creation order);
 //   OnDisable  when the component or its object stops being active and enabled;
 //   OnDestroy  when its object is destroyed (after OnDisable).
 // The app's lifecycle reaches every active and enabled component through the scene
@@ -17,6 +17,11 @@
 //   OnApplicationFocus  the app lost (false) or regained (true) the input focus;
 //   OnApplicationQuit   the app is about to close: the last chance to write anything.
 // A component lives exactly as long as its scene object.
+//
+// Most components have no work to do every frame. The base Start, Update and LateUpdate
+// only note that the class left them alone, and the scene then leaves the component out
+// of that pass from the next frame on; so an override must not call the base version.
+#include <cstdint>
 #include <string>
 
 namespace pl {
@@ -51,8 +56,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -69,6 +74,13 @@ private:
     bool started_ = false;
     // True between OnEnable and OnDisable, so the pair is always balanced.
     bool live_ = false;
+    // Waiting in the scene's list for its Start.
+    bool startQueued_ = false;
+    // Set by the base Update / LateUpdate: the pass can leave this component out.
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
+    // Creation order in the scene; the per-frame passes run in this order.
+    uint64_t order_ = 0;
 };
 
 }  // namespace pl

@@ -50,6 +50,7 @@ void GameObject::ActivateComponents() {
         }
         if (c->enabled_ && !c->live_ && ActiveInHierarchy()) {
             c->live_ = true;
+            scene_.QueueStart(*c);
             c->OnEnable();
         }
     }
@@ -86,6 +87,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         c->Awake();
         if (c->enabled_ && !c->live_ && ActiveInHierarchy()) {
             c->live_ = true;
+            scene_.QueueStart(*c);
             c->OnEnable();
         }
     }

@@ -13,6 +13,7 @@
 //   8. the world again through each camera switched on with Camera::overUi, inside its
 //      rectangle, on a cleared depth buffer (steps 3 to 5 only)
 // Steps 3 to 6 go through the scene's main camera, the first switched on without overUi.
+// Each view draws only the renderers whose bounds reach into its clip volume.
 // Commands queued with the Draw* calls are drawn by the next Render and then forgotten,
 // so callers queue everything again every frame.
 //

@@ -149,8 +149,62 @@ void Scene::FlushDestroyed() {
 
 void Scene::CompactComponents() {
     if (!componentsDirty_) return;
-    std::erase_if(components_, [](Component* c) { return c->gameObject().IsDestroyed(); });
+    const auto dead = [](Component* c) { return c->gameObject().IsDestroyed(); };
+    std::erase_if(components_, dead);
+    std::erase_if(starting_, dead);
+    std::erase_if(updating_, dead);
+    std::erase_if(lateUpdating_, dead);
+    for (auto& [type, list] : typed_) list->Compact();
     componentsDirty_ = false;
+}
+
+void Scene::RegisterComponent(Component& c) {
+    c.order_ = nextOrder_++;
+    components_.push_back(&c);
+    for (auto& [type, list] : typed_) list->Offer(c);
+}
+
+void Scene::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    starting_.push_back(&c);
+}
+
+void Scene::RunStarts(uint64_t frameOrder) {
+    if (starting_.empty()) return;
+    const auto earlier = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    std::vector<Component*> batch;
+    batch.swap(starting_);
+    std::sort(batch.begin(), batch.end(), earlier);
+    std::vector<Component*> started;
+    for (size_t i = 0; i < batch.size(); ++i) {
+        Component* c = batch[i];
+        if (c->order_ >= frameOrder) {  // made during this frame: starts with the next one
+            starting_.push_back(c);
+            continue;
+        }
+        c->startQueued_ = false;
+        // One that went inactive again is queued anew when it comes back.
+        if (c->started_ || !c->live_ || c->gameObject().IsDestroyed()) continue;
+        c->started_ = true;
+        c->Start();
+        started.push_back(c);
+        // What that Start switched on joins this pass if it comes later in creation order,
+        // as a walk over every component in that order would have reached it.
+        if (starting_.empty()) continue;
+        const auto joins = std::partition(starting_.begin(), starting_.end(), [&](const Component* s) {
+            return !(s->order_ > c->order_ && s->order_ < frameOrder);
+        });
+        for (auto it = joins; it != starting_.end(); ++it) {
+            batch.insert(std::upper_bound(batch.begin() + std::ptrdiff_t(i) + 1, batch.end(), *it, earlier), *it);
+        }
+        starting_.erase(joins, starting_.end());
+    }
+    for (std::vector<Component*>* list : {&updating_, &lateUpdating_}) {
+        const auto middle = std::ptrdiff_t(list->size());
+        list->insert(list->end(), started.begin(), started.end());
+        std::inplace_merge(list->begin(), list->begin() + middle, list->end(), earlier);
+    }
 }
 
 void Scene::AddRoot(GameObject& object) { roots_.push_back(&object.transform()); }
@@ -196,26 +250,23 @@ void Scene::Tick(float dt) {
     mainThread_->Drain();
     ui_->RoutePointer();
 
-    // Start, then Update, over the components alive at the start of the frame.
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c->started_ && c->live_ && !c->gameObject().IsDestroyed()) {
-            c->started_ = true;
-            c->Start();
+    // Start, then Update, over the components made before the frame began; what is made
+    // during the frame starts with the next one.
+    RunStarts(nextOrder_);
+    const auto pass = [](std::vector<Component*>& list, void (Component::*call)(), bool Component::*none) {
+        bool dropped = false;
+        for (size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
+            if (!c->live_ || c->gameObject().IsDestroyed()) continue;
+            (c->*call)();
+            dropped |= c->*none;
         }
-    }
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->live_ && c->started_ && !c->gameObject().IsDestroyed()) c->Update();
-    }
+        if (dropped) std::erase_if(list, [none](const Component* c) { return c->*none; });
+    };
+    pass(updating_, &Component::Update, &Component::noUpdate_);
     routines_->Update();
     tweens_->Update();
-    const size_t m = components_.size();
-    for (size_t i = 0; i < m && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->live_ && c->started_ && !c->gameObject().IsDestroyed()) c->LateUpdate();
-    }
+    pass(lateUpdating_, &Component::LateUpdate, &Component::noLateUpdate_);
     if (physics_) physics_->Step(clock_.deltaTime());
     FlushDestroyed();
     input_.EndFrame();

@@ -9,6 +9,9 @@
 //   2. input        pointer routed to the top-most UI touch target (UiSystem)
 //   3. Start        components that became active since the last frame
 //   4. Update       every active component, in creation order
+// (steps 3, 4 and 7 visit only the components that have that work: the scene keeps a
+// list of each, in creation order, and drops a component from the Update or LateUpdate
+// list once its class turns out to leave that call alone)
 //   5. routines     step routines whose wait is over
 //   6. tweens       game-time tweens by the scaled delta, real-time ones by dt
 //   7. LateUpdate
@@ -18,6 +21,7 @@
 //
 // Scene-scoped singletons: SingletonMono<T> and Singleton<T> find their instance in the
 // current scene (Scene::Current(), set by the newest scene alive, as a UI context would be).
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -108,6 +112,23 @@ public:
         }
     }
 
+    // Live components of type T in creation order, for systems that visit them every frame
+    // (the renderer's mesh renderers and cameras). The list is made on the first call and
+    // kept up to date from then on as components are added and freed; an object destroyed
+    // during the frame stays in it, marked destroyed, until the frame's end.
+    template <class T>
+    const std::vector<T*>& ComponentsOf() {
+        auto it = typed_.find(typeid(T));
+        if (it == typed_.end()) {
+            auto list = std::make_unique<TypedList<T>>();
+            for (Component* c : components_) {
+                if (!c->gameObject().IsDestroyed()) list->Offer(*c);
+            }
+            it = typed_.emplace(typeid(T), std::move(list)).first;
+        }
+        return static_cast<TypedList<T>&>(*it->second).items;
+    }
+
     // Frame.
     void Tick(float dt);
     // Runs frames of `dt` until `seconds` of real time have passed.
@@ -159,7 +180,10 @@ public:
     void AddRoot(GameObject& object);
     void RemoveRoot(GameObject& object);
     std::vector<Transform*>& RootTransformsMutable() { return roots_; }
-    void RegisterComponent(Component& c) { components_.push_back(&c); }
+    void RegisterComponent(Component& c);
+    // A component just became active and enabled: it joins the next Start pass if it has
+    // not started yet.
+    void QueueStart(Component& c);
     uint64_t ComponentCount() const { return components_.size(); }
 
 private:
@@ -168,8 +192,26 @@ private:
         std::unique_ptr<GameObject> object;
     };
 
+    struct TypedListBase {
+        virtual ~TypedListBase() = default;
+        virtual void Offer(Component& c) = 0;
+        virtual void Compact() = 0;
+    };
+    template <class T>
+    struct TypedList final : TypedListBase {
+        std::vector<T*> items;
+        void Offer(Component& c) override {
+            if (auto* t = dynamic_cast<T*>(&c)) items.push_back(t);
+        }
+        void Compact() override {
+            std::erase_if(items, [](T* t) { return t->gameObject().IsDestroyed(); });
+        }
+    };
+
     void MarkDestroyed(GameObject& object);
     void CompactComponents();
+    // Starts the queued components made before `frameOrder`, in creation order.
+    void RunStarts(uint64_t frameOrder);
 
     SceneDef def_;
     std::unique_ptr<Log> ownLog_;
@@ -187,6 +229,12 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::vector<Transform*> roots_;
     std::vector<Component*> components_;
+    // The per-frame passes, each in creation order (see the frame order above).
+    std::vector<Component*> starting_;
+    std::vector<Component*> updating_;
+    std::vector<Component*> lateUpdating_;
+    uint64_t nextOrder_ = 0;
+    std::unordered_map<std::type_index, std::unique_ptr<TypedListBase>> typed_;
     std::vector<ObjectId> pendingFree_;
     bool componentsDirty_ = false;
     bool appPaused_ = false;

@@ -37,7 +37,7 @@ TEST(AppOptions, ParsesWhatTheAppRunsWith) {
     AppOptions o;
     std::string error;
     ASSERT_TRUE(ParseAppOptions({"--headless", "--script", "-", "--seed", "42", "--profile-dir", "/tmp/p", "--assets",
-                                 "/a", "--frames", "120", "--size", "720x1280"},
+                                 "/a", "--frames", "120", "--size", "720x1280", "--msaa", "2"},
                                 o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -48,6 +48,8 @@ TEST(AppOptions, ParsesWhatTheAppRunsWith) {
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
+    EXPECT_EQ(o.msaaSamples, 2);
+    EXPECT_EQ(AppOptions{}.msaaSamples, -1);  // the renderer's own choice
     AppOptions play;
     ASSERT_TRUE(ParseAppOptions({"--headless", "--autoplay", "1..60"}, play, error)) << error;
     EXPECT_EQ(play.autoplay, (std::pair<int, int>{1, 60}));
@@ -61,7 +63,7 @@ TEST(AppOptions, ParsesWhatTheAppRunsWith) {
     const Bad bad[] = {
         {{"--frames", "-3"}, "--frames takes a whole number"}, {{"--frames"}, "--frames needs a value"},
         {{"--seed", "x"}, "--seed takes a whole number"},      {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
-        {{"--window"}, "unknown option '--window'"},
+        {{"--window"}, "unknown option '--window'"},           {{"--msaa", "3"}, "--msaa takes 0, 2, 4 or 8"},
         {{"--autoplay", "5..2"}, "--autoplay takes FIRST..LAST"},
         {{"--autoplay", "1..x"}, "--autoplay takes FIRST..LAST"},
     };

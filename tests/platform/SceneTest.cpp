@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/RoutineRunner.h"
 #include "platform/Scene.h"
 #include "platform/Singleton.h"
@@ -131,4 +133,110 @@ TEST(Scene, SingletonsAreScopedToTheScene) {
     Scene fresh;
     EXPECT_EQ(Counter::I().value, 0);
     EXPECT_EQ(Plain::I().value, 0);
+}
+
+namespace {
+
+// Counts the calls of one pass, and can switch things on or make things in its own calls.
+struct Stepper : Component {
+    std::vector<std::string>* calls;
+    std::string tag;
+    std::function<void()> onStart, onUpdate;
+    Stepper(std::vector<std::string>* c, std::string t) : calls(c), tag(std::move(t)) {}
+    void Start() override {
+        calls->push_back(tag + ":Start");
+        if (onStart) onStart();
+    }
+    void Update() override {
+        calls->push_back(tag + ":Update");
+        if (onUpdate) onUpdate();
+    }
+};
+
+// Has Start and LateUpdate work but no Update.
+struct LateOnly : Component {
+    std::vector<std::string>* calls;
+    explicit LateOnly(std::vector<std::string>* c) : calls(c) {}
+    void LateUpdate() override { calls->push_back("late:LateUpdate"); }
+};
+
+}  // namespace
+
+TEST(Scene, PassesKeepCreationOrderWhateverOrderThingsWakeIn) {
+    std::vector<std::string> calls;
+    Scene scene;
+    GameObject& a = scene.CreateObject("A");
+    a.SetActive(false);
+    a.AddComponent<Stepper>(&calls, "a");
+    GameObject& b = scene.CreateObject("B");
+    b.AddComponent<Stepper>(&calls, "b");
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b:Start", "b:Update"}));
+    calls.clear();
+    // A wakes after B but was made before it: it starts now and updates ahead of B.
+    a.SetActive(true);
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:Start", "a:Update", "b:Update"}));
+    calls.clear();
+    // Switched off and on again: no second Start, Update resumes in its place.
+    a.GetComponent<Stepper>()->SetEnabled(false);
+    scene.Tick(1.0f / 60);
+    a.GetComponent<Stepper>()->SetEnabled(true);
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b:Update", "a:Update", "b:Update"}));
+}
+
+TEST(Scene, WhatAStartSwitchesOnStartsInThatPassWhenItComesLater) {
+    std::vector<std::string> calls;
+    Scene scene;
+    GameObject& a = scene.CreateObject("A");
+    auto& first = a.AddComponent<Stepper>(&calls, "a");
+    GameObject& b = scene.CreateObject("B");
+    b.SetActive(false);
+    b.AddComponent<Stepper>(&calls, "b");
+    GameObject* made = nullptr;
+    first.onStart = [&] {
+        b.SetActive(true);
+        // Made during the frame: it waits for the next one.
+        made = &scene.CreateObject("C");
+        made->AddComponent<Stepper>(&calls, "c");
+    };
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:Start", "b:Start", "a:Update", "b:Update"}));
+    calls.clear();
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c:Start", "a:Update", "b:Update", "c:Update"}));
+}
+
+TEST(Scene, ComponentsWithoutPerFrameWorkLeaveThePassesAndOthersKeepTheirs) {
+    std::vector<std::string> calls;
+    Scene scene;
+    GameObject& go = scene.CreateObject("A");
+    go.AddComponent<LateOnly>(&calls);
+    auto& stepper = go.AddComponent<Stepper>(&calls, "s");
+    GameObject& doomed = scene.CreateObject("D");
+    doomed.AddComponent<Stepper>(&calls, "d");
+    // Destroyed during an Update: later passes of the same frame skip it at once.
+    stepper.onUpdate = [&] {
+        if (!doomed.IsDestroyed()) scene.Destroy(doomed);
+    };
+    for (int i = 0; i < 3; ++i) scene.Tick(1.0f / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"s:Start", "d:Start", "s:Update", "late:LateUpdate", "s:Update",
+                                               "late:LateUpdate", "s:Update", "late:LateUpdate"}));
+}
+
+TEST(Scene, TypedListsFollowComponentsAsTheyComeAndGo) {
+    Scene scene;
+    GameObject& a = scene.CreateObject("A");
+    a.AddComponent<Stepper>(nullptr, "a");
+    EXPECT_EQ(scene.ComponentsOf<Stepper>().size(), 1u);  // made from what exists on first use
+    GameObject& b = scene.CreateObject("B");
+    auto& bs = b.AddComponent<Stepper>(nullptr, "b");
+    b.AddComponent<LateOnly>(nullptr);
+    ASSERT_EQ(scene.ComponentsOf<Stepper>().size(), 2u);
+    EXPECT_EQ(scene.ComponentsOf<Stepper>()[1], &bs);
+    EXPECT_EQ(scene.ComponentsOf<LateOnly>().size(), 1u);
+    scene.Destroy(a);
+    scene.FlushDestroyed();
+    EXPECT_EQ(scene.ComponentsOf<Stepper>(), (std::vector<Stepper*>{&bs}));
 }

@@ -69,3 +69,23 @@ TEST(SdlMixerAudioDevice, WithoutAnyOutputItRunsSilentWithTheSameTimings) {
     SdlMixerAudioDevice again(log, {.driver = "dummy"});
     EXPECT_TRUE(again.IsOpen());
 }
+
+TEST(SdlMixerAudioDevice, OpenedInTheBackgroundItTakesOverClipsLoadedMeanwhile) {
+    Log log;
+    SdlMixerAudioDevice device(log, {.channels = 8, .driver = "dummy", .openInBackground = true});
+    // Whether or not the driver is open yet, the clip is measured and accepted.
+    const std::string path = kSounds + "Button2.wav";
+    ASSERT_TRUE(device.LoadClip("Button2", path));
+    EXPECT_TRUE(device.Play("Button2"));
+    device.PauseAll();
+    device.WaitUntilSettled();
+    ASSERT_TRUE(device.IsOpen());
+    EXPECT_EQ(device.DriverName(), "dummy");
+    EXPECT_EQ(device.Channels(), 8);
+    EXPECT_TRUE(device.IsPaused());
+    WavFile wav;
+    std::string error;
+    ASSERT_TRUE(WavFile::Load(path, wav, error, true)) << error;
+    EXPECT_NEAR(device.ClipLength("Button2"), wav.Seconds(), 1e-3);
+    EXPECT_TRUE(device.Play("Button2"));
+}

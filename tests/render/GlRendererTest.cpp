@@ -282,6 +282,9 @@ TEST_F(GlRenderer_, AViewOverTheUiDrawsItsWorldInsideItsRectOnly) {
     };
 
     Bitmap img = frame();
+    // Each view draws its own box only: two instances, one call each.
+    EXPECT_EQ(renderer->Stats().meshInstances, 2);
+    EXPECT_EQ(renderer->Stats().opaqueDrawCalls, 2);
     // The red box shows over the full-screen UI quad and over the main camera's green box;
     // around it the view keeps the UI (no background of its own), and outside its rect
     // nothing of it is drawn.
@@ -295,6 +298,22 @@ TEST_F(GlRenderer_, AViewOverTheUiDrawsItsWorldInsideItsRectOnly) {
     img = frame();
     EXPECT_TRUE(Near(At(img, middle), blue, 0.02f));
     EXPECT_FALSE(Near(At(img, middle), red, 0.3f));
+}
+
+TEST_F(GlRenderer_, MultisamplingIsChosenByTheRendererUnlessTheDefSaysSo) {
+    // CI draws with llvmpipe: a software renderer, which gets no multisampling by default.
+    ASSERT_TRUE(renderer->IsSoftware());
+    Scene scene(ScreenOf(*window));
+    renderer->Render(scene);
+    EXPECT_EQ(renderer->Samples(), 0);
+    renderer.reset();
+    GlRendererDef def;
+    def.window = window.get();
+    def.msaaSamples = 4;
+    renderer = GlRenderer::Create(std::move(def), log);
+    ASSERT_NE(renderer, nullptr);
+    renderer->Render(scene);
+    EXPECT_EQ(renderer->Samples(), 4);
 }
 
 TEST_F(GlRenderer_, ScreenshotNeedsADrawnFrameAndAWritablePath) {

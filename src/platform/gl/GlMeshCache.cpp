@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -60,6 +61,10 @@ GlMesh& GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     GlMesh& m = meshes_[mesh.get()];
     m.source = mesh;
     m.indexCount = int(mesh->indices.size());
+    m.boundsCentre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
+    for (const MeshVertex& v : mesh->vertices) {
+        m.boundsRadius = std::max(m.boundsRadius, glm::length(v.position - m.boundsCentre));
+    }
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
 

@@ -24,6 +24,10 @@ struct GlMesh {
     unsigned smoothBuffer = 0;
     unsigned indexBuffer = 0;
     int indexCount = 0;
+    // A sphere around every vertex, in the mesh's own space, to leave out what a view
+    // cannot see.
+    Vec3 boundsCentre{0, 0, 0};
+    float boundsRadius = 0;
     std::weak_ptr<const Mesh> source;
 };
 

@@ -52,6 +52,13 @@ bool GlRenderer::Init() {
     }
     version_ = version;
     es_ = std::strstr(version, "OpenGL ES") != nullptr;
+    const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string deviceName = device ? device : "";
+    software_ = false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"}) {
+        if (deviceName.find(soft) != std::string::npos) software_ = true;
+    }
+    samples_ = def_.msaaSamples >= 0 ? def_.msaaSamples : software_ ? 0 : 4;
     const std::string header = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                    : "#version 330 core\n";
     struct Build {
@@ -92,14 +99,15 @@ bool GlRenderer::Init() {
 
     if (!def_.assetRoot.empty()) sprites_.Load(def_.assetRoot, log_);
     if (!fonts_) log_.Warning("renderer: no fonts given; text will not be drawn");
-    log_.Info("renderer: " + version_);
+    log_.Info("renderer: " + version_ + " on " + deviceName + ", " +
+              (samples_ > 1 ? std::to_string(samples_) + "x multisampling" : "no multisampling"));
     return glGetError() == GL_NO_ERROR;
 }
 
 void GlRenderer::Render(Scene& scene) {
     // The first camera switched on that is not a view over the UI: the scene's main camera.
-    cameras_.clear();
-    scene.FindComponents(cameras_);
+    const std::vector<Camera*>& cameras = scene.ComponentsOf<Camera>();
+    cameras_.assign(cameras.begin(), cameras.end());
     const Camera* main = nullptr;
     for (Camera* c : cameras_) {
         if (c->IsActiveAndEnabled() && !c->overUi) {
@@ -111,8 +119,8 @@ void GlRenderer::Render(Scene& scene) {
 }
 
 void GlRenderer::Render(Scene& scene, const Camera& camera) {
-    cameras_.clear();
-    scene.FindComponents(cameras_);
+    const std::vector<Camera*>& cameras = scene.ComponentsOf<Camera>();
+    cameras_.assign(cameras.begin(), cameras.end());
     RenderFrame(scene, &camera);
 }
 
@@ -120,7 +128,7 @@ void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
     stats_ = {};
     const Vec2 size = scene.ScreenSize();
     const int w = std::max(1, int(std::lround(size.x))), h = std::max(1, int(std::lround(size.y)));
-    if (!target_.Ensure(w, h, def_.msaaSamples)) {
+    if (!target_.Ensure(w, h, samples_)) {
         if (warned_.insert("target").second) {
             log_.Error("renderer: the render target cannot be made at " + std::to_string(w) + "x" + std::to_string(h));
         }

@@ -38,7 +38,9 @@ struct GlRendererDef {
     std::string assetRoot;
     // Fonts for DrawText; without them text is skipped (logged once).
     std::unique_ptr<TextRasterizer> text;
-    int msaaSamples = 4;
+    // -1 chooses by what the renderer can afford: 4 on a GPU, none on a software renderer
+    // (llvmpipe spends milliseconds a frame and tens of megabytes on 4x). 0, 2, 4 or 8 force it.
+    int msaaSamples = -1;
     bool backgroundGradient = true;
     // Towards the key light, world space: above, to the left and in front of the ball.
     Vec3 lightDirection{-0.45f, 0.8f, -0.6f};
@@ -71,6 +73,8 @@ public:
     // Waits until the GPU has finished everything issued so far (for timing a frame).
     void Finish();
     bool IsEs() const { return es_; }
+    // The context draws on the CPU (llvmpipe, softpipe, swrast).
+    bool IsSoftware() const { return software_; }
     const std::string& GlVersion() const { return version_; }
     int Samples() const { return target_.Samples(); }
     const GlTextCache& TextCache() const { return text_; }
@@ -115,6 +119,8 @@ private:
     GlRendererDef def_;
     Log& log_;
     bool es_ = false;
+    bool software_ = false;
+    int samples_ = 0;
     std::string version_;
     MeshCache meshes_;
     GlMeshCache gpuMeshes_;
@@ -138,7 +144,6 @@ private:
     Batch world_;
     std::vector<BillboardBatch> billboards_;
     std::vector<GlInstance> instances_;
-    std::vector<MeshRenderer*> renderers_;
     std::vector<Camera*> cameras_;
     std::unordered_set<std::string> warned_;
     int64_t frames_ = 0;

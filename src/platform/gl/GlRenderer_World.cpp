@@ -44,15 +44,33 @@ void SetVec3(GlProgram& p, const char* name, const Vec3& v) {
 
 void SetColor(GlProgram& p, const char* name, const Color& c) { SetVec3(p, name, Vec3{c.r, c.g, c.b}); }
 
+// The six planes of a view's clip volume, pointing inwards, each scaled to a unit normal.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        const glm::vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        const glm::vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) planes[i] = raw[i] / glm::length(glm::vec3(raw[i]));
+    }
+    bool Sees(const Vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes) {
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, bool billboards) {
     const Mat4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
     const Vec3 camPos = camera.transform().Position();
     const Vec3 lightDir = glm::normalize(def_.lightDirection);
+    // Each view draws what lies in front of it and nothing else: a pop-up's preview far
+    // from the ball costs the main view nothing, and the preview skips the ball.
+    const Frustum frustum(viewProj);
 
-    renderers_.clear();
-    scene.FindComponents(renderers_);
     struct Group {
         GlMesh* mesh = nullptr;
         unsigned texture = 0;
@@ -69,11 +87,15 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, bool billboards) 
     std::map<std::pair<const Mesh*, unsigned>, Group> opaque;
     std::map<const Mesh*, Group> outlined;
     std::vector<Glass> glass;
-    for (MeshRenderer* r : renderers_) {
+    // The scene keeps this list as renderers come and go, so no frame walks every component.
+    for (MeshRenderer* r : scene.ComponentsOf<MeshRenderer>()) {
         if (!r->ShouldDraw()) continue;
         std::shared_ptr<const Mesh> mesh = r->mesh ? r->mesh : meshes_.Get(r->meshPath);
         if (!mesh || mesh->indices.empty()) continue;
         GlMesh& gm = gpuMeshes_.Get(mesh);
+        const Mat4& model = r->transform().LocalToWorld();
+        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        if (!frustum.Sees(Vec3(model * glm::vec4(gm.boundsCentre, 1)), gm.boundsRadius * scale)) continue;
         const GlInstance inst = MakeInstance(*r);
         ++stats_.meshInstances;
         if (r->material == MeshMaterial::Glass) {

@@ -11,6 +11,32 @@
 
 namespace pl {
 
+namespace {
+
+// The next smaller level of a premultiplied RGBA picture as GL sizes it (halved, rounded
+// down, at least 1): each texel is the mean of the 2x2 texels above it, the last row or
+// column repeated where an odd size leaves one out.
+std::vector<uint8_t> HalfLevel(const std::vector<uint8_t>& src, int w, int h, int& outW, int& outH) {
+    outW = std::max(1, w / 2);
+    outH = std::max(1, h / 2);
+    std::vector<uint8_t> dst(size_t(outW) * size_t(outH) * 4);
+    for (int y = 0; y < outH; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < outW; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            const uint8_t* a = &src[(size_t(y0) * size_t(w) + size_t(x0)) * 4];
+            const uint8_t* b = &src[(size_t(y0) * size_t(w) + size_t(x1)) * 4];
+            const uint8_t* c = &src[(size_t(y1) * size_t(w) + size_t(x0)) * 4];
+            const uint8_t* d = &src[(size_t(y1) * size_t(w) + size_t(x1)) * 4];
+            uint8_t* o = &dst[(size_t(y) * size_t(outW) + size_t(x)) * 4];
+            for (int i = 0; i < 4; ++i) o[i] = uint8_t((a[i] + b[i] + c[i] + d[i] + 2) / 4);
+        }
+    }
+    return dst;
+}
+
+}  // namespace
+
 GlTextureCache::GlTextureCache(std::string assetRoot, Log& log) : root_(std::move(assetRoot)), log_(log) {
     white_ = Upload(Bitmap(2, 2, Color::White()), false);
     Bitmap dot(64, 64);
@@ -75,7 +101,19 @@ GlTexture GlTextureCache::Upload(const Bitmap& image, bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Built here rather than by glGenerateMipmap: a software renderer compiles shaders
+        // for that on first use, which is a good part of the start-up.
+        int w = t.width, h = t.height, level = 0;
+        std::vector<uint8_t> current = std::move(rows);
+        while (w > 1 || h > 1) {
+            int nw = 0, nh = 0;
+            std::vector<uint8_t> next = HalfLevel(current, w, h, nw, nh);
+            glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+            current = std::move(next);
+            w = nw;
+            h = nh;
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

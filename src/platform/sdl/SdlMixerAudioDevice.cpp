@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/Assert.h"
 #include "platform/Log.h"
@@ -12,28 +14,88 @@
 
 namespace pl {
 
+namespace {
+
+// An ALSA card shows up as a PCM device node. Without one ALSA can only fail, and it
+// says so on stderr whatever SDL asks of it.
+bool HasAlsaCard() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec)) {
+        if (entry.path().filename().string().rfind("pcmC", 0) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 SdlMixerAudioDevice::SdlMixerAudioDevice(Log& log, SdlMixerAudioDeviceDef def) : log_(log), def_(std::move(def)) {
     PL_ASSERT(Mix_QuerySpec(nullptr, nullptr, nullptr) == 0 &&
               "SDL_mixer is already open: keep a single SdlMixerAudioDevice and share it.");
     PL_ASSERT(def_.channels > 0 && def_.frequency > 0 && def_.chunkSize > 0 &&
               "SdlMixerAudioDeviceDef needs positive channels, frequency and chunkSize.");
+    if (def_.openInBackground) {
+        opener_ = std::thread([this] {
+            OpenOutput();
+            openerDone_ = true;
+        });
+    } else {
+        OpenOutput();
+        openerDone_ = true;
+        Adopt();
+    }
+}
+
+void SdlMixerAudioDevice::OpenOutput() {
     std::string firstError;
+    const auto note = [&](LogLevel level, std::string text) { opening_.messages.emplace_back(level, std::move(text)); };
     if (!def_.driver.empty()) {
         Open(def_.driver);
         firstError = SDL_GetError();
-    } else if (!Open("")) {
-        firstError = SDL_GetError();
-        if (Open("dummy")) log_.Info("audio: no sound card (" + firstError + "); mixing into the dummy driver");
+    } else {
+        std::vector<std::string> drivers{""};
+        const char* chosen = SDL_getenv("SDL_AUDIODRIVER");
+        if ((!chosen || !*chosen) && !HasAlsaCard()) drivers = {"pipewire", "pulseaudio"};
+        for (const std::string& d : drivers) {
+            if (Open(d)) break;
+            if (firstError.empty()) firstError = SDL_GetError();
+        }
+        if (!opening_.open && Open("dummy")) {
+            note(LogLevel::Info, "audio: no sound card (" + firstError + "); mixing into the dummy driver");
+        }
     }
-    if (!open_) {
-        log_.Warning("audio: no sound output (" + firstError + "); the game runs silent");
+    if (!opening_.open) {
+        note(LogLevel::Warning, "audio: no sound output (" + firstError + "); the game runs silent");
         return;
     }
-    channels_ = Mix_AllocateChannels(def_.channels);
-    log_.Info("audio: " + driverName_ + ", " + std::to_string(channels_) + " channels");
+    opening_.channels = Mix_AllocateChannels(def_.channels);
+    note(LogLevel::Info, "audio: " + opening_.driverName + ", " + std::to_string(opening_.channels) + " channels");
+}
+
+void SdlMixerAudioDevice::Settle(bool wait) {
+    if (!opener_.joinable()) return;
+    if (!wait && !openerDone_) return;
+    opener_.join();
+    Adopt();
+}
+
+void SdlMixerAudioDevice::Adopt() {
+    for (auto& [level, text] : opening_.messages) log_.Write(level, text);
+    opening_.messages.clear();
+    open_ = opening_.open;
+    driverName_ = opening_.driverName;
+    channels_ = opening_.channels;
+    if (!open_) return;
+    if (paused_) Mix_Pause(-1);
+    // Clips loaded while the driver was still opening get their mixer chunks now.
+    for (auto& [name, clip] : clips_) {
+        if (clip.chunk) continue;
+        auto path = paths_.find(name);
+        if (path != paths_.end()) LoadChunk(name, path->second, clip);
+    }
 }
 
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
+    Settle(true);
     if (open_) Mix_HaltChannel(-1);
     for (auto& [name, clip] : clips_) FreeClip(clip);
     if (open_) {
@@ -54,9 +116,9 @@ bool SdlMixerAudioDevice::Open(const std::string& driver) {
     }
     if (!driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (ok) {
-        open_ = true;
+        opening_.open = true;
         const char* name = SDL_GetCurrentAudioDriver();
-        driverName_ = name ? name : "?";
+        opening_.driverName = name ? name : "?";
     }
     return ok;
 }
@@ -67,6 +129,7 @@ void SdlMixerAudioDevice::FreeClip(Clip& clip) {
 }
 
 bool SdlMixerAudioDevice::LoadClip(const std::string& name, const std::string& path) {
+    Settle();
     if (auto it = clips_.find(name); it != clips_.end()) {
         FreeClip(it->second);
         clips_.erase(it);
@@ -81,20 +144,24 @@ bool SdlMixerAudioDevice::LoadClip(const std::string& name, const std::string& p
     }
     Clip clip;
     clip.length = float(wav.Seconds());
-    if (open_) {
-        clip.chunk = Mix_LoadWAV(path.c_str());
-        if (!clip.chunk) {
-            log_.Warning("audio: cannot load clip '" + name + "': " + SDL_GetError());
-            return false;
-        }
-        // The chunk is converted to the output format; its length there is what plays.
-        int frequency = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
-        const double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
-        if (bytesPerSecond > 0) clip.length = float(clip.chunk->alen / bytesPerSecond);
-    }
+    if (open_ && !LoadChunk(name, path, clip)) return false;
     clips_[name] = clip;
+    paths_[name] = path;
+    return true;
+}
+
+bool SdlMixerAudioDevice::LoadChunk(const std::string& name, const std::string& path, Clip& clip) {
+    clip.chunk = Mix_LoadWAV(path.c_str());
+    if (!clip.chunk) {
+        log_.Warning("audio: cannot load clip '" + name + "': " + SDL_GetError());
+        return false;
+    }
+    // The chunk is converted to the output format; its length there is what plays.
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    const double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    if (bytesPerSecond > 0) clip.length = float(clip.chunk->alen / bytesPerSecond);
     return true;
 }
 
@@ -111,6 +178,7 @@ std::vector<std::string> SdlMixerAudioDevice::ClipNames() const {
 }
 
 bool SdlMixerAudioDevice::Play(const std::string& name, float volume, const PlayStamp&) {
+    Settle();
     auto it = clips_.find(name);
     if (it == clips_.end()) {
         log_.Warning("audio: no clip named '" + name + "'");
@@ -141,11 +209,13 @@ bool SdlMixerAudioDevice::Play(const std::string& name, float volume, const Play
 }
 
 void SdlMixerAudioDevice::PauseAll() {
+    Settle();
     paused_ = true;
     if (open_) Mix_Pause(-1);
 }
 
 void SdlMixerAudioDevice::ResumeAll() {
+    Settle();
     paused_ = false;
     if (open_) Mix_Resume(-1);
 }

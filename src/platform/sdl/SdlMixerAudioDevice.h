@@ -7,9 +7,19 @@
 // that fails the device stays closed and silent: clips are measured from their WAV headers
 // so game timings do not change, and the failure is logged once.
 //
+// Where the machine has no ALSA sound card and SDL_AUDIODRIVER names nothing, ALSA is not
+// asked at all (it prints its failure to stderr): only the sound servers, then "dummy".
+//
+// With `openInBackground` the driver is opened on a thread of its own, so a slow sound
+// server never holds up the first frame. Until it is open the device behaves as a closed
+// one (plays nothing, clip lengths from the headers); every load, play and pause checks
+// whether the opening has finished and takes the mixer over from there.
+//
 // SDL_mixer has one mixer per process: only one of these may be open at a time.
+#include <atomic>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/AudioDevice.h"
@@ -19,6 +29,7 @@ struct Mix_Chunk;
 namespace pl {
 
 class Log;
+enum class LogLevel;
 
 struct SdlMixerAudioDeviceDef {
     int channels = 32;
@@ -27,6 +38,7 @@ struct SdlMixerAudioDeviceDef {
     int chunkSize = 1024;
     // Empty: the default driver with the "dummy" fallback; a name forces that driver only.
     std::string driver;
+    bool openInBackground = false;
 };
 
 class SdlMixerAudioDevice final : public AudioDevice {
@@ -46,7 +58,10 @@ public:
     bool IsPaused() const override { return paused_; }
 
     // The mixer is running (on a sound card or the dummy driver).
+    // A background opening counts from the first call after it has finished.
     bool IsOpen() const { return open_; }
+    // Waits for a background opening to finish and takes it over (tests; the destructor).
+    void WaitUntilSettled() { Settle(true); }
     // The SDL audio driver in use ("pulseaudio", "alsa", "dummy" ...); empty when closed.
     const std::string& DriverName() const { return driverName_; }
     int Channels() const { return channels_; }
@@ -57,12 +72,31 @@ private:
         float length = 0;
     };
 
+    // The opening sequence; safe on the opener thread (it touches no shared state but the
+    // mixer and `opening_`, which nothing reads before it is done).
+    void OpenOutput();
     bool Open(const std::string& driver);
+    // Takes over a finished background opening; `wait` joins the thread first.
+    void Settle(bool wait = false);
+    void Adopt();
+    bool LoadChunk(const std::string& name, const std::string& path, Clip& clip);
     void FreeClip(Clip& clip);
+
+    struct Opening {
+        bool open = false;
+        std::string driverName;
+        int channels = 0;
+        std::vector<std::pair<LogLevel, std::string>> messages;
+    };
 
     Log& log_;
     SdlMixerAudioDeviceDef def_;
     std::map<std::string, Clip> clips_;
+    // Clip paths, to turn them into mixer chunks once a background opening finishes.
+    std::map<std::string, std::string> paths_;
+    std::thread opener_;
+    std::atomic<bool> openerDone_{false};
+    Opening opening_;
     bool open_ = false;
     bool paused_ = false;
     int channels_ = 0;
