@@ -148,6 +148,7 @@ LevelFixture::LevelFixture(LevelFixtureDef d) : def(std::move(d)) {
     reachability = std::make_shared<SettableNetworkReachability>();
 
     PhysicsWorldDef world{.log = &log};
+    world.allowSleep = def.allowSleep;
     if (!def.gravity) world.gravity = Vec3{0};
     SceneDef sd;
     sd.log = &log;

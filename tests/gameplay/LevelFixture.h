@@ -62,6 +62,8 @@ struct LevelFixtureDef {
     uint64_t seed = 0x5eed;
     // The game's generated content (every folder of the asset root) instead of code templates.
     bool realContent = false;
+    // Settled bodies sleep (the game's world); false simulates every body every step.
+    bool allowSleep = true;
 };
 
 class LevelFixture {
