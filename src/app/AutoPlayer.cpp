@@ -90,10 +90,12 @@ AutoPlayResult AutoPlayer::PlayLevel(int level) {
         r.timeLeft = state["clock"].value("remain", 0.0f);
         if (lv.value("isTutorialBooster", false)) {
             // A booster tutorial holds the level until its highlighted button is pressed.
+            // Only the highlighted one reaches its button through the dimming overlay.
             for (const char* button : {"Game/ButtonHint", "Game/ButtonFreeze"}) {
-                if (Do(Json{{"do", "click"}, {"path", button}}).value("ok", false)) break;
+                Do(Json{{"do", "click"}, {"path", button}});
+                Do(Json{{"do", "seconds"}, {"s", 0.5}});
+                if (!State("level").value("isTutorialBooster", false)) break;
             }
-            Do(Json{{"do", "seconds"}, {"s", 1}});
             WaitForRest(3);
             continue;
         }
