@@ -136,6 +136,17 @@ protected:
         return false;
     }
 
+    // A booster tutorial holds the ball until its highlighted button is pressed (levels 4
+    // and 9); only that one reaches its button through the dimming overlay.
+    void PassBoosterTutorial() {
+        for (const char* button : {"Game/ButtonFreeze", "Game/ButtonHint"}) {
+            if (!Level()["isTutorialBooster"].get<bool>()) return;
+            driver.Execute(Json{{"do", "click"}, {"path", button}});
+            Run(Json{{"do", "seconds"}, {"s", 0.5}});
+        }
+        EXPECT_FALSE(Level()["isTutorialBooster"].get<bool>());
+    }
+
     // From a disturbance on: three seconds to come to rest, then a second of stillness.
     void ExpectRestsWithinThreeSeconds(const std::string& after) {
         Run(Json{{"do", "seconds"}, {"s", 3}});
@@ -174,6 +185,9 @@ TEST_P(PileAtRest, AfterTheSpawnASwipeAMergeAndARelocation) {
     EXPECT_EQ(rest.awake, 0);
     EXPECT_LE(rest.pixels, kStillPixels);
     EXPECT_EQ(OutsideTheBall(), 0);
+
+    PassBoosterTutorial();
+    Run(Json{{"do", "seconds"}, {"s", 3}});  // a Hint it passed through may have taken objects
 
     // A swipe turns the ball and the resting pile with it, as one piece (the press that
     // starts it lights the object under the finger, which may nudge its neighbours).
