@@ -16,6 +16,7 @@ const char* AppUsage() {
            "  --frames N          headless without a script: run N frames, then exit\n"
            "  --profile-dir DIR   where the player profile lives\n"
            "  --assets DIR        the generated asset root\n"
+           "  --screenshot-dir DIR  where the driver's screenshots are written (default: .)\n"
            "  --seed N            seed of the random source\n"
            "  --level N           start level N straight into play\n"
            "  --autoplay A..B     play levels A to B with the auto-player, a line per level; exit 1 if one is lost\n"
@@ -75,6 +76,12 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
             if (!value(out.profileDir)) return false;
         } else if (a == "--assets") {
             if (!value(out.assetRoot)) return false;
+        } else if (a == "--screenshot-dir") {
+            if (!value(out.screenshotDir)) return false;
+            if (out.screenshotDir.empty()) {
+                error = "--screenshot-dir needs a folder";
+                return false;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ParseInt(v, n) || n < 0) {
