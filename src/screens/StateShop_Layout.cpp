@@ -63,7 +63,7 @@ StateShop& StateShop::BuildLayout(Scene& scene, int sortingOrder) {
     Row free = OfferRow(card, "PackFree", 60, "FREE GIFT", "every 6 hours",
                         {.sprite = "button_green", .face = ButtonFace::Raised, .caption = "GET",
                          .captionName = "FreeCoinTimeText", .layout = ButtonLayout::Placed, .fontSize = 46});
-    Row video = OfferRow(card, "PackVideo", -220, "WATCH VIDEO", "10 a day",
+    Row video = OfferRow(card, "PackVideo", -220, "VIDEO", "10 a day",
                          {.sprite = "button_orange", .face = ButtonFace::Raised, .layout = ButtonLayout::Placed});
     GameObject& videoFace = *UiFactory::FaceObjectOf(*video.button);
     Image& videoIcon = UiFactory::Picture(videoFace, "VideoImage", UiRect::Centre({0, 4}, {110, 110}), {.sprite = "icon_video"});

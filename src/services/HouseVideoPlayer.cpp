@@ -61,7 +61,7 @@ HouseVideoPlayer& HouseVideoPlayer::Build(Scene& scene, std::shared_ptr<HouseVid
     fill.fillMethod = Image::FillMethod::Horizontal;
     fill.fillAmount = 0;
 
-    UiText& caption = UiFactory::Label(content, "Caption", UiRect::At({0.5f, 0}, {0, 560}, {1000, 120}),
+    UiText& caption = UiFactory::Label(content, "Caption", UiRect::At({0.5f, 0}, {0, 445}, {1000, 110}),
                                        {.text = "", .fontSize = 66});
     GameObject& earned = UiFactory::Node(content, "Earned", UiRect::Centre({0, 40}, {600, 600}));
     UiFactory::Picture(earned, "Star", UiRect::Centre({0, 60}, {380, 380}), {.sprite = "icon_star"});

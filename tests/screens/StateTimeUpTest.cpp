@@ -260,3 +260,28 @@ TEST_F(StateTimeUpTest, TenVideoCoinsADayThenTheCountdownUntilUtcMidnight) {
     Seconds(1.2f);  // the next video loads
     EXPECT_TRUE(ButtonAt(kVideoCoins).interactable);
 }
+
+TEST_F(StateTimeUpTest, AVideoThatFailsToShowRaisesTheModalAlertAndGrantsNothing) {
+    Build({{"level", 3}, {"diamond", 0}});
+    Play(3);
+    Video(true);
+    RunClockOut();
+    ASSERT_TRUE(Popup().TwoOptions());
+    network->ForceNextOutcome(HouseVideoNetwork::Outcome::ShowFailed);
+    Tap(kVideoContinue);
+    Frames(2);
+    ASSERT_TRUE(Active("NativeAlert"));
+    EXPECT_EQ(Text("NativeAlert/Panel/Message"), "There is no rewarded video available at this moment.");
+    EXPECT_EQ(scene.Time().timeScale(), 1.0f) << "the game resumed";
+    EXPECT_EQ(GameData::GetInt("ContinueCount"), 0);
+    EXPECT_FALSE(store.HasKey("dailyFree"));
+    // Modal: the pop-up's buttons under it take no touch while it shows.
+    Seconds(2.5f);
+    Tap(kDecline);
+    Seconds(0.5f);
+    EXPECT_EQ(Top(), "TimeUp");
+    EXPECT_EQ(Popup().SadStarparent->sizeDelta.y, 0.0f);
+    Tap("NativeAlert/Panel/ButtonOk");
+    EXPECT_FALSE(Active("NativeAlert"));
+    EXPECT_EQ(Top(), "TimeUp") << "the continue is still on offer";
+}
