@@ -171,12 +171,17 @@ TEST_F(BoostersAndResume, ALevelLeftByClosingTheGameComesBackWhole) {
     S().Seconds(1);
     S().Shot("restored-level");
 
-    // And it plays on to the finish of a triple.
-    const int kind = after["tray"][0].get<int>();
-    ASSERT_TRUE(S().TapKind(kind));
-    ASSERT_TRUE(S().TapKind(kind));
-    S().Seconds(0.6f);
-    EXPECT_EQ(S().State("level")["tray"].size(), 2u);
+    // And it plays on to the finish of a triple. The restored pile rests, so the tray's own
+    // kinds may lie buried; the careful player takes what it can reach, and the tray holds
+    // three objects more than the taps made once a triple has merged.
+    int taps = 0;
+    for (int round = 0; round < 8 && taps < 4; ++round) {
+        taps += S().PlayToTheEnd(1);
+        S().Seconds(0.6f);
+        if (S().State("level")["tray"].size() == size_t(taps)) break;
+    }
+    EXPECT_GT(taps, 0);
+    EXPECT_EQ(S().State("level")["tray"].size(), size_t(taps)) << "a triple merged";
 }
 
 TEST_F(BoostersAndResume, ADamagedSavedLevelIsDiscardedAndTheLevelStartsAfresh) {
