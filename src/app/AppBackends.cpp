@@ -10,7 +10,7 @@
 #include "platform/headless/HeadlessHapticDevice.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/headless/MemoryPreferenceStore.h"
-#include "platform/headless/OfflineHttpClient.h"
+#include "platform/SwitchableHttpClient.h"
 #include "platform/headless/RecordingUrlOpener.h"
 #include "platform/sdl/DesktopHapticDevice.h"
 #include "platform/sdl/SdlMixerAudioDevice.h"
@@ -38,7 +38,7 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
         b.window = SdlGlWindowBackend::Create(SdlGlWindowBackendDef{.width = options.width,
                                                                     .height = options.height,
                                                                     .assetRoot = options.assetRoot,
-                                                                    .paced = options.script.empty(),
+                                                                    .paced = options.script.empty() && !options.autoplay,
                                                                     .msaaSamples = options.msaaSamples,
                                                                     .lightDirection = kGameLight,
                                                                     .callbacks = std::move(callbacks)},
@@ -55,18 +55,17 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
     b.audio = std::make_unique<RecordingAudioDevice>(std::move(b.audio));
 
     b.physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log});
-    if (options.headless || !options.script.empty()) {
+    if (options.headless || !options.script.empty() || options.autoplay) {
         b.urls = std::make_unique<RecordingUrlOpener>();
     } else {
         b.urls = std::make_unique<XdgUrlOpener>(log);
     }
 
     b.mainThread = std::make_shared<MainThreadQueue>();
-    if (options.offline) {
-        b.http = std::make_unique<OfflineHttpClient>(b.mainThread);
-    } else {
-        b.http = std::make_unique<CurlHttpClient>(b.mainThread);
-    }
+    auto http = std::make_unique<SwitchableHttpClient>(std::make_unique<CurlHttpClient>(b.mainThread), b.mainThread,
+                                                       options.offline);
+    b.httpSwitch = http.get();
+    b.http = std::move(http);
 
     DataDirectory dir(DataDirectoryDef{.option = options.profileDir});
     std::string dirError;

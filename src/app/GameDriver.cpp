@@ -26,6 +26,7 @@ void GameDriver::Attach(Driver& driver) {
     driver.AddStateSection("busy", [self] { return self->BusySection(); });
     driver.AddStateSection("shield", [self] { return self->ShieldSection(); });
     driver.AddStateSection("level", [self] { return self->LevelSection(); });
+    driver.AddStateSection("reach", [self] { return self->ReachSection(); });
     driver.AddStateSection("clock", [self] { return self->ClockSection(); });
     driver.AddStateSection("profile", [self] { return self->ProfileSection(); });
     driver.AddStateSection("events", [self] { return self->EventsSection(); });
@@ -36,6 +37,7 @@ void GameDriver::Attach(Driver& driver) {
     driver.AddCommand("tap_kind", [self](const Json& r) { return self->TapKind(r); });
     driver.AddCommand("profile", {"set"}, [self](const Json& r) { return self->SetProfile(r); });
     driver.AddCommand("start_level", {"level"}, [self](const Json& r) { return self->StartLevel(r); });
+    driver.AddCommand("net", {"reachable"}, [self](const Json& r) { return self->SetNetwork(r); });
     driver.AddCommand("ads", {"available", "outcome"}, [self](const Json& r) { return self->Ads(r); });
 }
 

@@ -2,8 +2,8 @@
 // The game's part of the driver protocol (docs/driver.md): state sections that tell a script
 // where the game stands and commands that play it the way a finger would.
 //
-//   sections   screen, popups, busy, shield, level, clock, profile, events, sounds, log, ads
-//   commands   tap_kind, profile, start_level, ads
+//   sections   screen, popups, busy, shield, level, reach, clock, profile, events, sounds, log, ads
+//   commands   tap_kind, profile, start_level, ads, net
 //
 //   GameDriver::Attach(driver);   // from AppHooks::extendDriver, after the scene is built
 //
@@ -46,6 +46,9 @@ public:
     Json ShieldSection() const;
     Json LevelSection() const;
     Json ClockSection() const;
+    // {"<kind>": n}: how many objects of each kind on the ball a tap could pick from the
+    // current view (probed with the game's own picking).
+    Json ReachSection();
     // {"key": value} for every key of the profile's key table, in table order.
     Json ProfileSection() const;
     Json EventsSection();
@@ -58,6 +61,10 @@ public:
     Reply TapKind(const Json& request);
     Reply SetProfile(const Json& request);
     Reply StartLevel(const Json& request);
+    // {"reachable": false} cuts the network (no interface counts, every request fails);
+    // true ends the cut, after which the system's own reading counts again. Answers what
+    // the game now reads.
+    Reply SetNetwork(const Json& request);
     // {"available": bool, "outcome": "rewarded"|"closed_early"|"show_failed"}, either or
     // both: the house network has a video or holds none, and its next video ends so
     // without playing its length. Runs one frame, so the answer's "ads" shows the front
@@ -67,6 +74,11 @@ public:
     // The screen point a tap would pick an object of `kind` at through the game's own
     // picking, or none; `why` says what stood in the way.
     bool FindTapPoint(int kind, Vec2& point, std::string& why);
+    // A point over `d` where the game's picking takes `d` itself (exactly) or another object
+    // of its kind on the ball.
+    bool TapPointOver(const DragableObject& d, bool exactly, Vec2& point);
+    // A screen point where the game's picking meets no object, or none.
+    bool FindEmptyPoint(Vec2& point);
 
 private:
     Driver& driver_;

@@ -21,6 +21,7 @@
 //   PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = device});
 //   PlaySceneBuilder::StartLevel(scene, 3);   // --level 3
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,6 @@ struct PlaySceneDef {
     // How far above the middle of the screen the ball's centre sits, in half screen heights.
     float ballAbove = 0.2f;
     Color background{0.52f, 0.62f, 0.96f, 1};
-    // Acceleration toward the ball's centre that holds the pile together (units/s^2).
-    float pull = 9.81f;
     // The tray: its height on screen (0 bottom, 1 top) and its depth along the view.
     float trayScreenY = 0.215f;
     float trayDepth = 12.6f;
@@ -82,6 +81,10 @@ struct PlaySceneDef {
     bool loadingScene = false;
     // The frame-rate readout in the top-left corner.
     bool fps = false;
+    // The network starts cut (--offline); the hook cuts or restores the transport when a
+    // cut is simulated later (the driver's "net").
+    bool offline = false;
+    std::function<void(bool cut)> setNetworkCut;
     // The anonymous account's sign-in; null: the local one, kept in the scene's profile.
     std::shared_ptr<AnonymousSignIn> signIn;
     // The rewarded videos' network, with the full-screen player that shows its videos;

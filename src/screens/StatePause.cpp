@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "platform/UiTweens.h"
+#include "presentation/VibrateManager.h"
 #include "profile/GameData.h"
 #include "services/RatingCotroller.h"
 #include "screens/StateBoosterSelection.h"
@@ -53,10 +54,7 @@ void StatePause::OnHomeClicked() {
 }
 
 void StatePause::OnRestartClicked() {
-    // From the fourth level on booster selection belongs between here and the level; until
-    // its pre-level boosters exist, its play (which closes every pop-up) restarts the level
-    // at every level.
-    if (StateBoosterSelection* selection = StateManager::I().StateBoosterSelection.Get()) selection->OnPlayClicked();
+    StateBoosterSelection::PlayFromPopup();
 }
 
 void StatePause::OnSoundClicked() {
@@ -65,7 +63,10 @@ void StatePause::OnSoundClicked() {
 }
 
 void StatePause::OnVibrateClicked() {
-    GameData::SetIsViBrate(!GameData::GetIsVibrate());
+    // Haptics just switched on answer with one tick, so the player feels what they chose.
+    const bool on = !GameData::GetIsVibrate();
+    GameData::SetIsViBrate(on);
+    if (on) VibrateManager::I().Haptic(HapticType::LightImpact);
     UpdateFunctionButton();
 }
 

@@ -53,6 +53,11 @@ TEST(AppOptions, ParsesWhatTheAppRunsWith) {
     EXPECT_EQ(o.height, 1280);
     EXPECT_EQ(o.msaaSamples, 2);
     EXPECT_EQ(AppOptions{}.msaaSamples, -1);  // the renderer's own choice
+    AppOptions play;
+    ASSERT_TRUE(ParseAppOptions({"--headless", "--autoplay", "1..60"}, play, error)) << error;
+    EXPECT_EQ(play.autoplay, (std::pair<int, int>{1, 60}));
+    ASSERT_TRUE(ParseAppOptions({"--autoplay", "7"}, play, error)) << error;
+    EXPECT_EQ(play.autoplay, (std::pair<int, int>{7, 7}));
 
     struct Bad {
         std::vector<std::string> args;
@@ -62,6 +67,8 @@ TEST(AppOptions, ParsesWhatTheAppRunsWith) {
         {{"--frames", "-3"}, "--frames takes a whole number"}, {{"--frames"}, "--frames needs a value"},
         {{"--seed", "x"}, "--seed takes a whole number"},      {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
         {{"--window"}, "unknown option '--window'"},           {{"--msaa", "3"}, "--msaa takes 0, 2, 4 or 8"},
+        {{"--autoplay", "5..2"}, "--autoplay takes FIRST..LAST"},
+        {{"--autoplay", "1..x"}, "--autoplay takes FIRST..LAST"},
     };
     for (const Bad& b : bad) {
         AppOptions ignored;
@@ -111,7 +118,7 @@ TEST(App, StartUpFailuresSayWhy) {
     missing.script = "/nonexistent/script.jsonl";
     const Case cases[] = {
         {"windowed without a video driver", windowed, 1, "cannot open a window"},
-        {"headless without work", bare, 2, "--headless needs --script FILE or --frames N"},
+        {"headless without work", bare, 2, "--headless needs --script FILE, --frames N or --autoplay A..B"},
         {"missing script", missing, 1, "cannot open script '/nonexistent/script.jsonl'"},
     };
     // A video driver that does not exist makes the window fail the way a machine without a
@@ -284,4 +291,33 @@ TEST(App, ScreenshotsOutsideTheirFolderOrOverTheProfileAreRefused) {
     EXPECT_NE(answers[2].value("error", "").find("outside the screenshot folder"), std::string::npos);
     EXPECT_NE(answers[3].value("error", "").find("headless runs draw nothing"), std::string::npos);
     std::filesystem::remove_all(profile);
+}
+
+// A level in play when the run ends is saved as the app closes, and the next run on the same
+// profile finds it: the program's own start-up, store and shut-down, not a test's scene.
+TEST(App, ALevelInPlayWhenTheRunEndsIsThereInTheNextRun) {
+    const std::string profile = ::testing::TempDir() + "/pl_resume_profile";
+    std::filesystem::remove_all(profile);
+    const auto run = [&](const std::string& script) {
+        const std::string command = "printf '" + script + "' | " + PL_GAME_EXE + " --headless --script - --assets " +
+                                    PL_ASSET_DIR + " --profile-dir " + profile + " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string out;
+        if (!pipe) return out;
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        EXPECT_EQ(pclose(pipe), 0);
+        return out;
+    };
+    // No quit command: the end of the script closes the app the same way.
+    run(R"({"do":"start_level","level":7}\n{"do":"seconds","s":6}\n)");
+    const std::string out = run(R"({"do":"seconds","s":1}\n{"do":"click","path":"Home/ButtonPlay"}\n)"
+                                R"({"do":"seconds","s":2}\n{"do":"state","sections":["level"]}\n)");
+    const Json answer = Json::parse(out.substr(out.rfind("\n", out.size() - 2) + 1));
+    const Json level = answer["state"]["level"];
+    EXPECT_EQ(level["current"], 7) << out;
+    EXPECT_FALSE(level["isSpawning"].get<bool>());
+    int objects = 0;
+    for (const auto& [kind, count] : level["objects"].items()) objects += count.get<int>();
+    EXPECT_EQ(objects, 72) << "the saved level, rebuilt";
 }
