@@ -102,7 +102,9 @@ protected:
             EXPECT_EQ(haptics.Pulses().size(), pulses + (interactable ? 1 : 0)) << "one light tick when it acts";
             if (interactable) {
                 EXPECT_NE(face, nullptr) << "no press effect";
-                if (face) EXPECT_LT(face->anchoredPosition.y, rest.y - 3) << "sinks while held";
+                if (face) {
+                    EXPECT_LT(face->anchoredPosition.y, rest.y - 3) << "sinks while held";
+                }
             }
             // Slide off, then lift: no click.
             scene.GetInput().FeedPointer(PointerPhase::Move, Vec2{-500, -500});
@@ -183,7 +185,9 @@ TEST_F(EveryButton, EachPressGivesOneSoundOnEveryScreen) {
             return b->gameObject().transform().IsChildOf(root->transform());
         });
         // A pop-up that leads on by itself (the pack progress) has no button at all.
-        if (hasButtons) EXPECT_GT(pressed, 0) << "its buttons were not showing";
+        if (hasButtons) {
+            EXPECT_GT(pressed, 0) << "its buttons were not showing";
+        }
         total += pressed;
     }
     EXPECT_GE(total, 40) << "the walk reached the buttons of every screen";

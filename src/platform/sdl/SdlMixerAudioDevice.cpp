@@ -36,6 +36,9 @@ SdlMixerAudioDevice::SdlMixerAudioDevice(Log& log, SdlMixerAudioDeviceDef def) :
     if (def_.openInBackground) {
         opener_ = std::thread([this] {
             OpenOutput();
+            // SDL keeps its error text per thread; a thread it did not make must hand that
+            // back itself, or every start of the game leaks it.
+            SDL_TLSCleanup();
             openerDone_ = true;
         });
     } else {
