@@ -45,6 +45,7 @@ public:
     Json ShieldSection() const;
     Json LevelSection() const;
     Json ClockSection() const;
+    Json BallSection() const;
     // {"key": value} for every key of the profile's key table, in table order.
     Json ProfileSection() const;
     Json EventsSection();

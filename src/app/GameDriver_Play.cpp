@@ -4,6 +4,7 @@
 
 #include "app/GameDriver.h"
 #include "app/PlaySceneBuilder.h"
+#include "gameplay/BallFill.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/DragableObject.h"
 #include "gameplay/GameManager.h"
@@ -72,6 +73,14 @@ Json GameDriver::LevelSection() const {
     return Json{{"current", gm->currentLevel},       {"isStarted", gm->isStarted},   {"isComplete", gm->isComplete},
                 {"isSpawning", gm->isSpawning},      {"isOutOfBox", gm->isOutOfBox}, {"disableTouch", gm->disableTouch},
                 {"pairCount", gm->pairCount},        {"tray", tray},                 {"objects", objects}};
+}
+
+Json GameDriver::BallSection() const {
+    GameManager* gm = Level();
+    const Camera* camera = gm ? gm->CameraMain.Get() : nullptr;
+    if (!camera) return nullptr;
+    const BallFillShare fill = BallFill::Measure(*gm, *camera);
+    return Json{{"radius", gm->radius}, {"fillX", fill.x}, {"fillY", fill.y}, {"objects", fill.objects}};
 }
 
 Json GameDriver::ClockSection() const {

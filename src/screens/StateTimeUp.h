@@ -33,6 +33,7 @@ public:
     Ref<RectTransform> SadStarparent;
     float SadStarParentHeight = 150;
     Ref<UiText> SadStarQuantity;
+    Ref<UiText> SadStarLost;  // "star lost" or "stars lost", after the count
     Ref<GameObject> SadStarContent;
     Ref<UiText> CoinValue;
     Ref<RectTransform> Coin;

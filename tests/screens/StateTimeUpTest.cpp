@@ -77,6 +77,7 @@ TEST_F(StateTimeUpTest, DecliningWithStarsFirstShowsWhatIsLostThenFails) {
     EXPECT_EQ(OpenPopups(), std::vector<std::string>{"TimeUp"});
     EXPECT_TRUE(WasPlayed("GameOver"));
     EXPECT_EQ(TimeUp().SadStarQuantity->text, "3");
+    EXPECT_EQ(TimeUp().SadStarLost->text, "stars lost");
     EXPECT_FLOAT_EQ(SadHeight(), TimeUp().SadStarParentHeight);
     Tap("TimeUp/ButtonNoThanks");
     Seconds(0.6f);
@@ -87,6 +88,17 @@ TEST_F(StateTimeUpTest, DecliningWithStarsFirstShowsWhatIsLostThenFails) {
     Seconds(0.5f);
     Open("TimeUp");
     EXPECT_FLOAT_EQ(SadHeight(), 0.0f);
+}
+
+TEST_F(StateTimeUpTest, OneStarAboutToBeLostIsSaidInTheSingular) {
+    Game().StarCount = 1;
+    StateTimeUp::SetIsTimeUp(false);
+    Open("TimeUp");
+    Seconds(2.5f);
+    Tap("TimeUp/ButtonNoThanks");
+    Seconds(0.4f);
+    EXPECT_EQ(TimeUp().SadStarQuantity->text, "1");
+    EXPECT_EQ(TimeUp().SadStarLost->text, "star lost");
 }
 
 TEST_F(StateTimeUpTest, TheCoinBalanceIsRewrittenWheneverAPopupCloses) {
