@@ -7,6 +7,8 @@
 
 #include "app/AppBackends.h"
 #include "app/Driver.h"
+#include "app/ScreenshotFolder.h"
+#include "platform/Bitmap.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 
@@ -90,12 +92,17 @@ int App::Run() {
                           tick(dt);
                           window.Present(scene);
                       }});
-        driver.AddCommand("screenshot", [&](const Driver::Json& request) {
+        const ScreenshotFolder shots(options_.screenshotDir);
+        driver.AddCommand("screenshot", {"file"}, [&](const Driver::Json& request) {
             if (!request.contains("file") || !request["file"].is_string()) {
-                return Driver::Reply::Fail("screenshot needs \"file\": a PNG path");
+                return Driver::Reply::Fail("screenshot needs \"file\": a PNG name in the screenshot folder");
             }
+            const std::string file = request["file"].get<std::string>();
             std::string error;
-            if (!window.Screenshot(request["file"].get<std::string>(), error)) return Driver::Reply::Fail(error);
+            Bitmap frame;
+            if (!shots.Check(file, error) || !window.Capture(frame, error) || !shots.Write(file, frame, error)) {
+                return Driver::Reply::Fail(error);
+            }
             return Driver::Reply::Ok();
         });
         if (hooks_.extendDriver) hooks_.extendDriver(driver);

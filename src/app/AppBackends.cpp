@@ -31,7 +31,7 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
     if (options.headless) {
         b.window = std::make_unique<HeadlessWindow>(
             HeadlessWindowDef{.size = {float(options.width), float(options.height)}});
-        b.audio = std::make_unique<RecordingAudioDevice>(std::make_unique<HeadlessAudioDevice>(log));
+        b.audio = std::make_unique<HeadlessAudioDevice>(log);
         b.haptics = std::make_unique<HeadlessHapticDevice>();
     } else {
         std::string error;
@@ -47,8 +47,7 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
             b.error = error;
             return b;
         }
-        b.audio = std::make_unique<RecordingAudioDevice>(std::make_unique<SdlMixerAudioDevice>(
-            log, SdlMixerAudioDeviceDef{.openInBackground = true}));
+        b.audio = std::make_unique<SdlMixerAudioDevice>(log, SdlMixerAudioDeviceDef{.openInBackground = true});
         b.haptics = std::make_unique<DesktopHapticDevice>(log);
     }
 
@@ -77,7 +76,7 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
             SqlitePreferenceStoreDef{.path = dir.File(SqlitePreferenceStore::kDefaultFileName), .log = &log});
     } else {
         log.Warning("profile: " + dirError + "; the profile lives in memory for this run");
-        b.store = std::make_unique<MemoryPreferenceStore>();
+        b.store = std::make_unique<MemoryPreferenceStore>("the profile folder cannot be used");
     }
     return b;
 }

@@ -16,6 +16,7 @@ const char* AppUsage() {
            "  --frames N          headless without a script: run N frames, then exit\n"
            "  --profile-dir DIR   where the player profile lives\n"
            "  --assets DIR        the generated asset root\n"
+           "  --screenshot-dir DIR  where the driver's screenshots are written (default: .)\n"
            "  --seed N            seed of the random source\n"
            "  --level N           start level N straight into play\n"
            "  --msaa N            anti-aliasing samples 0, 2, 4 or 8 (default: 4 on a GPU, 0 on a\n"
@@ -74,6 +75,12 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
             if (!value(out.profileDir)) return false;
         } else if (a == "--assets") {
             if (!value(out.assetRoot)) return false;
+        } else if (a == "--screenshot-dir") {
+            if (!value(out.screenshotDir)) return false;
+            if (out.screenshotDir.empty()) {
+                error = "--screenshot-dir needs a folder";
+                return false;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ParseInt(v, n) || n < 0) {

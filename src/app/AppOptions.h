@@ -13,6 +13,7 @@ struct AppOptions {
     std::string script;        // "-" for standard input; empty when not driven
     std::string profileDir;    // where the profile store lives; empty: the user's data dir
     std::string assetRoot;     // generated assets
+    std::string screenshotDir = ".";  // the driver's screenshots go here and nowhere else
     uint64_t seed = 0x5eed;
     bool seedGiven = false;
     std::optional<int> level;  // start this level straight into play

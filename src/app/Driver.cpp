@@ -1,6 +1,8 @@
 #include "app/Driver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 #include <istream>
 #include <ostream>
 
@@ -39,6 +41,28 @@ bool ReadNumber(const Json& request, const char* key, double& value, std::string
     return true;
 }
 
+// A field the game uses as a float: the check is made on the float, so a double that
+// rounds to zero or overflows the float is refused instead of running as 0 or infinity.
+bool ReadFloat(const Json& request, const char* key, float& value, std::string& error) {
+    double v = double(value);
+    if (!ReadNumber(request, key, v, error)) return false;
+    const float f = float(v);
+    if (!std::isfinite(f) || (v != 0 && f == 0)) {
+        error = std::string("\"") + key + "\" is outside the range the game can use";
+        return false;
+    }
+    value = f;
+    return true;
+}
+
+bool RequireFloat(const Json& request, const char* key, float& value, std::string& error) {
+    if (!request.contains(key)) {
+        error = std::string("\"") + key + "\" is missing";
+        return false;
+    }
+    return ReadFloat(request, key, value, error);
+}
+
 bool ReadWholeNumber(const Json& request, const char* key, int64_t& value, std::string& error) {
     double v = double(value);
     if (!ReadNumber(request, key, v, error)) return false;
@@ -68,6 +92,49 @@ bool RequireNumber(const Json& request, const char* key, double& value, std::str
     return ReadNumber(request, key, value, error);
 }
 
+// Nesting deeper than this is refused before parsing: copying or echoing such a value
+// recurses once per level, and no command needs more than a handful.
+constexpr int kMaxDepth = 64;
+
+// The deepest nesting of arrays and objects in `line`, brackets inside strings not
+// counted; stops counting once past `limit`.
+int NestingDepth(std::string_view line, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : line) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+Json FailAnswer(std::string error) {
+    Json answer = Json::object();
+    answer["ok"] = false;
+    answer["error"] = std::move(error);
+    return answer;
+}
+
+// Error texts may quote the offending bytes of a line that is not UTF-8; they are replaced
+// rather than allowed to make the answer itself unprintable.
+std::string Dump(const Json& answer) { return answer.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 // Microsecond resolution keeps the answers short ("0.016667", not 0.016666666666666666).
 double Round6(double v) { return std::round(v * 1e6) / 1e6; }
 
@@ -79,7 +146,9 @@ Driver::Driver(Scene& scene, DriverDef def) : scene_(scene), def_(std::move(def)
     if (!def_.step) def_.step = [this](float dt) {
         if (!scene_.ApplicationPaused()) scene_.Tick(dt);
     };
-    log_ = std::make_unique<LogCapture>(scene_.GetLog());
+    // From the first line: start-up (opening the profile, building the scene) logs before
+    // any driver exists, and a profile moved aside must show in the first "log" answer.
+    log_ = std::make_unique<LogCapture>(scene_.GetLog(), LogCapture::Since::Start);
     AddBuiltIns();
 }
 
@@ -99,28 +168,47 @@ void Driver::AddStateSection(std::string name, StateSection section) {
     sections_.emplace_back(std::move(name), std::move(section));
 }
 
+void Driver::AddCommand(std::string name, std::vector<std::string> fields, Command command) {
+    fields_.emplace(name, std::move(fields));
+    AddCommand(std::move(name), std::move(command));
+}
+
 bool Driver::HasCommand(std::string_view name) const { return commands_.find(name) != commands_.end(); }
 
 void Driver::AddBuiltIns() {
-    AddCommand("frames", [this](const Json& r) { return Frames(r); });
-    AddCommand("seconds", [this](const Json& r) { return Seconds(r); });
-    AddCommand("pointer", [this](const Json& r) { return Pointer(r); });
-    AddCommand("click", [this](const Json& r) { return Click(r); });
-    AddCommand("key", [this](const Json& r) { return Key(r); });
-    AddCommand("clock", [this](const Json& r) { return Clock(r); });
-    AddCommand("screen", [this](const Json& r) { return Screen(r); });
-    AddCommand("state", [this](const Json& r) { return State(r); });
-    AddCommand("log", [this](const Json& r) { return LogLines(r); });
+    AddCommand("frames", {"n", "dt"}, [this](const Json& r) { return Frames(r); });
+    AddCommand("seconds", {"s"}, [this](const Json& r) { return Seconds(r); });
+    AddCommand("pointer", {"phase", "x", "y"}, [this](const Json& r) { return Pointer(r); });
+    AddCommand("click", {"path"}, [this](const Json& r) { return Click(r); });
+    AddCommand("key", {"key"}, [this](const Json& r) { return Key(r); });
+    AddCommand("clock", {"utc", "localOffsetMinutes"}, [this](const Json& r) { return Clock(r); });
+    AddCommand("screen", {}, [this](const Json& r) { return Screen(r); });
+    AddCommand("state", {"sections"}, [this](const Json& r) { return State(r); });
+    AddCommand("log", {}, [this](const Json& r) { return LogLines(r); });
     // The app's lifecycle, as the window would report it: the game saves what it must.
-    AddCommand("background", [this](const Json&) { return Lifecycle(true); });
-    AddCommand("foreground", [this](const Json&) { return Lifecycle(false); });
-    AddCommand("quit", [this](const Json&) {
+    AddCommand("background", {}, [this](const Json&) { return Lifecycle(true); });
+    AddCommand("foreground", {}, [this](const Json&) { return Lifecycle(false); });
+    AddCommand("quit", {}, [this](const Json&) {
         scene_.SendApplicationQuit();
         quit_ = true;
         return Reply::Ok();
     });
     AddStateSection("tree", [this] { return TreeSection(); });
     AddStateSection("ui", [this] { return UiSection(); });
+}
+
+std::string Driver::StrayField(const std::string& name, const Json& request) const {
+    const auto it = fields_.find(name);
+    if (it == fields_.end()) return {};
+    const std::vector<std::string>& allowed = it->second;
+    for (const auto& [key, value] : request.items()) {
+        if (key == "do" || key == "id" || std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
+        std::string known;
+        for (const std::string& f : allowed) known += (known.empty() ? "" : ", ") + ("\"" + f + "\"");
+        return "\"" + name + "\" has no field \"" + key + "\"" +
+               (known.empty() ? std::string("; it takes none") : "; it takes " + known);
+    }
+    return {};
 }
 
 Json Driver::Execute(const Json& request) {
@@ -134,12 +222,17 @@ Json Driver::Execute(const Json& request) {
         const auto it = commands_.find(name);
         if (it == commands_.end()) {
             reply = Reply::Fail("unknown command \"" + name + "\"");
+        } else if (std::string stray = StrayField(name, request); !stray.empty()) {
+            reply = Reply::Fail(std::move(stray));
         } else {
             try {
                 reply = it->second(request);
             } catch (const nlohmann::json::exception& e) {
                 // A command that read a field of the wrong kind without checking.
                 reply = Reply::Fail(std::string("bad request for \"") + name + "\": " + e.what());
+            } catch (const std::exception& e) {
+                // Whatever a command could not handle is its own failure, never the end of the run.
+                reply = Reply::Fail(std::string("\"") + name + "\" failed: " + e.what());
             }
         }
     }
@@ -157,22 +250,62 @@ Json Driver::Execute(const Json& request) {
 std::string Driver::ExecuteLine(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos) return {};
+    if (line.size() > kMaxLineBytes) {
+        return Dump(FailAnswer("a command line is at most " + std::to_string(kMaxLineBytes) + " bytes"));
+    }
+    if (NestingDepth(line, kMaxDepth) > kMaxDepth) {
+        return Dump(FailAnswer("nested more than " + std::to_string(kMaxDepth) + " levels deep"));
+    }
     Json request;
     try {
         request = Json::parse(line.begin(), line.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        Json answer = Json::object();
-        answer["ok"] = false;
-        answer["error"] = std::string("malformed JSON: ") + e.what();
-        return answer.dump();
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, text that is not UTF-8, numbers beyond a double.
+        return Dump(FailAnswer(std::string("malformed JSON: ") + e.what()));
     }
-    return Execute(request).dump();
+    return Dump(Execute(request));
 }
+
+namespace {
+
+enum class LineRead { Line, TooLong, End };
+
+// One line without its newline, never holding more than `limit` bytes of it: the rest of
+// a longer line is read and dropped.
+LineRead ReadBoundedLine(std::istream& in, std::string& line, size_t limit) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false, tooLong = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            if (!any) return LineRead::End;
+            break;
+        }
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < limit) {
+            line.push_back(char(c));
+        } else {
+            tooLong = true;
+        }
+    }
+    return tooLong ? LineRead::TooLong : LineRead::Line;
+}
+
+}  // namespace
 
 int Driver::Run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!quit_ && std::getline(in, line)) {
-        const std::string answer = ExecuteLine(line);
+    // One byte over the limit is kept, so that ExecuteLine sees the line is too long.
+    for (LineRead r; !quit_ && (r = ReadBoundedLine(in, line, kMaxLineBytes + 1)) != LineRead::End;) {
+        std::string answer;
+        try {
+            answer = ExecuteLine(line);
+        } catch (const std::exception& e) {
+            answer = Dump(FailAnswer(std::string("the command could not be answered: ") + e.what()));
+        }
         if (answer.empty()) continue;
         out << answer << '\n';
         out.flush();  // a script at the other end of a pipe waits for each answer
@@ -217,11 +350,14 @@ Json Driver::PathAt(Vec2 screen) const {
 Reply Driver::Frames(const Json& request) {
     std::string error;
     int64_t n = 1;
-    double dt = def_.frameDelta;
-    if (!ReadWholeNumber(request, "n", n, error) || !ReadNumber(request, "dt", dt, error)) return Reply::Fail(error);
+    float dt = def_.frameDelta;
+    if (!ReadWholeNumber(request, "n", n, error) || !ReadFloat(request, "dt", dt, error)) return Reply::Fail(error);
     if (dt <= 0 || dt > 1) return Reply::Fail("\"dt\" must be above 0 and at most 1 second");
-    if (n > def_.maxFramesPerCommand) return Reply::Fail("\"n\" is more frames than one command may run");
-    Step(n, float(dt));
+    if (n > def_.maxFramesPerCommand) {
+        return Reply::Fail("\"n\" is more frames than one command may run (" +
+                           std::to_string(def_.maxFramesPerCommand) + ")");
+    }
+    Step(n, dt);
     return Reply::Ok(FrameInfo());
 }
 
@@ -231,16 +367,19 @@ Reply Driver::Seconds(const Json& request) {
     if (!RequireNumber(request, "s", s, error)) return Reply::Fail(error);
     if (s < 0) return Reply::Fail("\"s\" must be >= 0");
     const double frames = std::round(s / def_.frameDelta);
-    if (frames > double(def_.maxFramesPerCommand)) return Reply::Fail("\"s\" is more frames than one command may run");
+    if (frames > double(def_.maxFramesPerCommand)) {
+        return Reply::Fail("\"s\" is more frames than one command may run (" +
+                           std::to_string(def_.maxFramesPerCommand) + ")");
+    }
     Step(int64_t(frames), def_.frameDelta);
     return Reply::Ok(FrameInfo());
 }
 
 Reply Driver::Pointer(const Json& request) {
     std::string error, phaseName;
-    double x = 0, y = 0;
-    if (!ReadString(request, "phase", phaseName, error) || !RequireNumber(request, "x", x, error) ||
-        !RequireNumber(request, "y", y, error)) {
+    float x = 0, y = 0;
+    if (!ReadString(request, "phase", phaseName, error) || !RequireFloat(request, "x", x, error) ||
+        !RequireFloat(request, "y", y, error)) {
         return Reply::Fail(error);
     }
     PointerPhase phase;
@@ -253,7 +392,7 @@ Reply Driver::Pointer(const Json& request) {
     } else {
         return Reply::Fail("\"phase\" is one of \"down\", \"move\", \"up\", not \"" + phaseName + "\"");
     }
-    const Vec2 at{float(x), float(y)};
+    const Vec2 at{x, y};
     scene_.GetInput().FeedPointer(phase, at);
     Json fields = Json::object();
     fields["target"] = PathAt(at);

@@ -33,8 +33,9 @@ struct DriverDef {
     // Advances one frame; the app adds presenting the frame. Default: scene.Tick(dt), except
     // while the app is in the background.
     std::function<void(float dt)> step;
-    // Upper bound of frames one command may run, against runaway scripts (about 4.6 hours).
-    int64_t maxFramesPerCommand = 1'000'000;
+    // Upper bound of frames one command may run: an hour of game time at 1/60 s, more than
+    // any script waits for at once, and a command nobody can interrupt stays under ~20 s.
+    int64_t maxFramesPerCommand = 216'000;
 };
 
 class Driver {
@@ -60,8 +61,15 @@ public:
 
     // Names are unique; the built-in ones are listed in docs/driver.md.
     void AddCommand(std::string name, Command command);
+    // The same, for a command that takes only `fields` (besides "do" and "id"): a request
+    // with any other field is refused before the command runs, so a misspelt field is an
+    // error rather than a default silently used.
+    void AddCommand(std::string name, std::vector<std::string> fields, Command command);
     void AddStateSection(std::string name, StateSection section);
     bool HasCommand(std::string_view name) const;
+
+    // Longer command lines are refused (and read no further into memory).
+    static constexpr size_t kMaxLineBytes = 1 << 20;
 
     Json Execute(const Json& request);
     // One line in, one line out (no newline). Blank input gives an empty answer.
@@ -80,6 +88,8 @@ public:
 
 private:
     void AddBuiltIns();
+    // The refusal of a request with a field its command does not take, or empty.
+    std::string StrayField(const std::string& name, const Json& request) const;
     Reply Frames(const Json& request);
     Reply Seconds(const Json& request);
     Reply Pointer(const Json& request);
@@ -97,6 +107,7 @@ private:
     Scene& scene_;
     DriverDef def_;
     std::map<std::string, Command, std::less<>> commands_;
+    std::map<std::string, std::vector<std::string>, std::less<>> fields_;
     std::vector<std::pair<std::string, StateSection>> sections_;
     std::unique_ptr<LogCapture> log_;
     bool quit_ = false;

@@ -34,12 +34,14 @@ void GameDriver::Attach(Driver& driver) {
     driver.AddStateSection("links", [self] { return self->LinksSection(); });
     driver.AddStateSection("log", [self] { return self->LogSection(); });
     driver.AddCommand("tap_kind", [self](const Json& r) { return self->TapKind(r); });
-    driver.AddCommand("profile", [self](const Json& r) { return self->SetProfile(r); });
-    driver.AddCommand("start_level", [self](const Json& r) { return self->StartLevel(r); });
+    driver.AddCommand("profile", {"set"}, [self](const Json& r) { return self->SetProfile(r); });
+    driver.AddCommand("start_level", {"level"}, [self](const Json& r) { return self->StartLevel(r); });
 }
 
 GameDriver::GameDriver(Driver& driver)
-    : driver_(driver), scene_(driver.GetScene()), log_(std::make_unique<LogCapture>(scene_.GetLog())) {}
+    : driver_(driver),
+      scene_(driver.GetScene()),
+      log_(std::make_unique<LogCapture>(scene_.GetLog(), LogCapture::Since::Start)) {}
 
 GameDriver::~GameDriver() = default;
 
@@ -55,15 +57,26 @@ namespace {
 
 // The value a profile key of that kind takes from JSON, as the text or integer to store;
 // false with the reason when it does not fit the kind.
+// The JSON integer as a 32-bit one; false for floats and for integers out of range (an
+// unsigned value above 2^63 would read as negative through int64_t).
+bool ToInt32(const Json& v, int32_t& out) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())) return false;
+        out = int32_t(v.get<uint64_t>());
+        return true;
+    }
+    const int64_t n = v.get<int64_t>();
+    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return false;
+    out = int32_t(n);
+    return true;
+}
+
 bool Convert(const GameData::KeyInfo& info, const Json& v, int32_t& number, std::string& text, std::string& why) {
     const std::string key(info.key);
     switch (info.kind) {
         case GameData::Kind::Int:
-            if (v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                v.get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
-                number = int32_t(v.get<int64_t>());
-                return true;
-            }
+            if (ToInt32(v, number)) return true;
             why = "\"" + key + "\" is a whole number (32-bit)";
             return false;
         case GameData::Kind::Flag:
@@ -71,10 +84,7 @@ bool Convert(const GameData::KeyInfo& info, const Json& v, int32_t& number, std:
                 number = v.get<bool>() ? 1 : 0;
                 return true;
             }
-            if (v.is_number_integer() && (v.get<int64_t>() == 0 || v.get<int64_t>() == 1)) {
-                number = int32_t(v.get<int64_t>());
-                return true;
-            }
+            if (ToInt32(v, number) && (number == 0 || number == 1)) return true;
             why = "\"" + key + "\" is a flag: true, false, 1 or 0";
             return false;
         case GameData::Kind::Text:
@@ -128,15 +138,19 @@ Reply GameDriver::SetProfile(const Json& request) {
         if (!Convert(*info, value, w.number, w.text, why)) return Reply::Fail(why);
         writes.push_back(std::move(w));
     }
-    for (const Write& w : writes) {
-        const std::string_view key = w.info->key;
-        switch (w.info->kind) {
-            case GameData::Kind::Int: GameData::SetInt(key, w.number); break;
-            case GameData::Kind::Flag: GameData::SetFlag(key, w.number == 1); break;
-            case GameData::Kind::Text:
-            case GameData::Kind::DateStamp: GameData::SetText(key, w.text); break;
+    // One request is one change: saved whole or not at all.
+    const bool saved = GameData::Together([&] {
+        for (const Write& w : writes) {
+            const std::string_view key = w.info->key;
+            switch (w.info->kind) {
+                case GameData::Kind::Int: GameData::SetInt(key, w.number); break;
+                case GameData::Kind::Flag: GameData::SetFlag(key, w.number == 1); break;
+                case GameData::Kind::Text:
+                case GameData::Kind::DateStamp: GameData::SetText(key, w.text); break;
+            }
         }
-    }
+    });
+    if (!saved) return Reply::Fail("the profile was not saved: " + GameData::SaveFailure());
     return Reply::Ok(Json{{"profile", ProfileSection()}});
 }
 

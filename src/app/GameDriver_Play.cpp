@@ -1,5 +1,6 @@
 // The driver's view of play: the screens, the level and its clock, taps on objects by kind
 // and the start of a level.
+#include <limits>
 #include <map>
 
 #include "app/GameDriver.h"
@@ -13,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/UiSystem.h"
+#include "profile/GameData.h"
 #include "screens/GameState.h"
 #include "screens/StateManager.h"
 
@@ -24,6 +26,7 @@ using Reply = GameDriver::Reply;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int64_t kMaxKind = std::numeric_limits<int>::max();
 
 StateManager* Screens() { return StateManager::Exists() ? &StateManager::I() : nullptr; }
 GameManager* Level() { return GameManager::Exists() ? &GameManager::I() : nullptr; }
@@ -153,7 +156,9 @@ bool GameDriver::FindTapPoint(int kind, Vec2& point, std::string& why) {
 
 Reply GameDriver::TapKind(const Json& request) {
     const auto it = request.find("kind");
-    if (it == request.end() || !it->is_number_integer() || it->get<int64_t>() < 0) {
+    // Checked as the int it is used as: 4294967296 must not wrap round to kind 0 (and an
+    // unsigned value above 2^63 reads as negative here).
+    if (it == request.end() || !it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > kMaxKind) {
         return Reply::Fail("tap_kind needs \"kind\": the kind number of the objects to tap (0 and up)");
     }
     Input& input = scene_.GetInput();
@@ -179,8 +184,14 @@ Reply GameDriver::StartLevel(const Json& request) {
         return Reply::Fail("start_level needs \"level\": a level number from 0");
     }
     if (!Level()) return Reply::Fail("no level is set up in this scene");
-    PlaySceneBuilder::StartLevel(scene_, int(it->get<int64_t>()));
-    return Reply::Ok(driver_.FrameInfo());
+    const int level = int(it->get<int64_t>());
+    // The level starts either way, as it does for the player; the answer says when the
+    // profile did not keep it, so a script does not take the start for a saved one.
+    const bool saved = GameData::SetInt("level", level);
+    PlaySceneBuilder::StartLevel(scene_, level);
+    Json fields = driver_.FrameInfo();
+    if (!saved) fields["profileNotSaved"] = GameData::SaveFailure();
+    return Reply::Ok(std::move(fields));
 }
 
 }  // namespace pl

@@ -32,6 +32,7 @@
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/UiText.h"
+#include "presentation/SaveProblemNotice.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
@@ -423,6 +424,7 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
 
     // Last, so that they sit above everything built before them.
     StartupScreens::Build(scene, StartupScreensDef{.loadingScene = def.loadingScene, .dataDir = def.dataDir});
+    SaveProblemNotice::Create(scene);
 }
 
 void PlaySceneBuilder::StartLevel(Scene& scene, int level) {

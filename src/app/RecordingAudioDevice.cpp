@@ -1,6 +1,7 @@
 #include "app/RecordingAudioDevice.h"
 
 #include "platform/Assert.h"
+#include "platform/KeepLatest.h"
 
 namespace pl {
 
@@ -11,6 +12,8 @@ RecordingAudioDevice::RecordingAudioDevice(std::unique_ptr<AudioDevice> inner) :
 bool RecordingAudioDevice::Play(const std::string& name, float volume, const PlayStamp& stamp) {
     if (!inner_->Play(name, volume, stamp)) return false;
     played_.push_back(name);
+    // A window played by hand has no driver to take them.
+    KeepLatest(played_, kMaxRecorded);
     return true;
 }
 

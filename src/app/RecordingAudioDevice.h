@@ -25,9 +25,10 @@ public:
     void ResumeAll() override { inner_->ResumeAll(); }
     bool IsPaused() const override { return inner_->IsPaused(); }
 
-    // The sounds played since the last call (or since construction), in order; they are
-    // forgotten, so a long run does not pile them up.
+    // The sounds played since the last call (or since construction), in order, the newest
+    // kMaxRecorded at most; they are forgotten, so a long run does not pile them up.
     std::vector<std::string> TakeNew() { return std::exchange(played_, {}); }
+    size_t Pending() const { return played_.size(); }
     AudioDevice& Inner() { return *inner_; }
 
 private:

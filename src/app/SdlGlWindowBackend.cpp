@@ -1,5 +1,7 @@
 #include "app/SdlGlWindowBackend.h"
 
+#include "platform/Bitmap.h"
+
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/gl/GlRenderer.h"
@@ -62,13 +64,9 @@ void SdlGlWindowBackend::Present(Scene& scene) {
     drawn_ = true;
 }
 
-bool SdlGlWindowBackend::Screenshot(const std::string& path, std::string& error) {
-    if (!drawn_) {
+bool SdlGlWindowBackend::Capture(Bitmap& out, std::string& error) {
+    if (!drawn_ || !renderer_->ReadPixels(out)) {
         error = "no frame has been drawn yet";
-        return false;
-    }
-    if (!renderer_->Screenshot(path)) {
-        error = "cannot write " + path;
         return false;
     }
     return true;

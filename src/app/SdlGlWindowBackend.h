@@ -35,7 +35,7 @@ public:
     bool PollEvents(Scene& scene) override;
     float NextFrameDelta() override;
     void Present(Scene& scene) override;
-    bool Screenshot(const std::string& path, std::string& error) override;
+    bool Capture(Bitmap& out, std::string& error) override;
 
     GlRenderer& GetRenderer() { return *renderer_; }
 

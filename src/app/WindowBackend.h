@@ -9,6 +9,7 @@
 
 namespace pl {
 
+class Bitmap;
 class Scene;
 
 class WindowBackend {
@@ -25,10 +26,10 @@ public:
     virtual float NextFrameDelta() = 0;
     // Shows the frame that Scene::Tick just produced.
     virtual void Present(Scene& scene) = 0;
-    // Writes the last drawn frame to a PNG file; false (with the reason) when nothing is
-    // drawn, as in headless runs.
-    virtual bool Screenshot(const std::string& path, std::string& error) {
-        (void)path;
+    // The last drawn frame, top row first; false (with the reason) when nothing is drawn,
+    // as in headless runs.
+    virtual bool Capture(Bitmap& out, std::string& error) {
+        (void)out;
         error = "headless runs draw nothing; run without --headless to take screenshots";
         return false;
     }

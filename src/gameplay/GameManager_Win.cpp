@@ -33,13 +33,17 @@ void GameManager::OnClear() {
     tracking.TrackEvent("Level" + std::to_string(count) + "ObjectsComplete",
                         AnalyticsParams{{"Duration", AnalyticsParams::ToText(AnalyticsValue(remain))}});
 
-    if (level != 0) {
-        // A level that brought in a pack used 8 kinds outside the rotation, so the rotation
-        // moves on by that much less. (The profile ignores a negative amount.)
-        const int introduced = tempPrefabs.size() == 8 ? 8 : 0;
-        GameData::IncreaseStartIndex((3 * count) / 4 - introduced);
-    }
-    GameData::IncreaseLevel();
+    // One change of the profile: the next level is built from the start index, so the two
+    // are saved together or not at all.
+    GameData::Together([&] {
+        if (level != 0) {
+            // A level that brought in a pack used 8 kinds outside the rotation, so the
+            // rotation moves on by that much less. (The profile ignores a negative amount.)
+            const int introduced = tempPrefabs.size() == 8 ? 8 : 0;
+            GameData::IncreaseStartIndex((3 * count) / 4 - introduced);
+        }
+        GameData::IncreaseLevel();
+    });
     tracking.TrackEvent("Clear");
     const int next = GameData::GetCurrentLevel();
     LeaderboardServiceMgr::I().PostTotalLevel(int64_t(next) + 1);

@@ -1,6 +1,8 @@
 #include "platform/Bitmap.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 // Static linkage keeps these copies of stb private to this file, so another part of the
@@ -65,13 +67,41 @@ bool Bitmap::Load(const std::string& path, std::string* error) {
     return true;
 }
 
-bool Bitmap::SavePng(const std::string& path, std::string* error) const {
+bool Bitmap::EncodePng(std::vector<uint8_t>& out, std::string* error) const {
+    out.clear();
     if (Empty()) {
-        if (error) *error = "cannot write an empty image to " + path;
+        if (error) *error = "cannot encode an empty image";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width_, height_, 4, rgba_.data(), width_ * 4)) {
-        if (error) *error = "cannot write " + path;
+    const auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+        bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &out, width_, height_, 4, rgba_.data(), width_ * 4)) {
+        if (error) *error = "cannot encode the image as PNG";
+        return false;
+    }
+    return true;
+}
+
+bool Bitmap::SavePng(const std::string& path, std::string* error) const {
+    std::vector<uint8_t> png;
+    if (!EncodePng(png, error)) {
+        if (error) *error += " for " + path;
+        return false;
+    }
+    // The writer of stb reports nothing about the disk; every step is checked here, so a
+    // full disk is an error rather than a truncated picture answered as written.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+    const int err = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        if (error) *error = "cannot write " + path + ": " + std::strerror(written ? errno : err);
         return false;
     }
     return true;

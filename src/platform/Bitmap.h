@@ -30,7 +30,9 @@ public:
     // Reads PNG (or any format stb_image knows) as RGBA; a missing or damaged file gives
     // false with a reason and leaves the image unchanged.
     bool Load(const std::string& path, std::string* error = nullptr);
+    // False (with the reason) when any byte could not be written.
     bool SavePng(const std::string& path, std::string* error = nullptr) const;
+    bool EncodePng(std::vector<uint8_t>& out, std::string* error = nullptr) const;
 
 private:
     int width_ = 0;

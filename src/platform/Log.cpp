@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/KeepLatest.h"
+
 namespace pl {
 
 const char* LogLevelName(LogLevel level) {
@@ -28,13 +30,20 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (level < minLevel_) return;
     const LogLine line{level, std::string(text)};
     if (echo_ && enabled_) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), line.text.c_str());
+    if (history_.size() == kHistoryLines) history_.pop_front();
+    history_.push_back(line);
     // Copy: a sink may remove itself while being called.
     const auto sinks = sinks_;
     for (const auto& s : sinks) s.second(line);
 }
 
-LogCapture::LogCapture(Log& log) : log_(log) {
-    id_ = log_.AddSink([this](const LogLine& l) { lines_.push_back(l); });
+LogCapture::LogCapture(Log& log, Since since) : log_(log) {
+    if (since == Since::Start) lines_.assign(log.History().begin(), log.History().end());
+    KeepLatest(lines_, kMaxRecorded);
+    id_ = log_.AddSink([this](const LogLine& l) {
+        lines_.push_back(l);
+        KeepLatest(lines_, kMaxRecorded);
+    });
 }
 
 LogCapture::~LogCapture() { log_.RemoveSink(id_); }

@@ -2,6 +2,7 @@
 // Engine log. The game switches diagnostic output off at start; tests attach a capture
 // sink to read what was logged. One Log is created by whoever creates the scene and is
 // shared by the backends, so there is no process-wide logger.
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ public:
     void RemoveSink(int id);
 
     void Write(LogLevel level, std::string_view text);
+
+    // The last kHistoryLines lines written, oldest first: a capture made after start-up
+    // (the driver's) still shows what opening the profile or building the scene logged.
+    static constexpr size_t kHistoryLines = 256;
+    const std::deque<LogLine>& History() const { return history_; }
     void Debug(std::string_view t) { Write(LogLevel::Debug, t); }
     void Info(std::string_view t) { Write(LogLevel::Info, t); }
     void Warning(std::string_view t) { Write(LogLevel::Warning, t); }
@@ -45,12 +51,15 @@ private:
     LogLevel minLevel_ = LogLevel::Debug;
     int nextSink_ = 1;
     std::vector<std::pair<int, Sink>> sinks_;
+    std::deque<LogLine> history_;
 };
 
-// Collects every line written while it lives; for tests and the driver's "log" dump.
+// Collects every line written while it lives (the newest kMaxRecorded at most); for tests
+// and the driver's "log" dump. Made with Since::Start it begins with the log's history.
 class LogCapture {
 public:
-    explicit LogCapture(Log& log);
+    enum class Since { Now, Start };
+    explicit LogCapture(Log& log, Since since = Since::Now);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;

@@ -4,6 +4,7 @@
 //   Ref<DragableObject> r(obj);  ...  if (auto* d = r.Get()) d->Relocate();
 #include <type_traits>
 
+#include "platform/Assert.h"
 #include "platform/ObjectId.h"
 
 namespace pl {
@@ -37,7 +38,11 @@ public:
 
     T* Get() const { return ptr_ && SceneIsAlive(scene_, id_) ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T& operator*() const {
+        T* target = Get();
+        PL_ASSERT(target != nullptr && "Ref<T>::operator* on a destroyed or empty target: test the ref (Get()) first.");
+        return *target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     ObjectId Id() const { return id_; }
     void Reset() { *this = Ref(); }

@@ -16,7 +16,13 @@
 namespace pl {
 
 namespace {
-Scene* gCurrentScene = nullptr;
+// Every scene alive, the current one last. Scenes may be destroyed in any order (a test's
+// fixture and a scene it made), so the current one falls back to the newest still alive
+// rather than to whichever was current when it was made.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
+}
 }
 
 bool SceneIsAlive(const Scene* scene, ObjectId id) { return scene && scene->IsAlive(id); }
@@ -46,8 +52,7 @@ Scene::Scene(SceneDef def)
         ownLog_ = std::make_unique<Log>();
         log_ = ownLog_.get();
     }
-    previousCurrent_ = gCurrentScene;
-    gCurrentScene = this;
+    LiveScenes().push_back(this);
     slots_.emplace_back();  // slot 0 is never used, so index 0 never names an object
     mainThread_ = def_.mainThread ? def_.mainThread : std::make_shared<MainThreadQueue>();
     routines_ = std::make_unique<RoutineRunner>(*this);
@@ -69,11 +74,15 @@ Scene::~Scene() {
     ui_.reset();
     resources_.reset();
     physics_.reset();
-    if (gCurrentScene == this) gCurrentScene = previousCurrent_;
+    std::erase(LiveScenes(), this);
 }
 
-Scene* Scene::Current() { return gCurrentScene; }
-void Scene::MakeCurrent() { gCurrentScene = this; }
+Scene* Scene::Current() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
+
+void Scene::MakeCurrent() {
+    std::erase(LiveScenes(), this);
+    LiveScenes().push_back(this);
+}
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     uint32_t index;

@@ -76,7 +76,8 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene that singletons resolve in: the newest one alive (or the one made current).
+    // The scene that singletons resolve in: the one made current last, else the newest one
+    // alive; null once every scene is gone, whatever order they went in.
     static Scene* Current();
     void MakeCurrent();
 
@@ -250,8 +251,6 @@ private:
 
     std::unordered_map<std::type_index, Ref<Component>> singletons_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> plain_;
-
-    Scene* previousCurrent_ = nullptr;
 };
 
 }  // namespace pl

@@ -10,7 +10,6 @@
 #include "platform/Scene.h"
 #include "platform/WallClock.h"
 #include "profile/DateStamp.h"
-#include "services/TrackingManager.h"
 
 namespace pl {
 
@@ -71,8 +70,6 @@ constexpr std::array kKeys = {
     GameData::KeyInfo{"advertisingId", K::Text, 0, ""},
 };
 
-constexpr int kLevelChestMilestones[] = {2, 4, 6, 8, 10};
-constexpr int kStarChestMilestones[] = {4, 5, 8, 10, 12, 15, 16, 20};
 
 int32_t SaturatingAdd(int32_t a, int32_t b) {
     const int64_t sum = int64_t(a) + int64_t(b);
@@ -131,9 +128,9 @@ int32_t GameData::GetInt(std::string_view key) {
     return Store().GetInt(Key(key), info.defaultInt);
 }
 
-void GameData::SetInt(std::string_view key, int32_t value) {
+bool GameData::SetInt(std::string_view key, int32_t value) {
     Require(key, Kind::Int, Kind::Flag);
-    Store().SetInt(Key(key), value);
+    return Store().SetInt(Key(key), value);
 }
 
 int32_t GameData::AddInt(std::string_view key, int32_t amount) {
@@ -152,9 +149,9 @@ bool GameData::GetFlag(std::string_view key) {
     return GetInt(key) == 1;
 }
 
-void GameData::SetFlag(std::string_view key, bool on) {
+bool GameData::SetFlag(std::string_view key, bool on) {
     Require(key, Kind::Flag, Kind::Flag);
-    SetInt(key, on ? 1 : 0);
+    return SetInt(key, on ? 1 : 0);
 }
 
 std::string GameData::GetText(std::string_view key) {
@@ -162,9 +159,9 @@ std::string GameData::GetText(std::string_view key) {
     return Store().GetString(Key(key), std::string(info.defaultText));
 }
 
-void GameData::SetText(std::string_view key, const std::string& value) {
+bool GameData::SetText(std::string_view key, const std::string& value) {
     Require(key, Kind::Text, Kind::DateStamp);
-    Store().SetString(Key(key), value);
+    return Store().SetString(Key(key), value);
 }
 
 bool GameData::HasKey(std::string_view key) {
@@ -172,10 +169,19 @@ bool GameData::HasKey(std::string_view key) {
     return Store().HasKey(Key(key));
 }
 
-void GameData::DeleteKey(std::string_view key) {
+bool GameData::DeleteKey(std::string_view key) {
     PL_ASSERT(FindKey(key) != nullptr && "Use a key of GameData's key table, or add the key to the table.");
-    Store().DeleteKey(Key(key));
+    return Store().DeleteKey(Key(key));
 }
+
+bool GameData::Together(const std::function<void()>& writes) {
+    PreferenceStore& store = Store();
+    store.BeginBatch();
+    writes();
+    return store.CommitBatch();
+}
+
+std::string GameData::SaveFailure() { return Store().Failure(); }
 
 // ---- level and start index ---------------------------------------------------------
 
@@ -220,11 +226,14 @@ void GameData::SaveUsedTouseFreeze() { SetFlag("usedFreeze", true); }
 int32_t GameData::GetLevelChestRewardNext() { return GetInt("LevelChestReward"); }
 void GameData::ResetLevelChestProgress() { SetInt("LevelChestReward", 1); }
 
-void GameData::OnClaimLevelChest() {
+int32_t GameData::OnClaimLevelChest() {
     // The goal is counted in fives of the shown level (index + 1).
-    SetInt("LevelChestReward", SaturatingAdd(GetCurrentLevel(), 1) / 5 + 1);
-    const int32_t claims = IncrementCounter("ClaimLevelChestTime");
-    TrackingManager::I().TrackMilestone("ua_claim_level_chest_", claims, kLevelChestMilestones, true);
+    int32_t claims = 0;
+    Together([&] {
+        SetInt("LevelChestReward", SaturatingAdd(GetCurrentLevel(), 1) / 5 + 1);
+        claims = IncrementCounter("ClaimLevelChestTime");
+    });
+    return claims;
 }
 
 int32_t GameData::GetStarChestProgress() { return GetInt("StarChestProgress"); }
@@ -233,10 +242,13 @@ void GameData::IncreaseStarChestProgress(int32_t amount) {
     SetInt("StarChestProgress", std::min(kStarChestGoal, SaturatingAdd(GetStarChestProgress(), amount)));
 }
 
-void GameData::ResetStarChestProgress() {
-    SetInt("StarChestProgress", 0);
-    const int32_t claims = IncrementCounter("ClaimStarChestTime");
-    TrackingManager::I().TrackMilestone("ua_claim_star_chest_", claims, kStarChestMilestones, true);
+int32_t GameData::ResetStarChestProgress() {
+    int32_t claims = 0;
+    Together([&] {
+        SetInt("StarChestProgress", 0);
+        claims = IncrementCounter("ClaimStarChestTime");
+    });
+    return claims;
 }
 
 // ---- star multiplier counter -------------------------------------------------------

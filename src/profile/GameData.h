@@ -15,6 +15,7 @@
 // and defaults are never written back. Sums saturate at the 32-bit limits instead of
 // wrapping, so an absurd reward can never turn a stock negative.
 #include <cstdint>
+#include <functional>
 #include "platform/Json.h"
 #include <span>
 #include <string>
@@ -45,18 +46,27 @@ public:
     // Each asserts that the key is in the table with a matching kind: a typo in a key
     // name is a programming error that would silently start a second counter.
     static int32_t GetInt(std::string_view key);          // Int or Flag keys
-    static void SetInt(std::string_view key, int32_t value);
+    // The setters answer whether the value is saved (see PreferenceStore): the game plays
+    // on either way, and the store's failure is told to the player once (SaveProblemNotice).
+    static bool SetInt(std::string_view key, int32_t value);
     // Reads (default included), adds, writes; returns the value written.
     static int32_t AddInt(std::string_view key, int32_t amount);
     // AddInt(key, 1) for the counters behind the milestone events; returns the new count.
     static int32_t IncrementCounter(std::string_view key);
     static bool GetFlag(std::string_view key);            // exactly 1
-    static void SetFlag(std::string_view key, bool on);
+    static bool SetFlag(std::string_view key, bool on);
     static std::string GetText(std::string_view key);     // Text and DateStamp keys
-    static void SetText(std::string_view key, const std::string& value);
+    static bool SetText(std::string_view key, const std::string& value);
     static bool HasKey(std::string_view key);
     // Only "VideoCoinCount" is ever deleted (a new day of video coins).
-    static void DeleteKey(std::string_view key);
+    static bool DeleteKey(std::string_view key);
+
+    // Runs `writes` as one change of the profile: every write in it is saved, or none is
+    // (a won level moves "level" and "startIndex"; a kill between two separate writes
+    // would build the next level from the wrong rotation). False when it was not saved.
+    static bool Together(const std::function<void()>& writes);
+    // Why the profile is not being saved; empty while it is.
+    static std::string SaveFailure();
 
     // ---- level and start index -----------------------------------------------------
     static int32_t GetCurrentLevel();
@@ -99,14 +109,14 @@ public:
     static int32_t GetLevelChestRewardNext();
     static void ResetLevelChestProgress();
     // Moves the goal to the next multiple of five above the shown level and counts the
-    // claim; claims 2, 4, 6, 8 and 10 are reported on both analytics channels.
-    static void OnClaimLevelChest();
+    // claim; returns the claims so far, which the caller reports (TrackChestClaim).
+    static int32_t OnClaimLevelChest();
     static int32_t GetStarChestProgress();
     // Never above 1000, the star chest's goal.
     static void IncreaseStarChestProgress(int32_t amount);
-    // Empties the star chest and counts the claim (claims 4, 5, 8, 10, 12, 15, 16, 20 are
-    // reported on both channels).
-    static void ResetStarChestProgress();
+    // Empties the star chest and counts the claim; returns the claims so far, which the
+    // caller reports (TrackChestClaim).
+    static int32_t ResetStarChestProgress();
     static constexpr int32_t kStarChestGoal = 1000;
 
     // ---- star multiplier counter ---------------------------------------------------

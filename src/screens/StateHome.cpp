@@ -100,8 +100,9 @@ void StateHome::OnPlayClicked() {
     StateManager& manager = StateManager::I();
     if (manager.IsBusy()) return;
     if (!GameData::HasSaveGame() && GameData::GetCurrentLevel() >= 3) {
-        // Booster selection comes first from the fourth level on. Until its pre-level
-        // boosters exist, its play starts the level directly.
+        // From the fourth level on the level starts through booster selection's Play, which
+        // spends the pre-level boosters switched on (the pop-up itself is not shown:
+        // docs/gaps.md).
         if (StateBoosterSelection* selection = manager.StateBoosterSelection.Get()) selection->OnPlayClicked();
         return;
     }
@@ -130,14 +131,14 @@ void StateHome::OnLeaderboardClicked() { LeaderboardServiceMgr::I().ShowLeaderbo
 void StateHome::OnLevelChestClicked() {
     StateOpenChest::SetIsStarChest(false);
     StateManager::I().LoadPopup("OpenChest");
-    GameData::OnClaimLevelChest();
+    TrackingManager::I().TrackChestClaim(false, GameData::OnClaimLevelChest());
     UpdateProgressChest();
 }
 
 void StateHome::OnStarChestClicked() {
     StateOpenChest::SetIsStarChest(true);
     StateManager::I().LoadPopup("OpenChest");
-    GameData::ResetStarChestProgress();
+    TrackingManager::I().TrackChestClaim(true, GameData::ResetStarChestProgress());
     UpdateProgressChest();
 }
 
@@ -196,11 +197,17 @@ bool StateHome::ApplyRemoteLevelCorrection() {
         scene().GetLog().Warning("Remote level correction ignored: \"" + text + "\" is not a level");
         return false;
     }
-    if (!GameData::MarkRemoteCorrectionApplied(flag)) return false;
     const int32_t level = int32_t(std::stol(text));
-    GameData::SaveGame("");
-    GameData::ForceUpdateLevel(level);
-    GameData::ResetLevelChestProgress();
+    // The marker and the correction are saved together: a marker kept without the level
+    // would never let the correction be made.
+    bool marked = false;
+    GameData::Together([&] {
+        if (!(marked = GameData::MarkRemoteCorrectionApplied(flag))) return;
+        GameData::SaveGame("");
+        GameData::ForceUpdateLevel(level);
+        GameData::ResetLevelChestProgress();
+    });
+    if (!marked) return false;
     scene().GetLog().Info("Remote level correction applied: level " + text + " (" + flag + ")");
     return true;
 }

@@ -144,25 +144,28 @@ void StateOpenChest::OnClaimClick() {
     if (claimed_) return;
     claimed_ = true;
     if (CanvasGroup* claim = ButtonClaimCvg.Get()) claim->blocksRaycasts = false;
-    switch (caseIndex) {
-        case 3:
-            GameData::IncreaseFreeze(2);
-            break;
-        case 2:
-            GameData::IncreaseHint(2);
-            break;
-        default:
-            GameData::IncreaseFreeze(1);
-            GameData::IncreaseHint(1);
-            break;
-    }
-    StateManager& manager = StateManager::I();
-    manager.ExitPopUp();
-    if (StateHome* home = manager.StateHome.Get()) {
-        home->DoAnimIncreaseGem(coinReward);
-    } else {
-        GameData::IncreaseGem(coinReward);
-    }
+    // The whole reward is one change: boosters and coins are saved together.
+    GameData::Together([&] {
+        switch (caseIndex) {
+            case 3:
+                GameData::IncreaseFreeze(2);
+                break;
+            case 2:
+                GameData::IncreaseHint(2);
+                break;
+            default:
+                GameData::IncreaseFreeze(1);
+                GameData::IncreaseHint(1);
+                break;
+        }
+        StateManager& manager = StateManager::I();
+        manager.ExitPopUp();
+        if (StateHome* home = manager.StateHome.Get()) {
+            home->DoAnimIncreaseGem(coinReward);
+        } else {
+            GameData::IncreaseGem(coinReward);
+        }
+    });
     TrackingManager::I().TrackEvent(IsStarChest() ? "ClaimStarChest" : "ClaimLevelChest");
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// The "Shop" pop-up (coins). It shows the balance; the free-coin gift and the video coins
-// arrive with the daily timers and the video service, so for now it only says more is on
-// the way and closes.
+// The "Shop" pop-up (coins). It shows the balance, says more is on the way and closes; the
+// free-coin gift and the video coins are not offered (docs/gaps.md).
 #include "platform/Ref.h"
 #include "screens/GameState.h"
 

@@ -98,8 +98,11 @@ void StateShopBooster::OnBuyClicked() {
         StateManager::I().LoadPopup("Shop");
         return;
     }
-    GameData::AddInt(def.stockKey, def.lot);
-    GameData::IncreaseGem(-def.price);
+    // A purchase is one change: the boosters and the price are saved together.
+    GameData::Together([&] {
+        GameData::AddInt(def.stockKey, def.lot);
+        GameData::IncreaseGem(-def.price);
+    });
     TrackingManager::I().TrackEvent(def.event);
     TrackingManager::I().TrackLimitedEvent(def.event);
     SocialAnalytics::LogSpendCreditsEvent(def.event, def.price);

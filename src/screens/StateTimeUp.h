@@ -1,8 +1,7 @@
 #pragma once
-// The "TimeUp" pop-up: opened when the clock runs out or the tray is full. For now it offers
-// only the decline: the first press shows the stars about to be lost, the second (or the
-// first, with no stars) closes it and opens "Fail". The continues for coins and for a
-// rewarded video arrive with the coin shop and the video service.
+// The "TimeUp" pop-up: opened when the clock runs out or the tray is full. It offers the
+// decline: the first press shows the stars about to be lost, the second (or the first, with
+// no stars) closes it and opens "Fail". The continues are not offered (docs/gaps.md).
 #include "platform/Ref.h"
 #include "screens/GameState.h"
 

@@ -26,6 +26,8 @@ namespace {
 constexpr int kAdViewMilestones[] = {5, 10, 15, 20, 25, 30, 35};
 constexpr int kAdViewRewardMilestones[] = {5, 10, 15, 20, 25, 30, 35, 40};
 constexpr int kAdClickMilestones[] = {1, 5, 8, 10, 15, 20, 25, 30};
+constexpr int kLevelChestMilestones[] = {2, 4, 6, 8, 10};
+constexpr int kStarChestMilestones[] = {4, 5, 8, 10, 12, 15, 16, 20};
 
 bool Contains(std::span<const int> list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
 
@@ -187,6 +189,14 @@ bool TrackingManager::TrackMilestone(std::string_view prefix, int count, std::sp
 }
 
 // ---- rewarded videos ---------------------------------------------------------------
+
+void TrackingManager::TrackChestClaim(bool starChest, int claims) {
+    if (starChest) {
+        TrackMilestone("ua_claim_star_chest_", claims, kStarChestMilestones, true);
+    } else {
+        TrackMilestone("ua_claim_level_chest_", claims, kLevelChestMilestones, true);
+    }
+}
 
 void TrackingManager::TrackAdsShow(AdsType adsType) {
     const std::string type = AdsTypeName(adsType);

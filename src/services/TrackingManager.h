@@ -85,6 +85,11 @@ public:
     // events are reported only at fixed counts.
     bool TrackMilestone(std::string_view prefix, int count, std::span<const int> counts, bool alsoLimited);
 
+    // The `claims`-th claim of a chest: claims 2, 4, 6, 8 and 10 of the level chest
+    // ("ua_claim_level_chest_N"), 4, 5, 8, 10, 12, 15, 16 and 20 of the star chest
+    // ("ua_claim_star_chest_N") are reported, on the limited channel too.
+    void TrackChestClaim(bool starChest, int claims);
+
     // ---- rewarded videos ---------------------------------------------------------
     void TrackAdsShow(AdsType adsType);
     // Sent whenever a shown video closes, rewarded or not; `reason` is the request's.

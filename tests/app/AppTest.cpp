@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "app/AppBackends.h"
@@ -204,4 +207,81 @@ TEST(App, TheSettingsLinksAreHandedOnAndRecordedInAScriptedRun) {
         // The device lines are the machine's, not placeholders: this one runs Linux.
         EXPECT_NE(mail.find("System%20version%3A%20Linux%20"), std::string::npos) << mail;
     }
+}
+
+namespace {
+
+// The real program over standard input, its answers one JSON value a line.
+std::vector<Json> RunGameScript(const std::string& arguments, const std::string& script) {
+    const std::string command = "printf '%s' '" + script + "' | " + PL_GAME_EXE + " --headless --script - --assets " +
+                                PL_ASSET_DIR + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::vector<Json> answers;
+    if (!pipe) return answers;
+    std::string out;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) answers.push_back(Json::parse(line));
+    return answers;
+}
+
+bool HasLine(const Json& lines, const std::string& text) {
+    for (const Json& l : lines) {
+        if (l["text"].get<std::string>().find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// What opening the profile said reaches the first "log" answer, though the profile is
+// opened before the driver exists.
+TEST(App, TheFirstLogAnswerHoldsWhatStartUpLogged) {
+    const std::string profile = ::testing::TempDir() + "/pl_startup_log_profile";
+    std::filesystem::remove_all(profile);
+    std::filesystem::create_directories(profile);
+    std::ofstream(profile + "/profile.sqlite") << std::string(4096, 'x');
+    const std::vector<Json> answers = RunGameScript("--profile-dir " + profile, "{\"do\":\"log\"}\n");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(HasLine(answers[0]["lines"], "profile.sqlite is damaged")) << answers[0].dump();
+    std::filesystem::remove_all(profile);
+}
+
+// With nowhere to keep the profile the game plays from memory, tells the player so, and
+// the driver refuses writes it cannot save.
+TEST(App, AProfileThatCannotBeKeptIsToldToThePlayerAndWritesAreRefused) {
+    const std::string notAFolder = ::testing::TempDir() + "/pl_profile_is_a_file";
+    std::ofstream(notAFolder) << "a file where the profile folder should be";
+    const std::vector<Json> answers =
+        RunGameScript("--profile-dir " + notAFolder,
+                      "{\"do\":\"frames\",\"n\":2}\n{\"do\":\"state\",\"sections\":[\"ui\"]}\n"
+                      "{\"do\":\"profile\",\"set\":{\"diamond\":5}}\n");
+    ASSERT_EQ(answers.size(), 3u);
+    bool told = false;
+    for (const Json& e : answers[1]["state"]["ui"]) {
+        told = told || e.value("text", "") == "progress cannot be saved: the profile folder cannot be used";
+    }
+    EXPECT_TRUE(told) << answers[1].dump();
+    EXPECT_EQ(answers[2]["ok"], false);
+    EXPECT_EQ(answers[2]["error"], "the profile was not saved: the profile folder cannot be used");
+    std::filesystem::remove(notAFolder);
+}
+
+// A script names screenshots inside the screenshot folder only; the check comes before
+// anything is drawn or written, so it holds in headless runs too.
+TEST(App, ScreenshotsOutsideTheirFolderOrOverTheProfileAreRefused) {
+    const std::string profile = ::testing::TempDir() + "/pl_shot_profile";
+    std::filesystem::remove_all(profile);
+    const std::vector<Json> answers = RunGameScript(
+        "--profile-dir " + profile + " --screenshot-dir " + profile,
+        "{\"do\":\"screenshot\",\"file\":\"../escape.png\"}\n{\"do\":\"screenshot\",\"file\":\"profile.sqlite\"}\n"
+        "{\"do\":\"screenshot\",\"file\":\"/tmp/x.png\"}\n{\"do\":\"screenshot\",\"file\":\"fine.png\"}\n");
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_NE(answers[0].value("error", "").find("not a plain file name"), std::string::npos) << answers[0].dump();
+    EXPECT_NE(answers[1].value("error", "").find("must end in .png"), std::string::npos) << answers[1].dump();
+    EXPECT_NE(answers[2].value("error", "").find("outside the screenshot folder"), std::string::npos);
+    EXPECT_NE(answers[3].value("error", "").find("headless runs draw nothing"), std::string::npos);
+    std::filesystem::remove_all(profile);
 }

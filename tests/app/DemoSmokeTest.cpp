@@ -72,10 +72,10 @@ TEST(DemoSmoke, TheDemoDrawsTheGlassBallFullOfColouredObjects) {
     ScratchDir dir;
     const std::string shot = dir.File("demo.png");
     ScratchDir::Write(dir.File("script.jsonl"), "{\"do\":\"seconds\",\"s\":2.5}\n"
-                                                "{\"do\":\"screenshot\",\"file\":\"" +
-                                                    shot + "\"}\n");
+                                                "{\"do\":\"screenshot\",\"file\":\"demo.png\"}\n");
     const GameRun run = RunGame("--demo --size 360x640 --seed 7 --assets " + std::string(PL_ASSET_DIR) + " --profile-dir " +
-                            dir.File("profile") + " --script " + dir.File("script.jsonl"));
+                            dir.File("profile") + " --screenshot-dir " + dir.Path() + " --script " +
+                            dir.File("script.jsonl"));
     ASSERT_EQ(run.status, 0) << "the game did not start (no GL context on the offscreen driver?)\n" << run.out;
     ASSERT_EQ(run.out, "{\"ok\":true,\"frame\":150,\"time\":2.5,\"realTime\":2.5}\n{\"ok\":true}\n");
 

@@ -69,8 +69,22 @@ TEST_F(DriverFixture, MalformedAndUnknownCommandsAreAnsweredWithAnErrorAndChange
         const char* line;
         const char* error;
     };
+    const std::string deep = "{\"do\":\"frames\",\"id\":" + std::string(80000, '[') + std::string(80000, ']') + "}";
+    const std::string overlong = "{\"do\":\"frames\",\"id\":\"" + std::string(Driver::kMaxLineBytes, 'x') + "\"}";
     const Case cases[] = {
         {"nonsense", "malformed JSON"},
+        {"\xff", "malformed JSON"},
+        {"{\"do\":\"frames\",\"id\":\"\xc3\x28\"}", "malformed JSON"},
+        {"{\"do\":\"frames\",\"n\":1e400}", "malformed JSON"},
+        {deep.c_str(), "nested more than 64 levels deep"},
+        {overlong.c_str(), "a command line is at most"},
+        {"{\"do\":\"frames\",\"n\":5,\"dt\":1e-300}", "\"dt\" is outside the range"},
+        // A misspelt field is not a default silently used.
+        {"{\"do\":\"frames\",\"m\":5}", "\"frames\" has no field \"m\"; it takes \"n\", \"dt\""},
+        {"{\"do\":\"screen\",\"width\":5}", "\"screen\" has no field \"width\"; it takes none"},
+        {"{\"do\":\"frames\",\"n\":216001}", "more frames than one command may run (216000)"},
+        {"{\"do\":\"seconds\",\"s\":3601}", "more frames than one command may run"},
+        {"{\"do\":\"pointer\",\"phase\":\"down\",\"x\":1e39,\"y\":1}", "\"x\" is outside the range"},
         {"{\"do\":\"frames\"", "malformed JSON"},
         {"[1,2]", "a command is a JSON object"},
         {"{\"n\":1}", "missing \"do\""},
@@ -105,6 +119,21 @@ TEST_F(DriverFixture, MalformedAndUnknownCommandsAreAnsweredWithAnErrorAndChange
     EXPECT_FALSE(scene.GetInput().PointerHeld());
     // And the driver goes on.
     EXPECT_EQ(Run(R"({"do":"frames"})")["frame"], 1);
+}
+
+TEST_F(DriverFixture, ALineTooLongToHoldIsReadToItsEndAndRefused) {
+    std::string input = "{\"do\":\"frames\",\"id\":\"" + std::string(3 * Driver::kMaxLineBytes, 'x') + "\"}\n";
+    input += "{\"do\":\"frames\",\"n\":2}\n";
+    std::istringstream in(input);
+    std::ostringstream out;
+    driver.Run(in, out);
+    std::istringstream lines(out.str());
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(Json::parse(first)["ok"], false);
+    EXPECT_LT(first.size(), 200u) << "the refusal does not echo the line";
+    EXPECT_EQ(Json::parse(second)["frame"], 2) << "the next line is read from its own start";
 }
 
 TEST_F(DriverFixture, FramesAndSecondsAnswerWhereTheClockStands) {
@@ -243,15 +272,16 @@ TEST_F(DriverFixture, KeyAndLogCommands) {
 }
 
 TEST_F(DriverFixture, RunAnswersEveryLineUntilTheEndOrQuit) {
-    std::istringstream in("{\"do\":\"frames\"}\n\n   \r\nbroken\n{\"do\":\"quit\"}\n{\"do\":\"frames\"}\n");
+    std::istringstream in("{\"do\":\"frames\"}\n\n   \r\nbroken\n\xff\xfe\n{\"do\":\"quit\"}\n{\"do\":\"frames\"}\n");
     std::ostringstream out;
     EXPECT_EQ(driver.Run(in, out), 0);
     std::istringstream lines(out.str());
     std::vector<Json> answers;
     for (std::string line; std::getline(lines, line);) answers.push_back(Json::parse(line));
-    ASSERT_EQ(answers.size(), 3u) << out.str();
+    ASSERT_EQ(answers.size(), 4u) << out.str();
     EXPECT_EQ(answers[0]["frame"], 1);
     EXPECT_EQ(answers[1]["ok"], false);
-    EXPECT_EQ(answers[2], Json::parse(R"({"ok":true})"));
+    EXPECT_EQ(answers[2]["ok"], false) << "bytes that are not UTF-8 are refused, and the answer is still JSON";
+    EXPECT_EQ(answers[3], Json::parse(R"({"ok":true})"));
     EXPECT_EQ(scene.Time().frameCount(), 1) << "nothing runs after quit";
 }

@@ -73,6 +73,9 @@ TEST_F(GameDriverRecords, ProfileSetRejectsUnknownKeysAndWrongKindsAndThenWrites
         {R"({"level":"2"})", "\"level\" is a whole number"},
         {R"({"level":2.5})", "\"level\" is a whole number"},
         {R"({"level":3000000000})", "\"level\" is a whole number"},
+        // Above 2^63: through a signed read this would be -1.
+        {R"({"level":18446744073709551615})", "\"level\" is a whole number"},
+        {R"({"sound":18446744073709551615})", "\"sound\" is a flag"},
         {R"({"sound":2})", "\"sound\" is a flag"},
         {R"({"sound":"on"})", "\"sound\" is a flag"},
         {R"({"gameData":5})", "\"gameData\" is text"},
@@ -89,6 +92,21 @@ TEST_F(GameDriverRecords, ProfileSetRejectsUnknownKeysAndWrongKindsAndThenWrites
     EXPECT_EQ(GameData::GetGem(), 0);
     EXPECT_EQ(GameData::GetCurrentLevel(), 0);
     EXPECT_FALSE(GameData::HasKey("dailyFree"));
+}
+
+TEST_F(GameDriverRecords, KindAndLevelNumbersAreCheckedAsTheIntsTheyBecome) {
+    // 4294967296 used to wrap round to kind 0 and be tapped.
+    for (const char* kind : {"4294967296", "18446744073709551615", "-1", "2.0"}) {
+        SCOPED_TRACE(kind);
+        const Json answer = Run(Json::parse(std::string(R"({"do":"tap_kind","kind":)") + kind + "}"));
+        EXPECT_EQ(answer["ok"], false);
+        EXPECT_NE(answer.value("error", "").find("tap_kind needs \"kind\""), std::string::npos) << answer.dump();
+    }
+    for (const char* level : {"4294967297", "18446744073709551615", "100001"}) {
+        SCOPED_TRACE(level);
+        const Json answer = Run(Json::parse(std::string(R"({"do":"start_level","level":)") + level + "}"));
+        EXPECT_NE(answer.value("error", "").find("start_level needs \"level\""), std::string::npos) << answer.dump();
+    }
 }
 
 TEST_F(GameDriverRecords, EventsSoundsAndLogReportWhatHappenedSinceTheirLastDump) {

@@ -16,6 +16,8 @@
 #include "app/HeadlessWindow.h"
 #include "app/SdlGlWindowBackend.h"
 #include "app/PlaySceneBuilder.h"
+#include "app/ScreenshotFolder.h"
+#include "platform/Bitmap.h"
 #include "app/RecordingAudioDevice.h"
 #include "platform/Log.h"
 #include "platform/GameObject.h"
@@ -182,9 +184,10 @@ protected:
     }
     void Shot(const std::string& name) {
         if (!shots) return;
-        std::string error, file = std::string(shots) + "/" + name + ".png";
+        std::string error, file = name + ".png";
         for (char& c : file) c = c == ' ' ? '_' : c;
-        window->Screenshot(file, error);
+        Bitmap frame;
+        if (window->Capture(frame, error)) ScreenshotFolder(shots).Write(file, frame, error);
     }
     Driver driver{scene, DriverDef{.step = [this](float dt) {
                                        window->PollEvents(scene);

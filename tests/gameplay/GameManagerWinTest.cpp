@@ -10,6 +10,7 @@
 #include "services/LeaderboardServiceMgr.h"
 #include "services/LocalLeaderboardService.h"
 #include "services/RemoteConfigMgr.h"
+#include "support/BatchWatchStore.h"
 
 using namespace pl;
 using namespace pl::test;
@@ -87,6 +88,16 @@ TEST(GameManagerWin, TheStartIndexMovesOnByThreeQuartersOfTheCountLessAnIntroduc
         EXPECT_EQ(f.store.GetInt("level", 0), c.level + 1);
         EXPECT_EQ(LastPosted(), c.level + 2) << "the level number the player now sees";
     }
+}
+
+TEST(GameManagerWin, TheLevelAndTheStartIndexAreSavedAsOneChange) {
+    BatchWatchStore watch;
+    LevelFixture f(LevelFixtureDef{.profile = &watch});
+    Win(f, 3);
+    EXPECT_EQ(watch.GetInt("level", 0), 4);
+    EXPECT_GT(watch.GetInt("startIndex", 0), 0);
+    EXPECT_GT(watch.BatchOf("level"), 0) << "a kill between two separate writes would keep only one";
+    EXPECT_EQ(watch.BatchOf("startIndex"), watch.BatchOf("level"));
 }
 
 TEST(GameManagerWin, WinningTheTutorialReportsItsCompletion) {

@@ -156,7 +156,7 @@ LevelFixture::LevelFixture(LevelFixtureDef d) : def(std::move(d)) {
     SceneDef sd;
     sd.log = &log;
     sd.audio = &audio;
-    sd.store = &store;
+    sd.store = def.profile ? def.profile : &store;
     sd.physics = std::make_unique<BulletPhysicsWorld>(world);
     sd.assetRoot = assetRoot;
     sd.seed = def.seed;
@@ -356,7 +356,10 @@ void LevelFixture::Frames(int n, float dt) {
     for (int i = 0; i < n; ++i) scene->Tick(dt);
 }
 
-void LevelFixture::SetLevel(int level) { store.SetInt("level", level); }
+void LevelFixture::SetLevel(int level) {
+    PreferenceStore& profile = def.profile ? *def.profile : store;
+    profile.SetInt("level", level);
+}
 
 void LevelFixture::StartLevel(int level) {
     SetLevel(level);

@@ -56,6 +56,8 @@ struct LevelFixtureDef {
     // False: no gravity and no pull, so objects placed by hand stay where they are put.
     bool gravity = true;
     Vec2 screenSize{1080, 1920};
+    // The profile's store in place of the fixture's own `store` (which then goes unused).
+    PreferenceStore* profile = nullptr;
     // How far in front of the ball the camera stands. At 10 a portrait ball is 3.38 units
     // across the middle; from about 12.4 on it is the largest the game makes (radius 4.18).
     float cameraDistance = 10;

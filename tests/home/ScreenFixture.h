@@ -10,6 +10,8 @@
 
 #include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/Input.h"
+#include "platform/RectTransform.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/TouchCatcher.h"
@@ -72,7 +74,17 @@ protected:
     // objects away) shows: LevelPutAway() once it ran.
     void GiveTheLevelAnObject() { Level().dragableObjects.emplace_back(); }
     bool LevelPutAway() { return Level().DragableObjects().empty(); }
-    void Click(Button& b) { b.onClick.Invoke(); }
+    // A finger on the button's centre, down for one frame and up again, through the pointer
+    // routing: a button that is covered, hidden or not interactable does not fire.
+    void Click(Button& b) {
+        const RectTransform* rect = b.gameObject().GetComponent<RectTransform>();
+        ASSERT_NE(rect, nullptr) << b.gameObject().Name();
+        const Vec2 at = rect->ScreenRect().Center();
+        scene->GetInput().FeedPointer(PointerPhase::Down, at);
+        scene->Tick(kFrame);
+        scene->GetInput().FeedPointer(PointerPhase::Up, at);
+        scene->Tick(kFrame);
+    }
     Button& ButtonAt(std::string_view path) {
         GameObject* go = scene->FindPath(path);
         EXPECT_NE(go, nullptr) << path;

@@ -33,6 +33,7 @@ TEST_F(StateSettingTest, FeedbackMailCarriesTheDeviceAndLevel) {
     scene->CreateObject("AnonymousAuth")
         .AddComponent<AnonymousAuth>(AnonymousAuthDef{.signIn = std::make_shared<LocalAnonymousSignIn>(
                                           LocalAnonymousSignInDef{.store = store.get(), .newId = [] { return std::string("player-7"); }})});
+    Open("Setting");
     Click(ButtonAt("Setting/ButtonMailUs"));
     ASSERT_EQ(links.Opened().size(), 1u);
     EXPECT_EQ(links.Opened()[0],

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
+#include "platform/Ref.h"
 #include "platform/RoutineRunner.h"
 #include "platform/Scene.h"
 #include "platform/Singleton.h"
@@ -239,4 +241,37 @@ TEST(Scene, TypedListsFollowComponentsAsTheyComeAndGo) {
     scene.Destroy(a);
     scene.FlushDestroyed();
     EXPECT_EQ(scene.ComponentsOf<Stepper>(), (std::vector<Stepper*>{&bs}));
+}
+
+// Scenes go in any order (a fixture's scene and one a test made): the current scene is then
+// the newest still alive, and none once all are gone, never a freed one.
+TEST(Scene, CurrentFollowsTheScenesAliveWhateverOrderTheyGoIn) {
+    auto a = std::make_unique<Scene>();
+    auto b = std::make_unique<Scene>();
+    EXPECT_EQ(Scene::Current(), b.get());
+    a.reset();
+    EXPECT_EQ(Scene::Current(), b.get());
+    b.reset();
+    EXPECT_EQ(Scene::Current(), nullptr);
+
+    auto c = std::make_unique<Scene>();
+    auto d = std::make_unique<Scene>();
+    c->MakeCurrent();
+    d.reset();
+    EXPECT_EQ(Scene::Current(), c.get());
+    auto e = std::make_unique<Scene>();
+    e->MakeCurrent();
+    c->MakeCurrent();
+    c.reset();
+    EXPECT_EQ(Scene::Current(), e.get()) << "the one made current before the freed one";
+}
+
+TEST(SceneDeathTest, DereferencingARefToADestroyedObjectStopsWithTheFix) {
+    Scene scene;
+    GameObject& go = scene.CreateObject("Gone");
+    Ref<GameObject> ref(go);
+    scene.Destroy(go);
+    scene.Tick(0.01f);
+    ASSERT_EQ(ref.Get(), nullptr);
+    EXPECT_DEATH((void)*ref, "destroyed or empty target");
 }

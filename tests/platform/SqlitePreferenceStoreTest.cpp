@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -276,13 +278,16 @@ TEST_F(StoreTest, ASecondDamageInTheSameSecondNeverOverwritesTheFirstCopy) {
     EXPECT_EQ(ScratchDir::Read(first + "-2"), std::string(2048, 'b'));
 }
 
-TEST_F(StoreTest, TheLogOfADamagedFileMovesWithItAndIsNotReplayedIntoTheFreshStore) {
+TEST_F(StoreTest, TheLogAndJournalOfADamagedFileMoveWithItAndAreNotReplayedIntoTheFreshStore) {
     ScratchDir::Write(path, std::string(4096, 'g'));
     ScratchDir::Write(path + "-wal", "left over from the damaged file");
+    ScratchDir::Write(path + "-journal", "its rollback journal");
     auto store = Open();
     ASSERT_NE(store, nullptr);
     const std::string aside = store->MovedAsidePath();
     EXPECT_EQ(ScratchDir::Read(aside + "-wal"), "left over from the damaged file");
+    EXPECT_EQ(ScratchDir::Read(aside + "-journal"), "its rollback journal") << "the journal belongs with its file";
+    EXPECT_FALSE(fs::exists(path + "-journal"));
     EXPECT_FALSE(store->HasKey("level"));
 }
 
@@ -363,4 +368,281 @@ TEST_F(StoreTest, WritesSurviveTheProcessBeingKilledRightAfterThem) {
     EXPECT_EQ(store->GetString("gameData"), "snapshot");
     EXPECT_FALSE(store->HasKey("diamond"));
     EXPECT_TRUE(store->MovedAsidePath().empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// The store under conditions a player's machine produces: another program holding the
+// file, a file owned by another user, a kill in the middle of a transaction, a truncated
+// main file, a full disk. Each is made for real on a real file.
+
+namespace {
+
+// Runs `body` in a child process and returns its exit status (-1 when it did not exit).
+// The child reports which check failed through the status; it never returns into gtest.
+int InChild(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) _exit(body());
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// In a child process: from now on the profile file is another user's. As root the child
+// becomes nobody (root passes every permission check); otherwise the file gets `mode`.
+bool BecomeAnotherUser(const std::string& path, mode_t mode) {
+    if (geteuid() == 0) return setgid(65534) == 0 && setuid(65534) == 0;
+    return chmod(path.c_str(), mode) == 0;
+}
+
+// A connection of another program that holds the write lock until it is closed or told.
+struct LockHolder {
+    sqlite3* db = nullptr;
+    explicit LockHolder(const std::string& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    void Release() {
+        if (db) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ~LockHolder() { sqlite3_close(db); }
+};
+
+}  // namespace
+
+TEST_F(StoreTest, AWriteWaitsForALockHeldElsewhereAndIsRefusedWhenItStaysHeld) {
+    int waits = 0;
+    LockHolder* holder = nullptr;
+    bool releaseOnWait = false;
+    auto store = SqlitePreferenceStore::Open({.path = path,
+                                              .log = &log,
+                                              .clock = &clock,
+                                              .busyTimeoutMs = 100,
+                                              .wait = [&](int) {
+                                                  ++waits;
+                                                  if (releaseOnWait && holder) holder->Release();
+                                              }});
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetInt("level", 4));
+    EXPECT_EQ(store->Failure(), "");
+
+    {
+        LockHolder lock(path);
+        holder = &lock;
+        EXPECT_FALSE(store->SetInt("level", 5)) << "a write that could not be made is not acknowledged";
+        EXPECT_EQ(waits, 10) << "retried every 10 ms for the whole timeout";
+        EXPECT_EQ(store->Failure(), "another program is holding the profile file");
+        EXPECT_EQ(store->GetInt("level"), 4);
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "cannot write 'level'"));
+
+        // The other program lets go while the write waits: the write goes through.
+        releaseOnWait = true;
+        waits = 0;
+        EXPECT_TRUE(store->SetInt("level", 6));
+        EXPECT_EQ(waits, 1);
+        EXPECT_EQ(store->Failure(), "") << "saving works again";
+        holder = nullptr;
+    }
+    store.reset();
+    EXPECT_EQ(Open()->GetInt("level"), 6);
+}
+
+TEST_F(StoreTest, ABatchIsSavedWholeOrNotAtAll) {
+    auto store = SqlitePreferenceStore::Open({.path = path, .log = &log, .clock = &clock, .busyTimeoutMs = 0});
+    ASSERT_NE(store, nullptr);
+    store->SetInt("level", 1);
+    store->SetInt("startIndex", 3);
+
+    // Nothing of a batch shows outside it before it commits.
+    store->BeginBatch();
+    EXPECT_TRUE(store->SetInt("level", 2));
+    store->BeginBatch();  // nested: joins the outer one
+    EXPECT_TRUE(store->SetInt("startIndex", 9));
+    EXPECT_TRUE(store->CommitBatch());
+    EXPECT_EQ(store->GetInt("startIndex"), 9) << "the batch reads its own writes";
+    EXPECT_EQ(Open()->GetInt("startIndex"), 3) << "another connection does not see them yet";
+    EXPECT_TRUE(store->CommitBatch());
+    EXPECT_EQ(Open()->GetInt("startIndex"), 9);
+    EXPECT_EQ(Open()->GetInt("level"), 2);
+
+    // A batch that cannot have the lock writes nothing, not even part of itself.
+    {
+        LockHolder lock(path);
+        store->BeginBatch();
+        EXPECT_FALSE(store->SetInt("level", 3));
+        EXPECT_FALSE(store->SetInt("startIndex", 12));
+        EXPECT_FALSE(store->CommitBatch());
+    }
+    EXPECT_EQ(store->GetInt("level"), 2);
+    EXPECT_EQ(store->GetInt("startIndex"), 9);
+
+    // A kill between the writes of a batch keeps neither.
+    const int status = InChild([&] {
+        Log childLog;
+        auto child = SqlitePreferenceStore::Open({.path = path, .log = &childLog});
+        if (!child) return 2;
+        child->BeginBatch();
+        child->SetInt("level", 1);
+        child->SetInt("startIndex", 7);
+        raise(SIGKILL);
+        return 3;
+    });
+    EXPECT_EQ(status, -1) << "the child was killed";
+    store.reset();
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("level"), 2);
+    EXPECT_EQ(reopened->GetInt("startIndex"), 9);
+}
+
+TEST_F(StoreTest, AFileOwnedByAnotherUserOpensForReadingSaysSoAndRefusesEveryWrite) {
+    {
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        store->SetInt("level", 5);
+    }
+    // The folder is anyone's, the file stays its owner's: the case of one run as root.
+    fs::permissions(dir.Path(), fs::perms::all);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    const int status = InChild([&] {
+        if (!BecomeAnotherUser(path, 0444)) return 10;
+        Log childLog;
+        LogCapture childCapture{childLog};
+        auto store = SqlitePreferenceStore::Open({.path = path, .log = &childLog});
+        if (!store) return 12;
+        if (!store->ReadOnly()) return 13;
+        if (store->GetInt("level") != 5) return 14;
+        if (store->Failure() != "the profile file is read-only") return 15;
+        if (!childCapture.Contains(LogLevel::Error, "can only be read")) return 16;
+        if (store->SetInt("level", 6) || store->SetString("gameData", "x") || store->DeleteKey("level")) return 17;
+        store->BeginBatch();
+        store->SetInt("diamond", 1);
+        if (store->CommitBatch()) return 18;
+        if (store->GetInt("level") != 5 || store->HasKey("diamond")) return 19;
+        if (!store->MovedAsidePath().empty()) return 20;
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "see the numbered checks in the child";
+    EXPECT_EQ(Open()->GetInt("level"), 5);
+    EXPECT_FALSE(fs::exists(path + ".damaged-20260314T092653Z")) << "an intact profile is never moved aside";
+}
+
+TEST_F(StoreTest, AHotRollbackJournalIsRolledBackNotTakenForDamage) {
+    {
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        store->SetInt("level", 5);
+    }
+    RawExec(path, "PRAGMA journal_mode = DELETE");
+    // Another program dies inside a large transaction: its changes reached the main file
+    // and the journal that undoes them is left behind, hot.
+    const int status = InChild([&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 2;
+        sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; UPDATE prefs SET value = 0 WHERE key = 'level';", nullptr,
+                     nullptr, nullptr);
+        for (int i = 0; i < 200; ++i) {
+            const std::string sql = "INSERT INTO prefs VALUES ('k" + std::to_string(i) + "', zeroblob(2000))";
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        }
+        raise(SIGKILL);
+        return 3;
+    });
+    ASSERT_EQ(status, -1);
+    ASSERT_GT(fs::file_size(path + "-journal"), 0u) << "the journal is left behind";
+
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->MovedAsidePath().empty());
+    EXPECT_FALSE(fs::exists(path + ".damaged-20260314T092653Z"));
+    EXPECT_EQ(store->GetInt("level"), 5) << "the unfinished transaction is undone";
+    EXPECT_FALSE(store->HasKey("k0"));
+    EXPECT_FALSE(capture.Contains(LogLevel::Error, "damaged"));
+}
+
+TEST_F(StoreTest, AnEmptyMainFileBesideALogIsMovedAsideWithItNotReplacedSilently) {
+    { ASSERT_NE(Open(), nullptr); }
+    const int status = InChild([&] {
+        Log childLog;
+        auto store = SqlitePreferenceStore::Open({.path = path, .log = &childLog});
+        if (!store) return 2;
+        store->SetInt("level", 5);
+        raise(SIGKILL);
+        return 3;
+    });
+    ASSERT_EQ(status, -1);
+    const std::string wal = ScratchDir::Read(path + "-wal");
+    ASSERT_FALSE(wal.empty());
+    fs::resize_file(path, 0);
+
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    const std::string aside = path + ".damaged-20260314T092653Z";
+    EXPECT_EQ(store->MovedAsidePath(), aside);
+    EXPECT_EQ(ScratchDir::Read(aside + "-wal"), wal) << "the log is kept, byte for byte";
+    EXPECT_EQ(fs::file_size(aside), 0u);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "is empty but its log file holds"));
+    EXPECT_FALSE(store->HasKey("level"));
+}
+
+TEST_F(StoreTest, OnAFullDiskEveryAcknowledgedWriteIsKeptAndEveryOtherRefused) {
+    { ASSERT_NE(Open(), nullptr); }
+    const std::string value(3000, 'v');
+    // The child may not grow any file past 64 KiB; the log file reaches that first.
+    const int acknowledged = InChild([&] {
+        Log childLog;
+        auto store = SqlitePreferenceStore::Open({.path = path, .log = &childLog});
+        if (!store) return 250;
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 251;
+        int ok = 0;
+        bool refused = false;
+        for (int i = 0; i < 60; ++i) {
+            if (store->SetString("k" + std::to_string(i), value)) {
+                if (refused) return 252;  // acknowledged after a refusal: the count would lie
+                ++ok;
+            } else {
+                refused = true;
+            }
+        }
+        if (!refused || store->Failure().empty()) return 253;
+        _exit(ok);  // no clean close: the file limit would fail its checkpoint anyway
+    });
+    ASSERT_GT(acknowledged, 0);
+    ASSERT_LT(acknowledged, 60) << "status " << acknowledged;
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE(i);
+        if (i < acknowledged) {
+            EXPECT_EQ(store->GetString("k" + std::to_string(i)), value);
+        } else {
+            EXPECT_FALSE(store->HasKey("k" + std::to_string(i)));
+        }
+    }
+}
+
+TEST_F(StoreTest, AFileThatCannotBeOpenedForLackOfPermissionIsReportedAndLeftInPlace) {
+    {
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        store->SetInt("level", 5);
+    }
+    fs::permissions(dir.Path(), fs::perms::all);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    const int status = InChild([&] {
+        if (!BecomeAnotherUser(path, 0)) return 10;
+        Log childLog;
+        std::string error;
+        if (SqlitePreferenceStore::Open({.path = path, .log = &childLog}, &error) != nullptr) return 12;
+        if (error.find("Permission denied") == std::string::npos) return 13;
+        auto fallback = SqlitePreferenceStore::OpenOrInMemory({.path = path, .log = &childLog});
+        if (fallback->Failure() != "the profile file cannot be opened") return 14;
+        if (fallback->SetInt("level", 6)) return 15;  // held for the run, not saved: not acknowledged
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "see the numbered checks in the child";
+    EXPECT_FALSE(fs::exists(path + ".damaged-20260314T092653Z")) << "a permission problem is not damage";
+    EXPECT_EQ(Open()->GetInt("level"), 5);
 }

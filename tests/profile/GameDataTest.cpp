@@ -6,6 +6,8 @@
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "profile/GameData.h"
 #include "services/AnalyticsEventLog.h"
+#include "services/TrackingManager.h"
+#include "support/BatchWatchStore.h"
 
 using namespace pl;
 
@@ -231,22 +233,28 @@ TEST_F(GameDataTest, LevelChestClaimMovesTheGoalToTheNextMultipleOfFive) {
     }
 }
 
+// The profile counts the claims and reports nothing; its caller reports the count.
 TEST_F(GameDataTest, ChestClaimMilestonesSendOnlyAtTheirCounts) {
     struct Chest {
-        void (*claim)();
+        int32_t (*claim)();
+        bool star;
         const char* counter;
         const char* prefix;
         std::vector<int> milestones;
     };
     const Chest chests[] = {
-        {GameData::OnClaimLevelChest, "ClaimLevelChestTime", "ua_claim_level_chest_", {2, 4, 6, 8, 10}},
-        {GameData::ResetStarChestProgress, "ClaimStarChestTime", "ua_claim_star_chest_", {4, 5, 8, 10, 12, 15, 16, 20}},
+        {GameData::OnClaimLevelChest, false, "ClaimLevelChestTime", "ua_claim_level_chest_", {2, 4, 6, 8, 10}},
+        {GameData::ResetStarChestProgress, true, "ClaimStarChestTime", "ua_claim_star_chest_",
+         {4, 5, 8, 10, 12, 15, 16, 20}},
     };
     for (const Chest& chest : chests) {
         for (int claim = 1; claim <= 22; ++claim) {
             events().Clear();
-            chest.claim();
+            const int32_t claims = chest.claim();
+            EXPECT_EQ(claims, claim);
             EXPECT_EQ(store.GetInt(chest.counter, -1), claim);
+            EXPECT_TRUE(events().Entries().empty()) << "the profile sends no analytics";
+            TrackingManager::I().TrackChestClaim(chest.star, claims);
             const std::string name = chest.prefix + std::to_string(claim);
             const bool milestone = std::find(chest.milestones.begin(), chest.milestones.end(), claim) !=
                                    chest.milestones.end();
@@ -334,4 +342,16 @@ TEST_F(GameDataDeathTest, KeysOutsideTheTableOrOfTheWrongKindAreProgrammingError
 TEST(GameDataNoStoreDeathTest, ASceneWithoutAStoreIsAProgrammingError) {
     Scene scene;
     EXPECT_DEATH(GameData::GetGem(), "no preference store");
+}
+
+TEST(GameDataChanges, EachChestClaimIsSavedAsOneChange) {
+    pl::test::BatchWatchStore watch;
+    Scene scene{SceneDef{.store = &watch}};
+    GameData::OnClaimLevelChest();
+    EXPECT_GT(watch.BatchOf("LevelChestReward"), 0);
+    EXPECT_EQ(watch.BatchOf("ClaimLevelChestTime"), watch.BatchOf("LevelChestReward"))
+        << "a kill between the goal and the count would pay the chest twice or count it twice";
+    GameData::ResetStarChestProgress();
+    EXPECT_GT(watch.BatchOf("StarChestProgress"), watch.BatchOf("LevelChestReward")) << "a batch of its own";
+    EXPECT_EQ(watch.BatchOf("ClaimStarChestTime"), watch.BatchOf("StarChestProgress"));
 }

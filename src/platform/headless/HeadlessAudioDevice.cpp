@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/KeepLatest.h"
 #include "platform/Log.h"
 #include "platform/WavFile.h"
 
@@ -37,6 +38,8 @@ bool HeadlessAudioDevice::Play(const std::string& name, float volume, const Play
         return false;
     }
     played_.push_back(PlayedSound{name, std::clamp(volume, 0.0f, 1.0f), stamp.frame, stamp.time, paused_});
+    KeepLatest(played_, kMaxRecorded);
+    ++playCount_;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Audio device without output: clips are measured from their WAV headers, so effect
 // lifetimes match the real device, and every play is recorded for tests and the driver.
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,14 +34,18 @@ public:
     void ResumeAll() override { paused_ = false; }
     bool IsPaused() const override { return paused_; }
 
-    // Every successful Play since construction or the last ClearPlayed, in call order.
+    // Every successful Play since construction or the last ClearPlayed, in call order; the
+    // newest kMaxRecorded at most (KeepLatest).
     const std::vector<PlayedSound>& Played() const { return played_; }
     void ClearPlayed() { played_.clear(); }
+    // Every successful Play since construction, those no longer kept too.
+    size_t PlayCount() const { return playCount_; }
 
 private:
     Log& log_;
     std::map<std::string, float> clips_;
     std::vector<PlayedSound> played_;
+    size_t playCount_ = 0;
     bool paused_ = false;
 };
 

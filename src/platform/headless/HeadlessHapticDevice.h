@@ -1,6 +1,7 @@
 #pragma once
 // Haptic device without a motor: remembers every pulse asked for, in order (a `None` too,
-// since the recorder reports requests, not vibrations).
+// since the recorder reports requests, not vibrations); the newest kMaxRecorded at most.
+#include <cstddef>
 #include <vector>
 
 #include "platform/HapticDevice.h"
@@ -13,9 +14,12 @@ public:
 
     const std::vector<HapticType>& Pulses() const { return pulses_; }
     void Clear() { pulses_.clear(); }
+    // Every pulse since construction, those no longer kept too.
+    size_t PulseCount() const { return pulseCount_; }
 
 private:
     std::vector<HapticType> pulses_;
+    size_t pulseCount_ = 0;
 };
 
 }  // namespace pl

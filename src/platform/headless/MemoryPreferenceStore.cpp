@@ -9,7 +9,10 @@ int32_t MemoryPreferenceStore::GetInt(const std::string& key, int32_t defaultVal
     return defaultValue;
 }
 
-void MemoryPreferenceStore::SetInt(const std::string& key, int32_t value) { values_[key] = value; }
+bool MemoryPreferenceStore::SetInt(const std::string& key, int32_t value) {
+    values_[key] = value;
+    return failure_.empty();
+}
 
 std::string MemoryPreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
     auto it = values_.find(key);
@@ -18,12 +21,21 @@ std::string MemoryPreferenceStore::GetString(const std::string& key, const std::
     return defaultValue;
 }
 
-void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
+bool MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    return failure_.empty();
+}
 
 bool MemoryPreferenceStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-void MemoryPreferenceStore::DeleteKey(const std::string& key) { values_.erase(key); }
+bool MemoryPreferenceStore::DeleteKey(const std::string& key) {
+    values_.erase(key);
+    return failure_.empty();
+}
 
-void MemoryPreferenceStore::DeleteAll() { values_.clear(); }
+bool MemoryPreferenceStore::DeleteAll() {
+    values_.clear();
+    return failure_.empty();
+}
 
 }  // namespace pl

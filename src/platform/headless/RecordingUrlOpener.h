@@ -1,5 +1,6 @@
 #pragma once
-// A URL opener that opens nothing: it remembers every link it was handed, in order, so
+// A URL opener that opens nothing: it remembers every link it was handed, in order (the
+// newest kMaxRecorded at most), so
 // headless runs and tests can read what the game would have opened. Unsafe links are
 // refused exactly as the real opener refuses them, and not recorded.
 #include <string>

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -35,6 +36,9 @@ struct SqliteStatementSet {
         ~Statement() { sqlite3_finalize(handle); }
     };
     Statement select, upsert, has, remove, removeAll;
+    // The busy handler's settings; it lives as long as the connection that calls it.
+    int busyTimeoutMs = 0;
+    std::function<void(int ms)> wait;
 };
 
 namespace {
@@ -57,19 +61,43 @@ void BindKey(sqlite3_stmt* statement, const std::string& key) {
 
 int Primary(int rc) { return rc & 0xff; }
 
-// Codes that say the file itself is not usable as our store, so that moving it aside and
-// starting afresh is the cure. Anything else (busy, locked, out of memory or disk, I/O
-// errors) may pass, and the file is left alone.
+// Codes that say the file itself is not a usable store of ours, so that moving it aside
+// and starting afresh is the cure. Anything else (busy, locked, read-only, no permission,
+// out of memory or disk, I/O errors) may pass or is the system's to mend, and the file is
+// left alone: moving an intact profile aside loses it as surely as deleting it.
 bool MeansDamaged(int rc) {
     switch (Primary(rc)) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
         case SQLITE_FORMAT: return true;
         default: return false;
+    }
+}
+
+// Retries a locked write in steps of 10 ms until the store's timeout has passed.
+int OnBusy(void* context, int attempts) {
+    const auto* set = static_cast<const SqliteStatementSet*>(context);
+    constexpr int kStepMs = 10;
+    if (attempts * kStepMs >= set->busyTimeoutMs) return 0;
+    if (set->wait) {
+        set->wait(kStepMs);
+    } else {
+        sqlite3_sleep(kStepMs);
+    }
+    return 1;
+}
+
+// What the player is told when writes fail with `rc`.
+std::string PlainReason(int rc) {
+    switch (Primary(rc)) {
+        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "another program is holding the profile file";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN: return "the profile file is read-only";
+        case SQLITE_IOERR: return "the disk reports an error";
+        default: return std::string("the profile file cannot be written (") + sqlite3_errstr(rc) + ")";
     }
 }
 
@@ -78,11 +106,16 @@ enum class Outcome { Ok, Damaged, Unusable };
 struct Check {
     Outcome outcome = Outcome::Ok;
     std::string reason;
+    int code = SQLITE_OK;
 };
 
 Check FromCode(sqlite3* db, int rc, const char* doing) {
     std::string reason = std::string(doing) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    return {MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unusable, std::move(reason)};
+    // "unable to open database file" alone does not say that permission was the problem.
+    if (const int err = db ? sqlite3_system_errno(db) : 0; err != 0 && !MeansDamaged(rc)) {
+        reason += std::string(" (") + std::strerror(err) + ")";
+    }
+    return {MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unusable, std::move(reason), rc};
 }
 
 // First column of the first row of `sql` as text (empty for none or NULL).
@@ -125,15 +158,23 @@ bool Exists(const std::string& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
-constexpr const char* kSideFiles[] = {"-wal", "-shm"};
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 
-// Renames the file (and its WAL side files, which must never be replayed into a fresh
-// store) to a name no earlier copy has taken. Returns the new path of the main file.
+bool AnyExists(const std::string& path) {
+    if (Exists(path)) return true;
+    for (const char* suffix : kSideFiles) {
+        if (Exists(path + suffix)) return true;
+    }
+    return false;
+}
+
+// Renames the file and its side files (a log or journal must never be replayed into a
+// fresh store, and belongs with the copy it was written for) to a name no earlier copy
+// has taken. Returns the new path of the main file.
 bool MoveAside(const std::string& path, const WallClock& clock, std::string& target, std::string& error) {
     const std::string base = path + ".damaged-" + UtcStamp(clock);
     target = base;
-    for (int n = 2; Exists(target) || Exists(target + "-wal") || Exists(target + "-shm"); ++n)
-        target = base + "-" + std::to_string(n);
+    for (int n = 2; AnyExists(target); ++n) target = base + "-" + std::to_string(n);
     std::error_code ec;
     fs::rename(path, target, ec);
     if (ec) {
@@ -230,15 +271,32 @@ Check CheckFile(sqlite3* db, bool mayCreate) {
 
 namespace {
 
+// Whether the file starts as every SQLite database does.
+bool HasDatabaseHeader(const std::string& path) {
+    static constexpr char kHeader[] = "SQLite format 3";  // 16 bytes with its terminating zero
+    char head[sizeof kHeader] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ssize_t n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    return n == ssize_t(sizeof head) && std::memcmp(head, kHeader, sizeof head) == 0;
+}
+
 struct Attempt {
     Check check;
     sqlite3* db = nullptr;
     std::unique_ptr<SqliteStatementSet> statements;
+    bool readOnly = false;
 };
 
 // Opens, checks and prepares; on failure the connection is already closed.
-Attempt TryOpen(const std::string& path) {
+Attempt TryOpen(const SqlitePreferenceStoreDef& def) {
+    const std::string& path = def.path;
     Attempt a;
+    a.statements = std::make_unique<SqliteStatementSet>();
+    SqliteStatementSet& st = *a.statements;
+    st.busyTimeoutMs = std::max(0, def.busyTimeoutMs);
+    st.wait = def.wait;
     auto fail = [&](Check c) {
         a.statements.reset();
         sqlite3_close_v2(a.db);
@@ -247,9 +305,6 @@ Attempt TryOpen(const std::string& path) {
         return std::move(a);
     };
     constexpr int kFlags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    // Another run of the game may hold a write for a moment; waiting briefly beats
-    // mistaking a busy file for a broken one.
-    constexpr int kBusyMs = 250;
     int rc = SQLITE_OK;
     if (Exists(path)) {
         // An existing file is judged through a reader first: a writer would replay, or on
@@ -257,45 +312,66 @@ Attempt TryOpen(const std::string& path) {
         // part of a damaged profile) must go aside as it was found.
         rc = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READONLY | kFlags, nullptr);
         if (rc != SQLITE_OK) return fail(FromCode(a.db, rc, "opening"));
-        sqlite3_busy_timeout(a.db, kBusyMs);
-        if (Check c = CheckFile(a.db, false); c.outcome != Outcome::Ok) return fail(std::move(c));
+        sqlite3_busy_handler(a.db, OnBusy, &st);
+        Check c = CheckFile(a.db, false);
         sqlite3_close_v2(a.db);
         a.db = nullptr;
+        // A reader cannot judge a file with a hot rollback journal (or a log that needs
+        // recovery): it says READONLY. That is a file to be mended by the writer, not one
+        // to be moved aside, so the writer below has the last word, but only over a file
+        // that is a database at all: the writer would delete or reset the side files of
+        // anything else before saying so, and they must go aside as they were found.
+        if (c.outcome != Outcome::Ok && Primary(c.code) != SQLITE_READONLY) return fail(std::move(c));
+        if (c.outcome != Outcome::Ok && !HasDatabaseHeader(path)) {
+            return fail({Outcome::Damaged, "not a database (no SQLite header)", SQLITE_NOTADB});
+        }
     }
     rc = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kFlags, nullptr);
     if (rc != SQLITE_OK) return fail(FromCode(a.db, rc, "opening"));
-    sqlite3_busy_timeout(a.db, kBusyMs);
-    if (Check c = CheckFile(a.db, true); c.outcome != Outcome::Ok) return fail(std::move(c));
+    sqlite3_busy_handler(a.db, OnBusy, &st);
+    // SQLite falls back to reading when the file is not ours to write (another user's).
+    a.readOnly = sqlite3_db_readonly(a.db, "main") == 1;
+    if (Check c = CheckFile(a.db, !a.readOnly); c.outcome != Outcome::Ok) return fail(std::move(c));
 
     std::string mode;
-    rc = QueryText(a.db, "PRAGMA journal_mode = WAL", mode);
-    if (rc != SQLITE_OK) return fail(FromCode(a.db, rc, "switching to WAL"));
-    // Without WAL (a file system without shared memory) each commit must sync to stay
-    // kill-safe; in WAL, NORMAL already is.
-    const char* sync = mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL";
-    rc = sqlite3_exec(a.db, sync, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(FromCode(a.db, rc, "setting synchronous"));
+    if (!a.readOnly) {
+        rc = QueryText(a.db, "PRAGMA journal_mode = WAL", mode);
+        if (rc != SQLITE_OK) return fail(FromCode(a.db, rc, "switching to WAL"));
+        // Without WAL (a file system without shared memory) each commit must sync to stay
+        // kill-safe; in WAL, NORMAL already is.
+        const char* sync = mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL";
+        rc = sqlite3_exec(a.db, sync, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(FromCode(a.db, rc, "setting synchronous"));
+    }
 
-    auto st = std::make_unique<SqliteStatementSet>();
     const struct {
         Statement* target;
         const char* sql;
     } prepared[] = {
-        {&st->select, "SELECT value FROM prefs WHERE key = ?1"},
-        {&st->upsert,
+        {&st.select, "SELECT value FROM prefs WHERE key = ?1"},
+        {&st.upsert,
          "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
          "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
-        {&st->has, "SELECT 1 FROM prefs WHERE key = ?1"},
-        {&st->remove, "DELETE FROM prefs WHERE key = ?1"},
-        {&st->removeAll, "DELETE FROM prefs"},
+        {&st.has, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&st.remove, "DELETE FROM prefs WHERE key = ?1"},
+        {&st.removeAll, "DELETE FROM prefs"},
     };
     for (const auto& p : prepared) {
         rc = sqlite3_prepare_v3(a.db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, &p.target->handle, nullptr);
         if (rc != SQLITE_OK) return fail(FromCode(a.db, rc, "preparing statements"));
     }
-    a.statements = std::move(st);
-    if (mode != "wal") a.check.reason = "journal mode is " + mode + ", not wal; every write syncs";
+    if (!a.readOnly && mode != "wal") a.check.reason = "journal mode is " + mode + ", not wal; every write syncs";
     return a;
+}
+
+// An empty main file beside a log that holds data: opened as it is, SQLite takes the
+// empty file for a new database and throws the log away, and the log may hold the whole
+// profile (a kill before the first checkpoint, then a truncated main file).
+bool OrphanedLog(const std::string& path, uintmax_t& logBytes) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != 0 || ec) return false;
+    logBytes = fs::file_size(path + "-wal", ec);
+    return !ec && logBytes > 0;
 }
 
 }  // namespace
@@ -319,38 +395,57 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const SqliteP
     std::string reason;
     if (!FolderWritable(path, reason)) return unusable(reason);
 
-    Attempt a = TryOpen(path);
+    WallClock systemClock;
+    const WallClock& clock = def.clock ? *def.clock : systemClock;
     std::string movedAside;
+    if (uintmax_t logBytes = 0; OrphanedLog(path, logBytes)) {
+        std::string moveError;
+        if (!MoveAside(path, clock, movedAside, moveError)) {
+            return unusable("its main file is empty beside a log of " + std::to_string(logBytes) + " bytes, and " +
+                            moveError);
+        }
+        log.Error("Preference store " + path + " is empty but its log file holds " + std::to_string(logBytes) +
+                  " bytes; moved both to " + movedAside + " and started a fresh store");
+    }
+
+    Attempt a = TryOpen(def);
     if (a.check.outcome == Outcome::Damaged) {
         if (!Exists(path)) return unusable(a.check.reason);
-        WallClock systemClock;
         std::string moveError;
-        if (!MoveAside(path, def.clock ? *def.clock : systemClock, movedAside, moveError)) {
+        if (!MoveAside(path, clock, movedAside, moveError)) {
             return unusable("it is damaged (" + a.check.reason + ") and " + moveError);
         }
         log.Error("Preference store " + path + " is damaged (" + a.check.reason + "); moved it to " + movedAside +
                   " and started a fresh store");
-        a = TryOpen(path);
+        a = TryOpen(def);
     }
     if (a.check.outcome != Outcome::Ok) return unusable(a.check.reason);
     if (!a.check.reason.empty()) log.Warning("Preference store " + path + ": " + a.check.reason);
+    if (a.readOnly) {
+        log.Error("Preference store " + path +
+                  " can only be read (is it owned by another user?); progress made in this run will not be saved");
+    }
     return std::unique_ptr<SqlitePreferenceStore>(
-        new SqlitePreferenceStore(path, log, a.db, std::move(a.statements), std::move(movedAside)));
+        new SqlitePreferenceStore(path, log, a.db, std::move(a.statements), std::move(movedAside), a.readOnly));
 }
 
 std::unique_ptr<PreferenceStore> SqlitePreferenceStore::OpenOrInMemory(const SqlitePreferenceStoreDef& def) {
     if (auto store = Open(def)) return store;
     def.log->Warning("Preference store: keeping the profile in memory; progress made in this run will not be saved");
-    return std::make_unique<MemoryPreferenceStore>();
+    return std::make_unique<MemoryPreferenceStore>("the profile file cannot be opened");
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::string path, Log& log, sqlite3* db,
-                                             std::unique_ptr<SqliteStatementSet> statements, std::string movedAside)
+                                             std::unique_ptr<SqliteStatementSet> statements, std::string movedAside,
+                                             bool readOnly)
     : path_(std::move(path)),
       log_(log),
       db_(db),
       statements_(std::move(statements)),
-      movedAside_(std::move(movedAside)) {}
+      movedAside_(std::move(movedAside)),
+      readOnly_(readOnly) {
+    if (readOnly_) failure_ = "the profile file is read-only";
+}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     statements_.reset();  // statements are finalised before their connection closes
@@ -406,35 +501,82 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) const {
 // ---------------------------------------------------------------------------------------
 // Writes
 
-void SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, const char* what, const std::string& key) {
-    ResetOnExit reset{statement};
-    const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) {
-        log_.Error(std::string("Preference store: cannot ") + what + (key.empty() ? "" : " '" + key + "'") + ": " +
-                   sqlite3_errmsg(db_));
+void SqlitePreferenceStore::NoteFailure(int rc, const std::string& doing) {
+    if (failure_.empty()) failure_ = PlainReason(rc);
+    // A failing disk fails every write after the first: a few lines say it, the rest would
+    // only fill the log.
+    constexpr int kLoggedFailures = 5;
+    if (failuresLogged_ < kLoggedFailures) {
+        ++failuresLogged_;
+        log_.Error("Preference store: cannot " + doing + ": " + sqlite3_errmsg(db_) +
+                   (failuresLogged_ == kLoggedFailures ? " (further failures are not logged)" : ""));
     }
 }
 
-void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
+bool SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, const char* what, const std::string& key) {
+    ResetOnExit reset{statement};
+    // A batch that has failed keeps nothing: its later writes must not land on their own.
+    if (readOnly_ || (batchDepth_ > 0 && batchFailed_)) return false;
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) {
+        if (batchDepth_ == 0) failure_.clear();  // saving works again (a lock was let go)
+        return true;
+    }
+    NoteFailure(rc, std::string(what) + (key.empty() ? "" : " '" + key + "'"));
+    if (batchDepth_ > 0) batchFailed_ = true;
+    return false;
+}
+
+bool SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
     sqlite3_stmt* s = statements_->upsert.handle;
     BindKey(s, key);
     sqlite3_bind_int(s, 2, value);
-    RunWrite(s, "write", key);
+    return RunWrite(s, "write", key);
 }
 
-void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
+bool SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
     sqlite3_stmt* s = statements_->upsert.handle;
     BindKey(s, key);
     sqlite3_bind_text(s, 2, value.data(), int(value.size()), SQLITE_STATIC);
-    RunWrite(s, "write", key);
+    return RunWrite(s, "write", key);
 }
 
-void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+bool SqlitePreferenceStore::DeleteKey(const std::string& key) {
     sqlite3_stmt* s = statements_->remove.handle;
     BindKey(s, key);
-    RunWrite(s, "delete", key);
+    return RunWrite(s, "delete", key);
 }
 
-void SqlitePreferenceStore::DeleteAll() { RunWrite(statements_->removeAll.handle, "delete every key", {}); }
+bool SqlitePreferenceStore::DeleteAll() { return RunWrite(statements_->removeAll.handle, "delete every key", {}); }
+
+void SqlitePreferenceStore::BeginBatch() {
+    if (batchDepth_++ > 0) return;
+    batchFailed_ = readOnly_;
+    if (batchFailed_) return;
+    // IMMEDIATE takes the write lock now, so a batch that cannot have it fails before any
+    // of its writes rather than at the commit.
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        NoteFailure(rc, "start a batch of writes");
+        batchFailed_ = true;
+    }
+}
+
+bool SqlitePreferenceStore::CommitBatch() {
+    PL_ASSERT(batchDepth_ > 0 && "CommitBatch without BeginBatch: pair every BeginBatch with one CommitBatch.");
+    if (--batchDepth_ > 0) return !batchFailed_;
+    if (!batchFailed_) {
+        const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            failure_.clear();
+            return true;
+        }
+        NoteFailure(rc, "commit a batch of writes");
+        batchFailed_ = true;
+    }
+    // Some errors end the transaction by themselves; otherwise nothing of it may stay.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
 
 }  // namespace pl
