@@ -46,12 +46,20 @@ void GameScreenFit::FitTray() {
     GameObject* trayObject = def_.tray.Get();
     if (!camera || !trayObject) return;
     Transform* tray = &trayObject->transform();
-    const Vec3 left = camera->ViewportToWorldPoint(Vec3{0, def_.trayScreenY, def_.trayDepth});
-    const Vec3 right = camera->ViewportToWorldPoint(Vec3{1, def_.trayScreenY, def_.trayDepth});
-    const float visible = glm::length(right - left);
-    const float scale = std::min(1.0f, kTrayWidthShare * visible / def_.trayWidth);
     tray->SetPosition(camera->ViewportToWorldPoint(Vec3{0.5f, def_.trayScreenY, def_.trayDepth}));
-    tray->SetLocalScale(Vec3{scale, scale, scale});
+    // Its near edge, and the objects standing on it, look wider than its middle: fitted by
+    // what the screen shows, in two passes (perspective makes the width not quite linear
+    // in the scale).
+    const float allowed = kTrayWidthShare * scene().ScreenSize().x;
+    float scale = 1;
+    tray->SetLocalScale(Vec3{1, 1, 1});
+    for (int pass = 0; pass < 2; ++pass) {
+        const PixelRect r = TrayOnScreen();
+        const float width = r.max.x - r.min.x;
+        if (width <= allowed || width <= 0) break;
+        scale *= allowed / width;
+        tray->SetLocalScale(Vec3{scale, scale, scale});
+    }
     if (GameManager::Exists()) {
         GameManager::I().traySlotSize = kSlotFill * scale;
         // Objects already in the tray follow their slots.

@@ -340,7 +340,12 @@ std::vector<const Prefab*> PlaySceneBuilder::OrderButterflies(const std::vector<
 }
 
 void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
-    TemplateBuilders::Register(scene.GetResources());
+    // A narrow screen makes a smaller ball; its objects shrink with it, so that a level's
+    // pile fills the glass alike on every phone.
+    TemplateBuilders::Register(scene.GetResources(), TemplateBuildersDef{.sizeFactor = [] {
+                                   if (!GameManager::Exists() || GameManager::I().radius <= 0) return 1.0f;
+                                   return std::min(1.0f, GameManager::I().radius / kLargestRadius);
+                               }});
     VibrateManager::I().SetDevice(def.haptics);
     AppEnvironment::I().Configure(def.environment, def.urls);
     AudioSystem::I().Init();

@@ -295,6 +295,8 @@ TEST(ContentAssets, FlyingButterfliesHaveABodyAndTwoHingedWings) {
 TEST(ContentAssets, PackPiecesAreAtLeastHalfAsDeepAsTheyAreWide) {
     for (const auto& pack : kPackNames) {
         for (const Template& t : TemplatesOf(pack)) {
+            // The pictures made solid; the modelled jewels are shapes of their own.
+            if (!t.data.contains("texture")) continue;
             pl::Mesh mesh;
             ASSERT_TRUE(mesh.Load((kRoot / t.data.value("mesh", "")).string())) << pack << "/" << t.name;
             const pl::Vec3 size = mesh.BoundsMax() - mesh.BoundsMin();

@@ -10,7 +10,7 @@ constexpr size_t kMaxObjectTriangles = 300;
 // Every collectable is modelled about one unit across and drawn this much larger, times its
 // own size class: the size at which an ordinary level's hundred-odd objects pile up to
 // about three quarters of the ball's width.
-constexpr float kObjectSize = 1.22f;
+constexpr float kObjectSize = 1.15f;
 
 nlohmann::ordered_json Vec3Json(const Vec3& v) { return {Round4(v.x), Round4(v.y), Round4(v.z)}; }
 }  // namespace
