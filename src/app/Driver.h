@@ -79,6 +79,7 @@ public:
     int Run(std::istream& in, std::ostream& out);
 
     Scene& GetScene() { return scene_; }
+    float FrameDelta() const { return def_.frameDelta; }
     // Advances `frames` frames of `dt` through the step function.
     void Step(int64_t frames, float dt);
     // {"frame": F, "time": T, "realTime": R}: where the clock stands.

@@ -33,9 +33,11 @@ void GameDriver::Attach(Driver& driver) {
     driver.AddStateSection("sounds", [self] { return self->SoundsSection(); });
     driver.AddStateSection("links", [self] { return self->LinksSection(); });
     driver.AddStateSection("log", [self] { return self->LogSection(); });
+    driver.AddStateSection("ads", [self] { return self->AdsSection(); });
     driver.AddCommand("tap_kind", [self](const Json& r) { return self->TapKind(r); });
     driver.AddCommand("profile", {"set"}, [self](const Json& r) { return self->SetProfile(r); });
     driver.AddCommand("start_level", {"level"}, [self](const Json& r) { return self->StartLevel(r); });
+    driver.AddCommand("ads", {"available", "outcome"}, [self](const Json& r) { return self->Ads(r); });
 }
 
 GameDriver::GameDriver(Driver& driver)

@@ -2,8 +2,8 @@
 // The game's part of the driver protocol (docs/driver.md): state sections that tell a script
 // where the game stands and commands that play it the way a finger would.
 //
-//   sections   screen, popups, busy, shield, level, clock, profile, events, sounds, log
-//   commands   tap_kind, profile, start_level
+//   sections   screen, popups, busy, shield, level, clock, profile, events, sounds, log, ads
+//   commands   tap_kind, profile, start_level, ads
 //
 //   GameDriver::Attach(driver);   // from AppHooks::extendDriver, after the scene is built
 //
@@ -13,6 +13,7 @@
 // Implementation by duty:
 //   GameDriver.cpp        attaching, the profile, the records (events, sounds, links, log)
 //   GameDriver_Play.cpp   screens, the level, the clock, tap_kind, start_level
+//   GameDriver_Ads.cpp    the rewarded videos: the ads section and command
 #include <memory>
 #include <string>
 
@@ -52,11 +53,17 @@ public:
     Json SoundsSection();
     Json LinksSection();
     Json LogSection();
+    Json AdsSection() const;
 
     // --- Commands --------------------------------------------------------------------
     Reply TapKind(const Json& request);
     Reply SetProfile(const Json& request);
     Reply StartLevel(const Json& request);
+    // {"available": bool, "outcome": "rewarded"|"closed_early"|"show_failed"}, either or
+    // both: the house network has a video or holds none, and its next video ends so
+    // without playing its length. Runs one frame, so the answer's "ads" shows the front
+    // already told.
+    Reply Ads(const Json& request);
 
     // The screen point a tap would pick an object of `kind` at through the game's own
     // picking, or none; `why` says what stood in the way.

@@ -37,7 +37,10 @@
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
+#include "presentation/AlertDialog.h"
 #include "services/AdsManager.h"
+#include "services/HouseVideoNetwork.h"
+#include "services/HouseVideoPlayer.h"
 #include "services/AnonymousAuth.h"
 #include "services/LeaderboardServiceMgr.h"
 #include "services/LocalLeaderboardService.h"
@@ -297,6 +300,20 @@ void WireGameScreen(Scene& scene, GameManager& gm, ClockController& clock, State
     gm.HandImage = picture;
 }
 
+// The video front over the chosen network, its player and the system alert it raises
+// when a video fails to show.
+void BuildAds(Scene& scene, const PlaySceneDef& def) {
+    AlertDialog& alert = AlertDialog::Build(scene);
+    if (def.houseVideos) HouseVideoPlayer::Build(scene, def.houseVideos);
+    Ref<AlertDialog> alertRef(alert);
+    scene.CreateObject("AdsManager")
+        .AddComponent<AdsManager>(AdsManagerDef{.provider = def.houseVideos,
+                                                .showAlert = [alertRef](const NativeAlert& a) {
+                                                    if (AlertDialog* d = alertRef.Get()) d->Show(a.title, a.message, a.button);
+                                                }});
+    AdsManager::I().Init();
+}
+
 // The local games service, its board in the profile's folder and its screen the game's
 // "Leaderboard" pop-up.
 void BuildLeaderboard(Scene& scene, StateManager& screens, const PlaySceneDef& def) {
@@ -349,7 +366,7 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     VibrateManager::I().SetDevice(def.haptics);
     AppEnvironment::I().Configure(def.environment, def.urls);
     AudioSystem::I().Init();
-    AdsManager::I().Init();
+    BuildAds(scene, def);
     // The one fetch of the run starts before anything waits for it.
     RemoteConfigMgr::I().StartFetch(std::make_unique<HttpRemoteConfigService>(HttpRemoteConfigServiceDef{
         .url = def.remoteConfigUrl,

@@ -31,6 +31,7 @@
 namespace pl {
 
 class AnonymousSignIn;
+class HouseVideoNetwork;
 class HapticDevice;
 class HttpClient;
 class UrlOpener;
@@ -83,6 +84,9 @@ struct PlaySceneDef {
     bool fps = false;
     // The anonymous account's sign-in; null: the local one, kept in the scene's profile.
     std::shared_ptr<AnonymousSignIn> signIn;
+    // The rewarded videos' network, with the full-screen player that shows its videos;
+    // null: no network, every video offer stays greyed out.
+    std::shared_ptr<HouseVideoNetwork> houseVideos;
 };
 
 class PlaySceneBuilder {

@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "services/HouseVideoNetwork.h"
 #include "app/App.h"
 #include "app/AppBackends.h"
 #include "app/AppOptions.h"
@@ -18,6 +20,7 @@
 #include "app/PlaySceneBuilder.h"
 #include "app/TemplateBuilders.h"
 #include "services/AppEnvironment.h"
+#include "services/HouseVideoNetwork.h"
 #include "services/TrackingManager.h"
 #include "platform/DeviceInfo.h"
 #include "platform/HttpClient.h"
@@ -100,6 +103,16 @@ void ReadAnalyticsSecrets(pl::TrackingManagerDef& analytics) {
     }
 }
 
+// The rewarded videos' network and its timings are settings of the build.
+std::shared_ptr<pl::HouseVideoNetwork> HouseVideos() {
+    std::vector<std::string> warnings;
+    const pl::HouseVideoSettings settings =
+        pl::HouseVideoSettings::Read([](const char* variable) { return std::getenv(variable); }, warnings);
+    for (const std::string& w : warnings) std::cerr << "pebble-loft: " << w << "\n";
+    if (!settings.enabled) return nullptr;
+    return std::make_shared<pl::HouseVideoNetwork>(settings.def);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,7 +160,8 @@ int main(int argc, char** argv) {
                                                          .remoteConfigUrl = ReadServiceUrl("PEBBLE_LOFT_REMOTE_CONFIG_URL"),
                                                          .analytics = analytics,
                                                          .loadingScene = loading,
-                                                         .fps = fps});
+                                                         .fps = fps,
+                                                         .houseVideos = HouseVideos()});
             if (level) pl::PlaySceneBuilder::StartLevel(scene, *level);
         };
         hooks.extendDriver = [](pl::Driver& driver) { pl::GameDriver::Attach(driver); };

@@ -43,6 +43,15 @@ void GameManager::Awake() {
     scene().GetLog().SetEnabled(false);
     AudioSystem::I().Init();
     AdsManager::I().Init();
+    // A video stops the combo bar with the rest of the game; it drains again only after
+    // its delay, so the player is not punished for the seconds it takes to look back.
+    AdsManager::I().AddPauseListener(*this, [](bool paused) {
+        if (paused) {
+            ComboBar::PauseComboBar();
+        } else {
+            ComboBar::ResumeComboBarWithDelay();
+        }
+    });
     // Only the first finger counts: the engine's input is single-touch already.
     scene().Time().SetTargetFrameRate(60);
     layerMask = LayerMask::GetMask({"Dragable"});

@@ -5,7 +5,9 @@
 // A frame, in drawing order:
 //   1. the camera's background (a soft vertical gradient of Camera::background)
 //   2. 2D commands queued on DrawLayer::Underlay
-//   3. opaque MeshRenderers, one instanced draw per mesh and texture
+//   3. opaque MeshRenderers from one shared mesh buffer: one indirect multi-draw on
+//      OpenGL 4.3, one instanced draw per mesh otherwise (their pictures are layers of
+//      one array texture)
 //   4. outlines of the MeshRenderers that have one switched on
 //   5. glass MeshRenderers, far to near, back faces then front faces
 //   6. billboards (camera-facing particle quads, depth tested against the world)

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Prefab.h"
+#include "platform/Resources.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
@@ -15,6 +18,26 @@
 #include "profile/GameData.h"
 
 namespace pl {
+
+const Prefab& CoinFlight::FlyingCoin(Scene& scene) {
+    struct Template {
+        const Prefab* prefab = nullptr;
+    };
+    Template& kept = scene.PlainSingleton<Template>();
+    if (!kept.prefab) {
+        kept.prefab = &scene.GetResources().AddPrefab(PrefabDef{
+            .name = "FlyingCoin",
+            .build =
+                [](GameObject& go, const Prefab&) {
+                    go.AddComponent<RectTransform>().sizeDelta = {96, 96};
+                    auto& image = go.AddComponent<Image>();
+                    image.sprite = "icon_coin";
+                    image.raycastTarget = false;
+                },
+        });
+    }
+    return *kept.prefab;
+}
 
 void CoinFlight::Play(CoinFlightDef def) {
     if (def.shieldOn) def.shieldOn();

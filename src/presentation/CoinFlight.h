@@ -31,6 +31,7 @@ namespace pl {
 class GameObject;
 class Prefab;
 class RectTransform;
+class Scene;
 class UiText;
 
 struct CoinFlightDef {
@@ -61,6 +62,10 @@ public:
     static constexpr float kCountWait = 0.7f;
     static constexpr float kCountSeconds = 0.3f;
     static constexpr int kScatter = 150;
+
+    // The one flying-coin template of the scene (an icon_coin picture, 96 x 96), made on
+    // first use; every owner's flights take their coins from the pool with it.
+    static const Prefab& FlyingCoin(Scene& scene);
 
     void Play(CoinFlightDef def);
     // Flights started and not yet ended.

@@ -19,6 +19,7 @@
 #include "screens/StatePause.h"
 #include "screens/StateRating.h"
 #include "screens/StateSetting.h"
+#include "screens/CoinPart.h"
 #include "screens/StateShop.h"
 #include "screens/StateShopBooster.h"
 #include "screens/StateStarMultiple.h"
@@ -47,11 +48,17 @@ StateManager& ScreensBuilder::Build(Scene& scene, const ScreensDef& def) {
     popups.emplace_back(&StateStarMultiple::Create(scene));
     StateBoosterSelection& selection = StateBoosterSelection::BuildLayout(scene, p);
     popups.emplace_back(&selection);
+    std::vector<Ref<CoinPart>> counters;
     for (const BoosterShopDef& shopDef : StateShopBooster::Definitions()) {
-        popups.emplace_back(&StateShopBooster::BuildLayout(scene, p, shopDef));
+        StateShopBooster& boosterShop = StateShopBooster::BuildLayout(scene, p, shopDef);
+        popups.emplace_back(&boosterShop);
+        counters.push_back(boosterShop.CoinPart);
     }
     StateShop& shop = StateShop::BuildLayout(scene, p);
     popups.emplace_back(&shop);
+    // The coin counters the shop may open over; each shows the new balance when it closes.
+    shop.CoinParts = std::move(counters);
+    shop.CoinParts.emplace_back(timeUp.CoinCounter);
     popups.emplace_back(&StateOpenChest::BuildLayout(scene, p));
     popups.emplace_back(&StateNewPackProgress::Create(scene));
     popups.emplace_back(&StateNewPack::Create(scene));

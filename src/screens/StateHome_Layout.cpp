@@ -128,16 +128,7 @@ StateHome& StateHome::Create(Scene& scene) {
     home.StarChestInconpletePart = star.incomplete;
     home.StarChestCompletePart = star.complete;
     home.coinFlight = &panel.AddComponent<CoinFlight>();
-    home.coinPrefab = &scene.GetResources().AddPrefab(PrefabDef{
-        .name = "FlyingCoin",
-        .build =
-            [](GameObject& go, const Prefab&) {
-                go.AddComponent<RectTransform>().sizeDelta = {96, 96};
-                auto& image = go.AddComponent<Image>();
-                image.sprite = "icon_coin";
-                image.raycastTarget = false;
-            },
-    });
+    home.coinPrefab = &CoinFlight::FlyingCoin(scene);
     home.Background = background.GetComponent<RectTransform>();
     home.BackgroundNormal = &normal;
     home.BackgroundBlur = &blur;

@@ -14,6 +14,7 @@
 #include "profile/GameData.h"
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateGame.h"
+#include "screens/CoinPart.h"
 #include "screens/StateManager.h"
 #include "presentation/UiFactory.h"
 #include "services/SocialAnalytics.h"
@@ -78,7 +79,7 @@ void StateShopBooster::OnCloseClicked() {
 }
 
 void StateShopBooster::UpdateCoinText() {
-    if (UiText* coins = CoinPart.Get()) coins->text = std::to_string(GameData::GetGem());
+    if (pl::CoinPart* coins = CoinPart.Get()) coins->UpdateCoinText();
 }
 
 void StateShopBooster::OnEnter(bool isAnim) {
@@ -107,30 +108,15 @@ void StateShopBooster::OnBuyClicked() {
     TrackingManager::I().TrackLimitedEvent(def.event);
     SocialAnalytics::LogSpendCreditsEvent(def.event, def.price);
 
-    StateManager::I().EnableShield();
-    UiText* label = CoinPart.Get();
-    const float from = float(balance);
-    const float to = float(GameData::GetGem());
-    Ref<UiText> labelRef(label);
-    TweenService& tweens = scene().Tweens();
-    tweens.To(
-        TweenDef{.duration = kCountSeconds,
-                 .ease = Ease::Linear,
-                 .realTime = true,
-                 .target = gameObject().Id(),
-                 .onComplete =
-                     [this, labelRef] {
-                         UpdateCoinText();
-                         StateManager::I().DisableShield();
-                         scene().Tweens().DelayedCall(
-                             DelayedCallDef{.seconds = kCloseDelay, .realTime = true, .target = gameObject().Id()},
-                             [this] { OnCloseClicked(); });
-                     }},
-        [from] { return from; },
-        [labelRef](const float& v) {
-            if (UiText* l = labelRef.Get()) l->text = std::to_string(int(v));
-        },
-        to);
+    Ref<StateShopBooster> self(this);
+    const auto close = [self] {
+        if (StateShopBooster* shop = self.Get()) shop->OnCloseClicked();
+    };
+    if (pl::CoinPart* coins = CoinPart.Get()) {
+        coins->IncreaseGemAndCallAction(-def.price, close);
+    } else {
+        close();
+    }
 }
 
 StateShopBooster& StateShopBooster::BuildLayout(Scene& scene, int sortingOrder, const BoosterShopDef& def) {
@@ -143,13 +129,7 @@ StateShopBooster& StateShopBooster::BuildLayout(Scene& scene, int sortingOrder, 
     GameObject& card = f.panel->gameObject();
 
     // Balance at the top of the card.
-    Image& balance = UiFactory::Picture(card, "Balance", UiRect::Centre({0, 300}, {320, 100}),
-                                        {.sprite = "panel_dark", .sliced = true});
-    UiFactory::Picture(balance.gameObject(), "Coin", UiRect::At({0, 0.5f}, {6, 0}, {100, 100}, {0, 0.5f}),
-                       {.sprite = "icon_coin"});
-    UiText& coins =
-        UiFactory::Label(balance.gameObject(), "CoinPart", UiRect::At({1, 0.5f}, {-26, 0}, {190, 90}, {1, 0.5f}),
-                         {.text = "0", .fontSize = 56, .alignment = UiText::Alignment::MiddleRight});
+    pl::CoinPart& coins = pl::CoinPart::Build(card, *f.panel, 0, 300, 320, 100);
 
     // The lot: the booster with its count, and what it does.
     UiFactory::Picture(card, "Glow", UiRect::Centre({0, 60}, {420, 420}),

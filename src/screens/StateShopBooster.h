@@ -14,6 +14,7 @@
 namespace pl {
 
 class Button;
+class CoinPart;
 class GameObject;
 class Scene;
 class UiText;
@@ -33,15 +34,10 @@ struct BoosterShopDef {
 
 class StateShopBooster : public GameState {
 public:
-    // The coin balance shown on the pop-up.
-    Ref<UiText> CoinPart;
+    // The coin counter of the pop-up: its balance and the count-down of a purchase.
+    Ref<pl::CoinPart> CoinPart;
     Ref<Button> ButtonBuy;
     BoosterShopDef def;
-
-    // Shown balance runs to the new one over this long after a purchase, then the shop
-    // closes this much later.
-    static constexpr float kCountSeconds = 0.3f;
-    static constexpr float kCloseDelay = 0.1f;
 
     void OnEnter(bool isAnim) override;
     void OnExit(bool isAnim) override;

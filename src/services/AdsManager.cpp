@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/AudioDevice.h"
 #include "platform/Scene.h"
 #include "services/NoRewardedVideoProvider.h"
 
@@ -37,27 +38,29 @@ bool AdsManager::IsRewardAvailable() const {
 bool AdsManager::ShowRewardVideo(RewardCallback callback, const std::string& reason) {
     NetworkAdsAdapter* adapter = _Adapter.Get();
     if (adapter && adapter->VideoInFlight()) {
+        // The video on screen keeps the pause and its caller; this request simply gets no
+        // video, like any other that finds none.
         scene().GetLog().Warning("A rewarded video is already showing; request \"" + reason + "\" refused");
-        if (callback) callback(false);
         return false;
     }
     PauseGameAtBackground();
     if (adapter && adapter->ShowAdsReward(callback, reason)) return true;
     ResumeGame();
+    // No video started, so no result will come: the callback is only ever called for a
+    // video that showed. Callers offer a video only while IsRewardAvailable() says so.
     scene().GetLog().Info("No rewarded video to show for \"" + reason + "\"");
-    // Answered rather than dropped: a caller that froze something while it waits (the star
-    // multiplier's indicator) must hear that nothing is coming.
-    if (callback) callback(false);
     return false;
 }
 
 void AdsManager::PauseGameAtBackground() {
+    if (AudioDevice* audio = scene().Audio()) audio->PauseAll();
     scene().Time().SetTimeScale(0);
     gamePaused_ = true;
     NotifyPause(true);
 }
 
 void AdsManager::ResumeGame() {
+    if (AudioDevice* audio = scene().Audio()) audio->ResumeAll();
     scene().Time().SetTimeScale(1);
     gamePaused_ = false;
     NotifyPause(false);

@@ -3,17 +3,20 @@
 // ("FreeCoinShop") and the star multiplier ("StarMultiple").
 //
 // Result contract of ShowRewardVideo(callback, reason): the callback is called exactly once
-// per request, on the main thread and after the game has been resumed: true when a video
-// earned its reward; false when it was closed early, failed to show, or no video could be
-// shown at all. In the last case it is called before ShowRewardVideo returns. Callers still
-// offer a video only while IsRewardAvailable() is true.
+// for every video that actually starts showing, on the main thread and after the game has
+// been resumed: true when the video earned its reward, false when it was closed early or
+// failed to show. When no video can be shown at the moment of the call (no adapter, none
+// available, or one already on screen) the call returns false at once, the game is
+// resumed at once, and the callback is never called. Callers therefore offer a video only
+// while IsRewardAvailable() is true, re-reading it every frame.
 //
-// The game is paused while a video plays: the time scale is 0 (everything on game time
-// stops, real-time waits go on) and the pause listeners are told, which is where audio
-// and the combo bar pause. It is resumed (time scale 1) when the video closes or fails.
+// The game is paused while a video plays: every sound is paused, the time scale is 0
+// (everything on game time stops, real-time waits go on) and the pause listeners are told,
+// which is where the combo bar pauses (and resumes after its delay). It is resumed (time
+// scale 1) when the video closes or fails.
 //
-// This build has no ad network: the default provider never has a video, so
-// IsRewardAvailable() is false and every request is answered with false at once.
+// Which network supplies the videos is the app's choice (AdsManagerDef::provider): the
+// house video network, or none (NoRewardedVideoProvider, which never has a video).
 #include <atomic>
 #include <functional>
 #include <memory>

@@ -26,6 +26,7 @@
 #include "platform/bullet/BulletPhysicsWorld.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
+#include "services/HouseVideoNetwork.h"
 
 using namespace pl;
 using Json = Driver::Json;
@@ -35,7 +36,7 @@ namespace {
 class PlayLevelEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlaySceneBuilder::Build(scene);
+        PlaySceneBuilder::Build(scene, PlaySceneDef{.houseVideos = videos});
         GameDriver::Attach(driver);
     }
 
@@ -157,6 +158,9 @@ protected:
     }
 
     std::string lastError;
+    // The house videos, as the game ships them but quick to load.
+    std::shared_ptr<HouseVideoNetwork> videos =
+        std::make_shared<HouseVideoNetwork>(HouseVideoNetworkDef{.loadSeconds = 1, .reloadSeconds = 2, .endCardSeconds = 8});
     Log log;
     MemoryPreferenceStore store;
     RecordingAudioDevice audio{std::make_unique<HeadlessAudioDevice>(log)};
@@ -293,6 +297,66 @@ TEST_F(PlayLevelEndToEnd, ANewPlayerFromTheTutorialToTheFirstLoss) {
     EXPECT_EQ(profile["totalPack"], 1);
     EXPECT_GT(profile["StarChestProgress"].get<int>(), 0);
     EXPECT_EQ(profile["rate"], 0) << "the rating offer was closed, not taken";
+}
+
+// Out of time: the house video plays to its end and is closed with its own button, and the
+// level goes on with a fresh minute; then a full tray is paid off with coins, and the
+// level is won.
+TEST_F(PlayLevelEndToEnd, ContinuesByVideoAfterTimeUpAndByCoinsAfterAFullTrayThenWins) {
+    Run(Json{{"do", "profile"}, {"set", {{"diamond", 250}}}});
+    StartLevel(1);
+    ASSERT_TRUE(State("ads")["available"].get<bool>()) << State("ads").dump();
+    // Most of the level's 480 s pass in long frames; the rest as the app steps them.
+    Run(Json{{"do", "frames"}, {"n", 1860}, {"dt", 0.25}});
+    ASSERT_TRUE(WaitForPopup("TimeUp", 20)) << State("popups").dump() << State("clock").dump();
+    const GameObject* twoOptions = scene.FindPath("TimeUp/Panel/FreePart");
+    ASSERT_TRUE(twoOptions && twoOptions->ActiveInHierarchy()) << "the video continue beside the coins";
+
+    Click("TimeUp/Panel/FreePart/VideoContinue");
+    Json ads = State("ads");
+    ASSERT_TRUE(ads["playing"].get<bool>()) << ads.dump();
+    EXPECT_TRUE(ads["paused"].get<bool>());
+    EXPECT_EQ(scene.Time().timeScale(), 0.0f);
+    Seconds(6);
+    Shot("house-video");
+    EXPECT_TRUE(State("ads")["playing"].get<bool>()) << "a video is about 15 s long";
+    Seconds(9.5f);
+    ASSERT_TRUE(State("ads")["ended"].get<bool>());
+    Click("HouseVideo/Content/TopBar/ButtonClose");
+    ads = State("ads");
+    EXPECT_FALSE(ads["playing"].get<bool>());
+    EXPECT_FALSE(ads["paused"].get<bool>());
+    Seconds(1);
+    EXPECT_FALSE(PopupOpen("TimeUp")) << State("popups").dump();
+    const Json clock = State("clock");
+    EXPECT_GT(clock["remain"].get<float>(), 50.0f) << clock.dump();
+    EXPECT_EQ(State("profile")["ContinueCount"], 1);
+
+    // Seven kinds fill the tray.
+    const Json objects = State("level")["objects"];
+    int tapped = 0;
+    for (const auto& [kind, count] : objects.items()) {
+        if (tapped == 7) break;
+        if (TapKind(std::stoi(kind))) ++tapped;
+    }
+    ASSERT_EQ(tapped, 7) << State("level").dump();
+    ASSERT_TRUE(WaitForPopup("TimeUp")) << State("popups").dump();
+    // Today's free video continue is used: the coins alone.
+    Click("TimeUp/Panel/CoinPart/ButtonCoinContinue");
+    Seconds(1);
+    EXPECT_FALSE(PopupOpen("TimeUp"));
+    EXPECT_EQ(State("profile")["diamond"], 150);
+    EXPECT_FALSE(State("level")["isOutOfBox"].get<bool>());
+    EXPECT_TRUE(State("level")["tray"].empty()) << "the tray's objects went back into the ball";
+
+    // And on to the win, paying again should the clock run out meanwhile.
+    for (int round = 0; round < 3 && !State("level")["isComplete"].get<bool>(); ++round) {
+        PlayToTheEnd(36);
+        if (PopupOpen("TimeUp")) Click("TimeUp/Panel/CoinPart/ButtonCoinContinue");
+        Seconds(0.5f);
+    }
+    EXPECT_TRUE(State("level")["isComplete"].get<bool>()) << State("level").dump();
+    EXPECT_EQ(State("profile")["level"], 2);
 }
 
 // A player a few stars short of the star chest wins the tutorial, goes home, opens the now

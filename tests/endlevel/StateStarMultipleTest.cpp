@@ -103,7 +103,7 @@ TEST_F(StateStarMultipleTest, PlainClaimOfZeroStarsAddsNothing) {
     EXPECT_EQ(GameData::GetStarChestProgress(), 40);
 }
 
-TEST_F(StateStarMultipleTest, VideoClaimWithoutAVideoGrantsNothingAndResumesTheSweep) {
+TEST_F(StateStarMultipleTest, VideoClaimRefusedForWantOfAVideoGrantsNothingAndKeepsTheIndicatorStill) {
     GameData::IncreaseStarChestProgress(100);
     SetStars(9);
     Open();
@@ -114,8 +114,10 @@ TEST_F(StateStarMultipleTest, VideoClaimWithoutAVideoGrantsNothingAndResumesTheS
     EXPECT_FALSE(manager->IsShieldOn());
     const float before = IndicatorX();
     Tick(0.2f);
-    EXPECT_NE(IndicatorX(), before) << "the sweep runs again after the refused video";
+    EXPECT_EQ(IndicatorX(), before) << "no result comes, so the indicator stays where the press stopped it";
     EXPECT_EQ(Events().Count(AnalyticsEventLog::kGeneral, "ua_claim_star_video_2"), 0);
+    multiple->OnClaimClicked();
+    EXPECT_EQ(GameData::GetStarChestProgress(), 109) << "the plain claim is still the way on";
 }
 
 TEST_F(StateStarMultipleTest, RouterOpensPackProgressWhenTheWinCompletesAPack) {

@@ -122,17 +122,19 @@ TEST_F(GlRenderer_, PicturesTheBallWithObjectsUiAndText) {
     EXPECT_EQ(renderer->Stats().meshInstances, 38);
 }
 
-TEST_F(GlRenderer_, DrawsEveryKindOfObjectInOneInstancedCall) {
+TEST_F(GlRenderer_, DrawsEveryKindOfObjectInOneCall) {
     Scene scene(ScreenOf(*window));
     BallScene s = BuildBallScene(scene, 144, 6);
     renderer->DrawQuad({.center = {100, 100}, .size = {50, 50}});
     renderer->Render(scene);
     const RenderStats& st = renderer->Stats();
+    // The test context is OpenGL 4.5: the six kinds go out as one multi-draw.
+    ASSERT_TRUE(renderer->MultiDraws()) << renderer->GlVersion();
     EXPECT_EQ(st.meshInstances, 145);
-    EXPECT_EQ(st.opaqueDrawCalls, 6);
+    EXPECT_EQ(st.opaqueDrawCalls, 1);
     EXPECT_EQ(st.glassDrawCalls, 2);
     EXPECT_EQ(st.outlineDrawCalls, 0);
-    EXPECT_LE(st.drawCalls, 6 + 4);
+    EXPECT_LE(st.drawCalls, 1 + 4);
     int64_t expected = 0;
     for (int i = 0; i < 144; ++i) expected += int64_t(s.kinds[size_t(i % 6)]->indices.size() / 3);
     expected += 2 * int64_t(s.ball->GetComponent<MeshRenderer>()->mesh->indices.size() / 3);
@@ -506,6 +508,16 @@ protected:
         RenderFixture::SetUp();
     }
 };
+
+TEST_F(GlRendererEs, ManyKindsGoOutAsOneInstancedCallPerMesh) {
+    ASSERT_FALSE(renderer->MultiDraws());
+    Scene scene(ScreenOf(*window));
+    BuildBallScene(scene, 30, 3);
+    renderer->Render(scene);
+    EXPECT_EQ(renderer->Stats().opaqueDrawCalls, 3);
+    EXPECT_EQ(renderer->Stats().meshInstances, 31);
+    EXPECT_FALSE(capture->Contains(LogLevel::Error, "renderer:"));
+}
 
 TEST_F(GlRendererEs, TheSameShadersRunOnOpenGlEs3) {
     EXPECT_TRUE(renderer->IsEs()) << renderer->GlVersion();

@@ -7,6 +7,7 @@
 #include "platform/Button.h"
 #include "platform/UiText.h"
 #include "screens/ScreensFixture.h"
+#include "screens/CoinPart.h"
 #include "screens/StateShopBooster.h"
 
 using namespace pl;
@@ -177,7 +178,7 @@ TEST_F(StateBoosterSelectionTest, TheHintShopClosesAfterTheCountDownAndResumesTh
     static_cast<StateShopBooster&>(Screen("StateShopHint")).OnBuyClicked();
     EXPECT_TRUE(Manager().IsShieldOn());
     Seconds(0.2f);
-    const int shown = std::stoi(static_cast<StateShopBooster&>(Screen("StateShopHint")).CoinPart->text);
+    const int shown = std::stoi(static_cast<StateShopBooster&>(Screen("StateShopHint")).CoinPart->CoinValue->text);
     EXPECT_LT(shown, 100);
     EXPECT_GT(shown, 10);
     Seconds(0.15f);

@@ -63,7 +63,7 @@ struct AdsTest : testing::Test {
 
 }  // namespace
 
-TEST_F(AdsTest, WithoutAnAdNetworkEveryRequestIsAnsweredFalseAtOnce) {
+TEST_F(AdsTest, WithoutAnAdNetworkNoRequestIsEverAnswered) {
     AdsManager& ads = Start(nullptr);
     PauseProbe& probe = Probe(ads);
     scene.AdvanceSeconds(1);
@@ -73,15 +73,13 @@ TEST_F(AdsTest, WithoutAnAdNetworkEveryRequestIsAnsweredFalseAtOnce) {
         SCOPED_TRACE(reason);
         results.got.clear();
         EXPECT_FALSE(ads.ShowRewardVideo(results.Callback(scene), reason));
-        ASSERT_EQ(results.got.size(), 1u) << "answered before the call returns";
-        EXPECT_FALSE(results.got[0].rewarded);
-        EXPECT_EQ(results.got[0].timeScale, 1.0f) << "the game resumes before the answer";
-        EXPECT_EQ(scene.Time().timeScale(), 1.0f);
+        EXPECT_TRUE(results.got.empty()) << "no video started, so no result is owed";
+        EXPECT_EQ(scene.Time().timeScale(), 1.0f) << "the game resumes before the call returns";
         EXPECT_FALSE(ads.GamePaused());
     }
     EXPECT_EQ(probe.calls, (std::vector<bool>{true, false, true, false, true, false})) << "audio back on each time";
     scene.AdvanceSeconds(1);
-    EXPECT_EQ(results.got.size(), 1u) << "and never a second answer";
+    EXPECT_TRUE(results.got.empty()) << "nor later";
     EXPECT_EQ(AppCount("ADS_REWARD_SHOW"), 0);
     EXPECT_EQ(AppCount("ADS_REWARD_COMPLETE"), 0);
 }
@@ -92,8 +90,7 @@ TEST_F(AdsTest, BeforeInitThereIsNoAdapterAndNoVideo) {
     EXPECT_EQ(ads.Adapter(), nullptr);
     EXPECT_FALSE(ads.IsRewardAvailable());
     EXPECT_FALSE(ads.ShowRewardVideo(results.Callback(scene), "MoreTime"));
-    ASSERT_EQ(results.got.size(), 1u);
-    EXPECT_FALSE(results.got[0].rewarded);
+    EXPECT_TRUE(results.got.empty());
     EXPECT_EQ(scene.Time().timeScale(), 1.0f);
     EXPECT_EQ(provider->ShowRequests(), 0);
 }
@@ -245,8 +242,7 @@ TEST_F(AdsTest, ASecondRequestWhileAVideoPlaysIsRefusedWithoutResumingTheGame) {
     Results second;
     provider->SetAvailable(true);
     EXPECT_FALSE(ads.ShowRewardVideo(second.Callback(scene), "FreeCoinShop"));
-    ASSERT_EQ(second.got.size(), 1u);
-    EXPECT_FALSE(second.got[0].rewarded);
+    EXPECT_TRUE(second.got.empty()) << "refused: no video of its own, so no result";
     EXPECT_EQ(scene.Time().timeScale(), 0.0f) << "the first video still plays; the game stays paused";
     EXPECT_EQ(ads.Adapter()->RewardReason(), "MoreTime");
 
@@ -255,7 +251,7 @@ TEST_F(AdsTest, ASecondRequestWhileAVideoPlaysIsRefusedWithoutResumingTheGame) {
     EXPECT_TRUE(results.got[0].rewarded) << "the first request keeps its own result";
     EXPECT_EQ(events().Last(AnalyticsEventLog::kApp, "ADS_REWARD_COMPLETE")->params,
               (AnalyticsParams{{"location", "MoreTime"}}));
-    EXPECT_EQ(second.got.size(), 1u);
+    EXPECT_TRUE(second.got.empty());
 }
 
 TEST_F(AdsTest, ACallbackMayAskForTheNextVideo) {

@@ -35,11 +35,13 @@ GlRenderer::GlRenderer(GlRendererDef def, Log& log)
       log_(log),
       meshes_(def_.assetRoot, log),
       textures_(def_.assetRoot, log),
+      meshTextures_(def_.assetRoot, log),
       fonts_(std::move(def_.text)),
       text_(fonts_.get()) {}
 
 GlRenderer::~GlRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (indirectBuffer_) glDeleteBuffers(1, &indirectBuffer_);
     if (spriteBuffer_) glDeleteBuffers(1, &spriteBuffer_);
     if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
 }
@@ -59,8 +61,10 @@ bool GlRenderer::Init() {
         if (deviceName.find(soft) != std::string::npos) software_ = true;
     }
     samples_ = def_.msaaSamples >= 0 ? def_.msaaSamples : software_ ? 0 : 4;
-    const std::string header = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                   : "#version 330 core\n";
+    const std::string header =
+        es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2DArray;\n"
+            : "#version 330 core\n";
+    multiDraw_ = !es_ && epoxy_gl_version() >= 43;
     struct Build {
         GlProgram& program;
         const char* name;
@@ -82,6 +86,7 @@ bool GlRenderer::Init() {
     }
 
     glGenBuffers(1, &instanceBuffer_);
+    if (multiDraw_) glGenBuffers(1, &indirectBuffer_);
     glGenVertexArrays(1, &spriteVao_);
     glBindVertexArray(spriteVao_);
     glGenBuffers(1, &spriteBuffer_);

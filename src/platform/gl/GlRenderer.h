@@ -3,7 +3,8 @@
 //
 // Implementation by duty:
 //   GlRenderer.cpp        creation, the frame, the render target, screenshots
-//   GlRenderer_World.cpp  meshes: instanced opaque pass, outlines, glass, billboards
+//   GlRenderer_World.cpp  meshes: the opaque pass (one multi-draw on GL 4.3, one instanced
+//                         call per mesh otherwise), outlines, glass, billboards
 //   GlRenderer_2D.cpp     the 2D batch: quads, sprites, nine-slice, fills, text
 // The frame is drawn into an off-screen framebuffer at the scene's screen size (keep
 // Scene::ScreenSize equal to the window's pixel size) and then copied to the window,
@@ -22,6 +23,7 @@
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlTarget.h"
 #include "platform/gl/GlTextCache.h"
+#include "platform/gl/GlTextureArray.h"
 #include "platform/gl/GlTextureCache.h"
 
 namespace pl {
@@ -73,6 +75,8 @@ public:
     // Waits until the GPU has finished everything issued so far (for timing a frame).
     void Finish();
     bool IsEs() const { return es_; }
+    // Passes of many meshes go out as one indirect multi-draw (OpenGL 4.3 and later).
+    bool MultiDraws() const { return multiDraw_; }
     // The context draws on the CPU (llvmpipe, softpipe, swrast).
     bool IsSoftware() const { return software_; }
     const std::string& GlVersion() const { return version_; }
@@ -80,6 +84,14 @@ public:
     const GlTextCache& TextCache() const { return text_; }
 
 private:
+    // As glMultiDrawElementsIndirect reads it.
+    struct DrawCommand {
+        unsigned count;
+        unsigned instanceCount;
+        unsigned firstIndex;
+        int baseVertex;
+        unsigned baseInstance;
+    };
     struct Cmd {
         unsigned texture = 0;
         size_t first = 0;
@@ -125,6 +137,7 @@ private:
     MeshCache meshes_;
     GlMeshCache gpuMeshes_;
     GlTextureCache textures_;
+    GlTextureArray meshTextures_;
     std::unique_ptr<TextRasterizer> fonts_;
     GlTextCache text_;
     SpriteIndex sprites_;
@@ -135,6 +148,9 @@ private:
     GlProgram outline_;
     GlProgram sprite_;
     unsigned instanceBuffer_ = 0;
+    unsigned indirectBuffer_ = 0;
+    bool multiDraw_ = false;
+    std::vector<DrawCommand> indirect_;
     unsigned spriteVao_ = 0;
     unsigned spriteBuffer_ = 0;
 

@@ -1,6 +1,8 @@
-// GlRenderer: the 3D passes. Opaque objects are grouped by mesh and texture and drawn
-// with one instanced call per group (llvmpipe and phones alike pay per draw and per
-// vertex, not per pixel); outlines reuse the group's mesh; glass comes last.
+// GlRenderer: the 3D passes. Opaque objects are grouped by mesh, their pictures taken from
+// one array texture, and every group goes out in one indirect multi-draw from the shared
+// mesh buffer, or one instanced call per group where the context lacks it (llvmpipe and
+// phones alike pay per draw and per vertex, not per pixel); outlines reuse the groups;
+// glass comes last.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -73,7 +75,6 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, bool billboards) 
 
     struct Group {
         GlMesh* mesh = nullptr;
-        unsigned texture = 0;
         std::vector<GlInstance> items;
         size_t first = 0;
     };
@@ -84,7 +85,8 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, bool billboards) 
         size_t first = 0;
     };
     // Ordered by key so the draw order does not depend on where buffers happen to live.
-    std::map<std::pair<const Mesh*, unsigned>, Group> opaque;
+    // The picture is per instance (a layer of the mesh texture array), so one group per mesh.
+    std::map<const Mesh*, Group> opaque;
     std::map<const Mesh*, Group> outlined;
     std::vector<Glass> glass;
     // The scene keeps this list as renderers come and go, so no frame walks every component.
@@ -96,19 +98,15 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, bool billboards) 
         const Mat4& model = r->transform().LocalToWorld();
         const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
         if (!frustum.Sees(Vec3(model * glm::vec4(gm.boundsCentre, 1)), gm.boundsRadius * scale)) continue;
-        const GlInstance inst = MakeInstance(*r);
+        GlInstance inst = MakeInstance(*r);
         ++stats_.meshInstances;
         if (r->material == MeshMaterial::Glass) {
             glass.push_back({&gm, inst, glm::length(r->transform().Position() - camPos), 0});
             continue;
         }
-        unsigned tex = textures_.White().id;
-        if (!r->texturePath.empty()) {
-            if (const GlTexture* t = textures_.Get(r->texturePath)) tex = t->id;
-        }
-        Group& g = opaque[{mesh.get(), tex}];
+        if (!r->texturePath.empty()) inst.layer = float(meshTextures_.Layer(r->texturePath, frames_));
+        Group& g = opaque[mesh.get()];
         g.mesh = &gm;
-        g.texture = tex;
         g.items.push_back(inst);
         if (r->outlineEnabled && r->outlineWidth > 0) {
             Group& o = outlined[mesh.get()];
@@ -146,10 +144,32 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, bool billboards) 
     glDisable(GL_BLEND);
 
     const auto draw = [&](const GlMesh& m, size_t first, size_t count, int& counter) {
-        GlMeshCache::BindInstances(m, instanceBuffer_, first);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+        gpuMeshes_.Bind(instanceBuffer_, first);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(m.firstIndex * sizeof(uint32_t)), GLsizei(count));
         ++counter;
         stats_.triangles += int64_t(m.indexCount / 3) * int64_t(count);
+    };
+    // Every group of a pass in one call where the context can (GL 4.3: the instance
+    // offsets travel as base instances); else one instanced call per mesh, as on ES 3.0.
+    const auto drawGroups = [&](std::map<const Mesh*, Group>& groups, int& counter) {
+        if (!multiDraw_) {
+            for (auto& [key, g] : groups) draw(*g.mesh, g.first, g.items.size(), counter);
+            return;
+        }
+        indirect_.clear();
+        for (auto& [key, g] : groups) {
+            indirect_.push_back({GLuint(g.mesh->indexCount), GLuint(g.items.size()), GLuint(g.mesh->firstIndex), 0,
+                                 GLuint(g.first)});
+            stats_.triangles += int64_t(g.mesh->indexCount / 3) * int64_t(g.items.size());
+        }
+        gpuMeshes_.Bind(instanceBuffer_, 0);
+        glBindBuffer(GL_DRAW_INDIRECT_BUFFER, indirectBuffer_);
+        glBufferData(GL_DRAW_INDIRECT_BUFFER, GLsizeiptr(indirect_.size() * sizeof(DrawCommand)), indirect_.data(),
+                     GL_STREAM_DRAW);
+        glMultiDrawElementsIndirect(GL_TRIANGLES, GL_UNSIGNED_INT, nullptr, GLsizei(indirect_.size()), 0);
+        glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
+        ++counter;
     };
 
     if (!opaque.empty()) {
@@ -162,10 +182,8 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, bool billboards) 
         SetVec3(opaque_, "uCamPos", camPos);
         glUniform1i(opaque_.Uniform("uTex"), 0);
         glActiveTexture(GL_TEXTURE0);
-        for (auto& [key, g] : opaque) {
-            glBindTexture(GL_TEXTURE_2D, g.texture);
-            draw(*g.mesh, g.first, g.items.size(), stats_.opaqueDrawCalls);
-        }
+        glBindTexture(GL_TEXTURE_2D_ARRAY, meshTextures_.Id());
+        drawGroups(opaque, stats_.opaqueDrawCalls);
     }
 
     if (!outlined.empty()) {
@@ -174,7 +192,7 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, bool billboards) 
         const Vec2 viewport = camera.PixelSize();
         glUniform2f(outline_.Uniform("uViewport"), viewport.x, viewport.y);
         glCullFace(GL_FRONT);
-        for (auto& [key, g] : outlined) draw(*g.mesh, g.first, g.items.size(), stats_.outlineDrawCalls);
+        drawGroups(outlined, stats_.outlineDrawCalls);
         glCullFace(GL_BACK);
     }
 

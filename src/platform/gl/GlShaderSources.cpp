@@ -4,7 +4,7 @@ namespace pl {
 
 // Attribute slots shared with GlMeshCache: 0 position, 1 normal, 2 uv, 3 colour,
 // 4 smoothed normal; per instance 5-8 model matrix, 9-11 normal matrix, 12 tint,
-// 13 outline colour and width.
+// 13 outline colour and width, 14 picture layer (-1: none).
 const char* const GlShaderSources::kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -18,11 +18,13 @@ layout(location = 9) in vec3 iNormal0;
 layout(location = 10) in vec3 iNormal1;
 layout(location = 11) in vec3 iNormal2;
 layout(location = 12) in vec4 iTint;
+layout(location = 14) in float iLayer;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vLayer;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
@@ -30,6 +32,7 @@ void main() {
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = aUv;
     vColor = aColor * iTint;
+    vLayer = iLayer;
     gl_Position = uViewProj * world;
 }
 )";
@@ -41,7 +44,8 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTex;
+flat in float vLayer;
+uniform sampler2DArray uTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
@@ -51,7 +55,8 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCamPos - vWorld);
-    vec4 tex = texture(uTex, vUv);
+    // No picture is a clear one: the vertex colour shows everywhere.
+    vec4 tex = vLayer >= 0.0 ? texture(uTex, vec3(vUv, vLayer)) : vec4(0.0);
     vec3 albedo = vColor.rgb * (tex.rgb + vec3(1.0 - tex.a));
     float wrapped = clamp((dot(n, uLightDir) + 0.45) / 1.45, 0.0, 1.0);
     wrapped = wrapped * wrapped * (3.0 - 2.0 * wrapped);

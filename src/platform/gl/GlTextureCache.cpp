@@ -11,12 +11,9 @@
 
 namespace pl {
 
-namespace {
-
-// The next smaller level of a premultiplied RGBA picture as GL sizes it (halved, rounded
-// down, at least 1): each texel is the mean of the 2x2 texels above it, the last row or
-// column repeated where an odd size leaves one out.
-std::vector<uint8_t> HalfLevel(const std::vector<uint8_t>& src, int w, int h, int& outW, int& outH) {
+// Halved, rounded down, at least 1: each texel is the mean of the 2x2 texels above it, the
+// last row or column repeated where an odd size leaves one out.
+std::vector<uint8_t> GlTextureCache::HalfLevel(const std::vector<uint8_t>& src, int w, int h, int& outW, int& outH) {
     outW = std::max(1, w / 2);
     outH = std::max(1, h / 2);
     std::vector<uint8_t> dst(size_t(outW) * size_t(outH) * 4);
@@ -35,7 +32,23 @@ std::vector<uint8_t> HalfLevel(const std::vector<uint8_t>& src, int w, int h, in
     return dst;
 }
 
-}  // namespace
+std::vector<uint8_t> GlTextureCache::GlRows(const Bitmap& image) {
+    const int w = image.Width(), h = image.Height();
+    std::vector<uint8_t> rows(image.Pixels().size());
+    const size_t stride = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = image.At(0, h - 1 - y);
+        uint8_t* dst = &rows[size_t(y) * stride];
+        for (size_t i = 0; i < stride; i += 4) {
+            const unsigned a = src[i + 3];
+            dst[i + 0] = uint8_t((src[i + 0] * a + 127) / 255);
+            dst[i + 1] = uint8_t((src[i + 1] * a + 127) / 255);
+            dst[i + 2] = uint8_t((src[i + 2] * a + 127) / 255);
+            dst[i + 3] = uint8_t(a);
+        }
+    }
+    return rows;
+}
 
 GlTextureCache::GlTextureCache(std::string assetRoot, Log& log) : root_(std::move(assetRoot)), log_(log) {
     white_ = Upload(Bitmap(2, 2, Color::White()), false);
@@ -79,20 +92,7 @@ GlTexture GlTextureCache::Upload(const Bitmap& image, bool mipmaps) {
     if (image.Empty()) return t;
     t.width = image.Width();
     t.height = image.Height();
-    // GL's first row is the bottom one; premultiply on the way.
-    std::vector<uint8_t> rows(image.Pixels().size());
-    const size_t stride = size_t(t.width) * 4;
-    for (int y = 0; y < t.height; ++y) {
-        const uint8_t* src = image.At(0, t.height - 1 - y);
-        uint8_t* dst = &rows[size_t(y) * stride];
-        for (size_t i = 0; i < stride; i += 4) {
-            const unsigned a = src[i + 3];
-            dst[i + 0] = uint8_t((src[i + 0] * a + 127) / 255);
-            dst[i + 1] = uint8_t((src[i + 1] * a + 127) / 255);
-            dst[i + 2] = uint8_t((src[i + 2] * a + 127) / 255);
-            dst[i + 3] = uint8_t(a);
-        }
-    }
+    std::vector<uint8_t> rows = GlRows(image);
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -3,8 +3,10 @@
 // (text runs). Every texture holds premultiplied alpha, so linear filtering never bleeds
 // the colour of fully transparent pixels into an edge, and its rows are turned so that
 // uv (0, 0) is the picture's bottom-left corner.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace pl {
 
@@ -31,6 +33,10 @@ public:
     const GlTexture& Dot() const { return dot_; }
 
     static GlTexture Upload(const Bitmap& image, bool mipmaps);
+    // The picture as GL takes it: bottom row first, alpha premultiplied.
+    static std::vector<uint8_t> GlRows(const Bitmap& image);
+    // The next smaller mip level of premultiplied RGBA rows, sized as GL sizes it.
+    static std::vector<uint8_t> HalfLevel(const std::vector<uint8_t>& src, int w, int h, int& outW, int& outH);
     static void Release(GlTexture& texture);
 
 private:
