@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "gameplay/ClockController.h"
 #include "gameplay/ComboBar.h"
@@ -162,6 +163,8 @@ void GameManager::StartNewLevel() {
 
     Screens().OnStartNewLevel();
     Screens().CheckAndShowBoosterTut();
+
+    levelBoosters_ = std::exchange(nextBoosters_, PreLevelBoosters{});
 
     // Whatever the last level left pending (a spawn still releasing, a hint about to land,
     // a merge about to start) belongs to that level, not to this one.

@@ -124,6 +124,15 @@ public:
     // Second creation step, run by the play scene once every reference above is set.
     void SetupScene();
     void OnPlayClicked();
+    // The pre-level boosters booster selection took from the stock for the level it is
+    // about to start; the next StartNewLevel applies them once the ball is full and forgets
+    // them, so a level started any other way never gets a booster nobody paid for.
+    struct PreLevelBoosters {
+        bool magnet = false;
+        bool extraTime = false;
+    };
+    void SetPreLevelBoosters(PreLevelBoosters boosters) { nextBoosters_ = boosters; }
+    PreLevelBoosters LevelBoosters() const { return levelBoosters_; }
     void StartNewLevel();
     void OnPause();
     void OnResume();
@@ -250,6 +259,8 @@ private:
     // Hint picks that have been promised a slot and are still flying in.
     int pendingAdds_ = 0;
     RoutineId spawnRoutine_;
+    PreLevelBoosters nextBoosters_;
+    PreLevelBoosters levelBoosters_;
 
     LevelScreens* screens_ = nullptr;
     Ref<Component> screensOwner_;

@@ -133,6 +133,9 @@ Routine GameManager::RestoreGame(LevelSnapshot snapshot) {
     disableTouch = false;
     isTutorialBooster = false;
     currentSelectedDragableObject.Reset();
+    // A restore applies no pre-level booster.
+    levelBoosters_ = {};
+    nextBoosters_ = {};
     currentLevel = GameData::GetCurrentLevel();
     Screens().OnStartNewLevel();
 

@@ -118,8 +118,8 @@ Routine GameManager::SpawnDragableObject(int objectCount, int startIndex, bool b
         if (i % 2 == 0) co_await WaitFrame{};
     }
 
-    const bool extraTime = Screens().IsTimeActive();
-    if (Screens().IsMagnetActive()) {
+    const bool extraTime = levelBoosters_.extraTime;
+    if (levelBoosters_.magnet) {
         DoMagnetThing();
         if (extraTime) StartExtraTime(2.0f);
     } else {

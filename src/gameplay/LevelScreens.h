@@ -1,7 +1,7 @@
 #pragma once
 // What a level asks of the screens around it: the heads-up display over the ball (clock
-// panel, stars, booster buttons, tutorial texts), the pop-ups it opens when it ends, and the
-// pre-level booster choice. The level code owns this interface and the game screen
+// panel, stars, booster buttons, tutorial texts) and the pop-ups it opens when it ends. (The
+// pre-level boosters are handed to the level itself: GameManager::SetPreLevelBoosters.) The level code owns this interface and the game screen
 // implements it, so gameplay/ never includes a screen; a test gives the level a fake.
 //
 // Until the play scene wires a screen in, the level talks to NoScreens.
@@ -55,10 +55,6 @@ public:
     virtual bool AnyPopupOpen() const = 0;
     // The input shield goes up (the win sequence, until its pop-up takes over).
     virtual void EnableShield() = 0;
-
-    // --- The pre-level boosters the player switched on ----------------------------------------
-    virtual bool IsMagnetActive() const = 0;
-    virtual bool IsTimeActive() const = 0;
 };
 
 }  // namespace pl

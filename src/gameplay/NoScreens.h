@@ -30,8 +30,6 @@ public:
     void LoadPopup(const std::string&) override {}
     bool AnyPopupOpen() const override { return false; }
     void EnableShield() override {}
-    bool IsMagnetActive() const override { return false; }
-    bool IsTimeActive() const override { return false; }
 
 private:
     bool timeUp_ = false;

@@ -195,6 +195,18 @@ void StateBoosterSelection::DisActivePreboosterTime() { Deactivate(TimeBooster()
 void StateBoosterSelection::OnMagnetClicked() { Toggle(MagnetBooster()); }
 void StateBoosterSelection::OnTimeBoosterClicked() { Toggle(TimeBooster()); }
 
+void StateBoosterSelection::PlayFromPopup() {
+    StateManager& manager = StateManager::I();
+    if (GameData::GetCurrentLevel() < kFirstChoiceLevel) {
+        StateBoosterSelection* selection = manager.StateBoosterSelection.Get();
+        PL_ASSERT(selection != nullptr && "StateManager has no booster selection. Build the screens first.");
+        selection->OnPlayClicked();
+        return;
+    }
+    manager.ExitPopUp();
+    manager.LoadPopup("StateBoosterSelect");
+}
+
 void StateBoosterSelection::OnCloseClicked() {
     StateManager::I().ExitPopUp();
 }
@@ -207,13 +219,23 @@ void StateBoosterSelection::OnPlayClicked() {
         scene().Tweens().RotateEuler(TweenDef{.duration = 0.3f}, camera->transform(), Vec3{55, 0, 0});
     }
     if (pl::StateHome* home = manager.StateHome.Get()) home->BackgroundOnPlay();
+    // Only a booster the player could have chosen is taken: the flag stays on from the
+    // level before, so a level started without this pop-up showing (a restart at a low
+    // level) must not spend a locked one, nor one that has run out.
+    const int level = GameData::GetCurrentLevel();
+    bool taken[2] = {false, false};
+    int i = 0;
     for (const PreBooster* b : {&MagnetBooster(), &TimeBooster()}) {
-        if (!GameData::GetFlag(b->flagKey)) continue;
-        TrackingManager::I().TrackEvent(b->startEvent);
-        b->spend();
+        const bool chosen = GameData::GetFlag(b->flagKey) && level > b->lockedUpTo && b->stock() > 0;
+        if (chosen) {
+            TrackingManager::I().TrackEvent(b->startEvent);
+            b->spend();
+        }
+        taken[i++] = chosen;
     }
     if (Button* play = ButtonPlay.Get()) play->interactable = false;
     if (ClockController* clock = gm.ClockController.Get()) clock->_Reset();
+    gm.SetPreLevelBoosters({.magnet = taken[0], .extraTime = taken[1]});
     gm.StartNewLevel();
     manager.LoadState("Game");
     if (pl::StateGame* game = manager.StateGame.Get()) {

@@ -20,6 +20,8 @@ public:
     // Magnet is locked while "level" <= 13, Extra Time while "level" <= 18.
     static constexpr int kMagnetLockedUpTo = 13;
     static constexpr int kTimeLockedUpTo = 18;
+    // From this "level" on, a level is started through this pop-up.
+    static constexpr int kFirstChoiceLevel = 3;
 
     // Whether the pre-level boosters are switched on: the profile flags, so they belong to
     // the scene's store and read false until set.
@@ -53,6 +55,10 @@ public:
     // Starts the level in "level" at once, closing every pop-up; other screens call it
     // directly to start the next level without showing this pop-up.
     void OnPlayClicked();
+    // The way on from a pop-up that leads into the level in "level" (Clear's Next, Fail's
+    // and Pause's Restart, Rating's close): below kFirstChoiceLevel the level starts at
+    // once; from there on that pop-up closes and this one opens.
+    static void PlayFromPopup();
 
     void UpdatePreboosterAvaiability();
     void CheckHistoryAndUpdateUI();

@@ -112,12 +112,7 @@ void StateClear::OnNextClicked() {
         manager.LoadPopup("Rating");
         return;
     }
-    StateBoosterSelection* selection = manager.StateBoosterSelection.Get();
-    PL_ASSERT(selection != nullptr && "StateManager has no booster selection. Build the screens before opening \"Clear\".");
-    // Levels 0 to 2 start straight away; later ones would pass through "StateBoosterSelect",
-    // which offers no pre-level boosters yet, so they start at once as well. Play closes
-    // every open pop-up itself.
-    selection->OnPlayClicked();
+    StateBoosterSelection::PlayFromPopup();
 }
 
 void StateClear::OnHomeClicked() {

@@ -26,12 +26,8 @@ void StateFail::OnExit(bool isAnim) {
 }
 
 void StateFail::OnRestartClicked() {
-    StateBoosterSelection* selection = StateManager::I().StateBoosterSelection.Get();
-    PL_ASSERT(selection != nullptr && "StateManager has no booster selection. Build the screens before opening \"Fail\".");
-    // Levels 0 to 2 start straight away; later ones would pass through "StateBoosterSelect",
-    // which offers no pre-level boosters yet, so they start at once as well. Play closes
-    // every open pop-up itself.
-    selection->OnPlayClicked();
+    // The level just lost: a loss does not move "level" on.
+    StateBoosterSelection::PlayFromPopup();
 }
 
 void StateFail::OnHomeClicked() {

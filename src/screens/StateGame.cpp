@@ -13,7 +13,6 @@
 #include "platform/UiTweens.h"
 #include "presentation/LightEffectNoLoop.h"
 #include "profile/GameData.h"
-#include "screens/StateBoosterSelection.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "screens/StateTimeUp.h"
@@ -175,9 +174,5 @@ void StateGame::LoadPopup(const std::string& name) { StateManager::I().LoadPopup
 bool StateGame::AnyPopupOpen() const { return !StateManager::I().ShowingPopups().empty(); }
 
 void StateGame::EnableShield() { StateManager::I().EnableShield(); }
-
-bool StateGame::IsMagnetActive() const { return StateBoosterSelection::IsMagnetActive(); }
-
-bool StateGame::IsTimeActive() const { return StateBoosterSelection::IsTimeActive(); }
 
 }  // namespace pl

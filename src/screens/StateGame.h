@@ -142,8 +142,6 @@ public:
     void LoadPopup(const std::string& name) override;
     bool AnyPopupOpen() const override;
     void EnableShield() override;
-    bool IsMagnetActive() const override;
-    bool IsTimeActive() const override;
 
     // Stars of OnMatch at combo index k: max(k, 2) - 1.
     static int StarsForCombo(int comboIndex);

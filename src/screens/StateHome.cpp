@@ -99,11 +99,10 @@ void StateHome::OnKeyBack() {
 void StateHome::OnPlayClicked() {
     StateManager& manager = StateManager::I();
     if (manager.IsBusy()) return;
-    if (!GameData::HasSaveGame() && GameData::GetCurrentLevel() >= 3) {
-        // From the fourth level on the level starts through booster selection's Play, which
-        // spends the pre-level boosters switched on (the pop-up itself is not shown:
-        // docs/gaps.md).
-        if (StateBoosterSelection* selection = manager.StateBoosterSelection.Get()) selection->OnPlayClicked();
+    if (!GameData::HasSaveGame() && GameData::GetCurrentLevel() >= StateBoosterSelection::kFirstChoiceLevel) {
+        // Booster selection comes first from the fourth level on; its Play starts the level.
+        StateBoosterSelection::SetIsFromHome(true);
+        manager.LoadPopup("StateBoosterSelect");
         return;
     }
     if (Button* play = ButtonPlay.Get()) play->interactable = false;

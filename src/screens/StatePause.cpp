@@ -53,10 +53,7 @@ void StatePause::OnHomeClicked() {
 }
 
 void StatePause::OnRestartClicked() {
-    // From the fourth level on booster selection belongs between here and the level; until
-    // its pre-level boosters exist, its play (which closes every pop-up) restarts the level
-    // at every level.
-    if (StateBoosterSelection* selection = StateManager::I().StateBoosterSelection.Get()) selection->OnPlayClicked();
+    StateBoosterSelection::PlayFromPopup();
 }
 
 void StatePause::OnSoundClicked() {

@@ -12,10 +12,8 @@ void StateRating::OnRateClicked() {
 }
 
 void StateRating::OnCloseClicked() {
-    // From the fourth level on booster selection belongs between here and the level; until
-    // its pre-level boosters exist, its play (which closes every pop-up) starts the next
-    // level at every level.
-    if (StateBoosterSelection* selection = StateManager::I().StateBoosterSelection.Get()) selection->OnPlayClicked();
+    // The rating offer stands in for Clear's way to the next level.
+    StateBoosterSelection::PlayFromPopup();
 }
 
 }  // namespace pl

@@ -3,201 +3,24 @@
 // A kind hidden behind others is reached the way a player would: by swiping the ball.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <map>
-#include <memory>
-#include <vector>
 #include <set>
 #include <string>
 
-#include "app/Driver.h"
-#include "app/GameDriver.h"
-#include "app/HeadlessWindow.h"
-#include "app/SdlGlWindowBackend.h"
-#include "app/PlaySceneBuilder.h"
-#include "app/ScreenshotFolder.h"
-#include "platform/Bitmap.h"
-#include "app/RecordingAudioDevice.h"
-#include "platform/Log.h"
+#include "GameSession.h"
 #include "platform/GameObject.h"
-#include "platform/Scene.h"
 #include "platform/UiText.h"
-#include "platform/bullet/BulletPhysicsWorld.h"
-#include "platform/headless/HeadlessAudioDevice.h"
-#include "platform/headless/MemoryPreferenceStore.h"
-#include "services/HouseVideoNetwork.h"
 
 using namespace pl;
+using namespace pl::test;
 using Json = Driver::Json;
 
 namespace {
 
-class PlayLevelEndToEnd : public ::testing::Test {
+class PlayLevelEndToEnd : public ::testing::Test, protected E2EBackends, protected GameSession {
 protected:
-    void SetUp() override {
-        PlaySceneBuilder::Build(scene, PlaySceneDef{.houseVideos = videos});
-        GameDriver::Attach(driver);
-    }
-
-    Json Run(const Json& request) {
-        const Json answer = driver.Execute(request);
-        EXPECT_TRUE(answer.value("ok", false) || request.value("do", "") == "tap_kind") << request.dump() << " -> "
-                                                                                            << answer.dump();
-        return answer;
-    }
-    Json State(const char* section) { return Run(Json{{"do", "state"}, {"sections", {section}}})["state"][section]; }
-    void Seconds(float s) { Run(Json{{"do", "seconds"}, {"s", s}}); }
-
-    // A slow swipe across the ball, enough pixels a frame to turn it: sideways spins it
-    // about the view axis, up and down tips it toward the camera and shows its far side.
-    void Swipe(float dx, float dy) {
-        const Json screen = Run(Json{{"do", "screen"}});
-        const float w = screen["width"].get<float>(), h = screen["height"].get<float>();
-        const float x0 = w * 0.5f - dx * 0.5f, y0 = h * 0.62f - dy * 0.5f;
-        Run(Json{{"do", "pointer"}, {"phase", "down"}, {"x", x0}, {"y", y0}});
-        Run(Json{{"do", "frames"}, {"n", 1}});
-        for (int i = 1; i <= 10; ++i) {
-            Run(Json{{"do", "pointer"}, {"phase", "move"}, {"x", x0 + dx * float(i) / 10}, {"y", y0 + dy * float(i) / 10}});
-            Run(Json{{"do", "frames"}, {"n", 1}});
-        }
-        Run(Json{{"do", "pointer"}, {"phase", "up"}, {"x", x0 + dx}, {"y", y0 + dy}});
-        Seconds(0.6f);
-    }
-
-    // Plays a level as a careful player until `objects` taps are done or the tray fills:
-    // finish the kinds already in the tray first, start a new kind only while the tray has
-    // room to finish it, and turn the ball when nothing fitting is in view.
-    int PlayToTheEnd(int objects) {
-        int swipes = 0, taps = 0;
-        for (int step = 0; step < 400 && taps < objects; ++step) {
-            const Json level = State("level");
-            if (level["isOutOfBox"].get<bool>()) break;
-            std::map<int, int> inTray;
-            for (const Json& k : level["tray"]) ++inTray[k.get<int>()];
-            std::vector<std::pair<int, int>> finish(inTray.begin(), inTray.end());
-            std::sort(finish.begin(), finish.end(), [](auto& a, auto& b) { return a.second > b.second; });
-            std::vector<int> candidates;
-            for (auto& [kind, n] : finish) candidates.push_back(kind);
-            if (level["tray"].size() <= 2) {
-                for (const auto& [kind, count] : level["objects"].items()) {
-                    if (!inTray.count(std::stoi(kind))) candidates.push_back(std::stoi(kind));
-                }
-            }
-            bool tapped = false;
-            for (int kind : candidates) {
-                if (driver.Execute(Json{{"do", "tap_kind"}, {"kind", kind}}).value("ok", false)) {
-                    Seconds(0.45f);  // the flight into the tray, and a triple's merge
-                    tapped = true;
-                    ++taps;
-                    break;
-                }
-            }
-            if (!tapped) {
-                if (swipes % 2 == 0) {
-                    Swipe(0, 200);
-                } else {
-                    Swipe(300, 0);
-                }
-                ++swipes;
-            }
-        }
-        return taps;
-    }
-
-    bool PopupOpen(const std::string& name) {
-        for (const Json& p : State("popups")) {
-            if (p == name) return true;
-        }
-        return false;
-    }
-    // Advances time until the pop-up is open (false after `limit` seconds).
-    bool WaitForPopup(const std::string& name, float limit = 15) {
-        for (float t = 0; t < limit; t += 0.25f) {
-            if (PopupOpen(name)) return true;
-            Seconds(0.25f);
-        }
-        return PopupOpen(name);
-    }
-    // Clicks once the pop-up's opening and its own animations (a progress bar fills in
-    // 1.3 s, its buttons wait for it) are over.
-    void Click(const std::string& path) {
-        Seconds(2.5f);
-        std::string name = path;
-        for (char& c : name) c = c == '/' ? '-' : c;
-        Shot(name);
-        const Json answer = driver.Execute(Json{{"do", "click"}, {"path", path}});
-        EXPECT_TRUE(answer.value("ok", false)) << path << ": " << answer.dump();
-        Seconds(0.8f);
-    }
-
-    // Taps one object of `kind`, swiping the ball until one can be hit (false if never).
-    bool TapKind(int kind) {
-        for (int attempt = 0; attempt < 12; ++attempt) {
-            const Json answer = driver.Execute(Json{{"do", "tap_kind"}, {"kind", kind}});
-            if (answer.value("ok", false)) {
-                Seconds(0.35f);
-                return true;
-            }
-            lastError = answer.value("error", "");
-            // Tip the ball by about 40 degrees, alternating with a quarter spin.
-            if (attempt % 2 == 0) {
-                Swipe(0, 200);
-            } else {
-                Swipe(300, 0);
-            }
-        }
-        return false;
-    }
-
-    void StartLevel(int level) {
-        Run(Json{{"do", "start_level"}, {"level", level}});
-        // Spawning, settling, and the clock starts.
-        Seconds(4);
-        ASSERT_FALSE(State("level")["isSpawning"].get<bool>());
-    }
-
-    std::string lastError;
-    // The house videos, as the game ships them but quick to load.
-    std::shared_ptr<HouseVideoNetwork> videos =
-        std::make_shared<HouseVideoNetwork>(HouseVideoNetworkDef{.loadSeconds = 1, .reloadSeconds = 2, .endCardSeconds = 8});
-    Log log;
-    MemoryPreferenceStore store;
-    RecordingAudioDevice audio{std::make_unique<HeadlessAudioDevice>(log)};
-    Scene scene{SceneDef{.log = &log,
-                         .audio = &audio,
-                         .store = &store,
-                         .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}),
-                         .assetRoot = PL_ASSET_DIR,
-                         .seed = 7,
-                         .screenSize = {540, 960}}};
-    // Frames as the app steps them: events, the frame, then the picture. Headless unless
-    // PL_E2E_SHOTS names a folder: then the real renderer draws (SDL_VIDEODRIVER=offscreen
-    // needs no display) and every pop-up is photographed before it is clicked.
-    const char* shots = std::getenv("PL_E2E_SHOTS");
-    std::unique_ptr<WindowBackend> window = MakeWindow();
-    std::unique_ptr<WindowBackend> MakeWindow() {
-        if (shots) {
-            std::string error;
-            if (auto w = SdlGlWindowBackend::Create(SdlGlWindowBackendDef{.assetRoot = PL_ASSET_DIR, .paced = false}, log,
-                                                    error)) {
-                return w;
-            }
-        }
-        return std::make_unique<HeadlessWindow>();
-    }
-    void Shot(const std::string& name) {
-        if (!shots) return;
-        std::string error, file = name + ".png";
-        for (char& c : file) c = c == ' ' ? '_' : c;
-        Bitmap frame;
-        if (window->Capture(frame, error)) ScreenshotFolder(shots).Write(file, frame, error);
-    }
-    Driver driver{scene, DriverDef{.step = [this](float dt) {
-                                       window->PollEvents(scene);
-                                       scene.Tick(dt);
-                                       window->Present(scene);
-                                   }}};
+    PlayLevelEndToEnd() : GameSession(static_cast<E2EBackends&>(*this)) {}
+    // testing::Test has a Run of its own.
+    using GameSession::Run;
 };
 
 }  // namespace
@@ -271,6 +94,10 @@ TEST_F(PlayLevelEndToEnd, ANewPlayerFromTheTutorialToTheFirstLoss) {
     Click("StarMultiple/ButtonClaim");
     ASSERT_TRUE(WaitForPopup("Clear")) << State("popups").dump();
     Click("Clear/ButtonNext");
+    // From the fourth level on the pre-level choice comes between; both boosters are
+    // still locked, so nothing is spent.
+    ASSERT_TRUE(WaitForPopup("StateBoosterSelect")) << State("popups").dump();
+    Click("StateBoosterSelect/ButtonPlay");
 
     Seconds(4);
     ASSERT_EQ(State("level")["current"], 3);
@@ -297,6 +124,8 @@ TEST_F(PlayLevelEndToEnd, ANewPlayerFromTheTutorialToTheFirstLoss) {
     EXPECT_EQ(profile["totalPack"], 1);
     EXPECT_GT(profile["StarChestProgress"].get<int>(), 0);
     EXPECT_EQ(profile["rate"], 0) << "the rating offer was closed, not taken";
+    EXPECT_EQ(profile["magnet"], 3);
+    EXPECT_EQ(profile["timeBooster"], 3);
 }
 
 // Out of time: the house video plays to its end and is closed with its own button, and the

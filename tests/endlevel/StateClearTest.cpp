@@ -84,7 +84,8 @@ TEST_F(StateClearTest, NextAfterLevelOneOffersTheRatingOncePerDay) {
     EXPECT_TRUE(TimeFromEventHelper::GetDateTimeExecuteEvent(RatingCotroller::RATING_KEY).has_value());
     EXPECT_EQ(LevelStarts(), 0);
 
-    // The second "Clear" of the run, the same day: no second offer, the level starts.
+    // The second "Clear" of the run, the same day: no second offer; the way to the next
+    // level goes on as without it.
     Tick(0.5f);
     WinLevel(2);
     manager->ExitPopUp();
@@ -92,24 +93,32 @@ TEST_F(StateClearTest, NextAfterLevelOneOffersTheRatingOncePerDay) {
     manager->LoadPopup("Clear");
     EXPECT_EQ(clear->count, 2);
     clear->OnNextClicked();
-    EXPECT_EQ(LevelStarts(), 1);
+    EXPECT_EQ(Top(), "StateBoosterSelect");
 }
 
-TEST_F(StateClearTest, NextStartsTheLevelWhenNoRatingIsDue) {
+TEST_F(StateClearTest, NextStartsALowLevelAtOnceAndALaterOneThroughBoosterSelection) {
     struct Case {
         int justWon;
         bool rated;
+        bool startsAtOnce;  // else "Clear" closes and booster selection opens
     };
-    const Case cases[] = {{1, true}, {2, false}, {5, false}};
+    const Case cases[] = {{0, false, true}, {1, true, true}, {2, false, false}, {5, false, false}};
     int starts = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.justWon);
         GameData::SetFlag("rate", c.rated);
         WinLevel(c.justWon);
+        manager->ExitPopUpAll();
+        Tick(0.5f);
+        manager->LoadPopup("Clear");
+        Tick(0.5f);
         clear->count = 0;  // first opening of the run: only level index 1 would offer it
-        clear->OnEnter(true);
         clear->OnNextClicked();
-        EXPECT_EQ(LevelStarts(), ++starts);
+        Tick(0.5f);  // "Clear" has closed
+        if (c.startsAtOnce) ++starts;
+        EXPECT_EQ(LevelStarts(), starts);
+        EXPECT_EQ(OpenPopups(), c.startsAtOnce ? std::vector<std::string>{}
+                                                : std::vector<std::string>{"StateBoosterSelect"});
         EXPECT_FALSE(clear->ButtonNext->interactable);
         clear->OnNextClicked();
         EXPECT_EQ(LevelStarts(), starts) << "a second press does nothing";

@@ -14,14 +14,22 @@ TEST_F(StateFailTest, OpeningPlaysTheLoseTune) {
     EXPECT_EQ(PlayedSounds(), std::vector<std::string>{"Lose Orchestral"});
 }
 
-TEST_F(StateFailTest, RestartStartsTheLevelJustLost) {
+TEST_F(StateFailTest, RestartStartsALowLevelAtOnceAndALaterOneThroughBoosterSelection) {
     int starts = 0;
     for (int level : {0, 1, 2, 3, 12}) {
         SCOPED_TRACE(level);
         GameData::SetInt("level", level);
+        manager->ExitPopUpAll();
+        Tick(0.5f);
+        manager->LoadPopup("Fail");
+        Tick(0.5f);
         fail->OnRestartClicked();
-        EXPECT_EQ(LevelStarts(), ++starts);
-        EXPECT_EQ(GameData::GetCurrentLevel(), level);
+        Tick(0.5f);  // "Fail" has closed
+        const bool atOnce = level <= 2;
+        if (atOnce) ++starts;
+        EXPECT_EQ(LevelStarts(), starts);
+        EXPECT_EQ(OpenPopups(), atOnce ? std::vector<std::string>{} : std::vector<std::string>{"StateBoosterSelect"});
+        EXPECT_EQ(GameData::GetCurrentLevel(), level) << "the level just lost";
     }
 }
 

@@ -26,8 +26,6 @@ public:
     // Pop-ups opened by LoadPopup and not closed; tests close them with ClosePopups().
     std::vector<std::string> open;
     bool timeUp = false;
-    bool magnetActive = false;
-    bool timeActive = false;
     bool shieldOn = false;
     int stars = 0;
     // The Hint button the level switches on and off, as the game screen's.
@@ -99,8 +97,6 @@ public:
         Record("EnableShield");
         shieldOn = true;
     }
-    bool IsMagnetActive() const override { return magnetActive; }
-    bool IsTimeActive() const override { return timeActive; }
 
 private:
     void Record(std::string name, Vec3 position = Vec3{0}) {

@@ -17,12 +17,6 @@ using namespace pl::test;
 
 namespace {
 
-std::vector<int> TrayKinds(const GameManager& gm) {
-    std::vector<int> kinds;
-    for (const Ref<DragableObject>& r : gm.holdObjects) kinds.push_back(r->Index());
-    return kinds;
-}
-
 int Remaining(const GameManager& gm, int kind) {
     return int(std::count_if(gm.dragableObjects.begin(), gm.dragableObjects.end(),
                              [kind](const Ref<DragableObject>& r) { return r && r->Index() == kind; }));
@@ -63,7 +57,7 @@ TEST(GameManagerHint, CompletesTheTripleOfTheKindItChooses) {
         f.Seconds(0.3f);
         EXPECT_EQ(Remaining(*f.gm, kind), 0) << "the triple is complete and has left the lists";
         f.Seconds(0.5f);
-        EXPECT_EQ(TrayKinds(*f.gm), c.trayAfter);
+        EXPECT_EQ(f.TrayKinds(), c.trayAfter);
         EXPECT_EQ(int(f.gm->dragableObjects.size()), before - 3);
         EXPECT_FALSE(f.gm->disableTouch) << "released when the merge started";
     }

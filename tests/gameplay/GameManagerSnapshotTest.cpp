@@ -22,12 +22,6 @@ using namespace pl::test;
 
 namespace {
 
-std::vector<int> TrayKinds(const GameManager& gm) {
-    std::vector<int> kinds;
-    for (const Ref<DragableObject>& r : gm.holdObjects) kinds.push_back(r->Index());
-    return kinds;
-}
-
 // Kind -> the template names of its objects, sorted.
 std::map<int, std::vector<std::string>> KindsOnLevel(const GameManager& gm) {
     std::map<int, std::vector<std::string>> kinds;
@@ -156,7 +150,7 @@ TEST(GameManagerSnapshot, RebuildsTheLevelFourObjectsAFrameWithItsTrayClockAndSt
     EXPECT_FALSE(f.gm->isSpawning);
 
     EXPECT_EQ(KindsOnLevel(*f.gm), kindsBefore) << "every kind from the same template";
-    EXPECT_EQ(TrayKinds(*f.gm), (std::vector<int>{4, 4, 9})) << "the tray, sorted";
+    EXPECT_EQ(f.TrayKinds(), (std::vector<int>{4, 4, 9})) << "the tray, sorted";
     EXPECT_FLOAT_EQ(f.clock->RemainTime(), 321.5f);
     EXPECT_FLOAT_EQ(f.clock->MAXTime(), 620);
     EXPECT_EQ(f.screens->stars, 7);
@@ -167,7 +161,7 @@ TEST(GameManagerSnapshot, RebuildsTheLevelFourObjectsAFrameWithItsTrayClockAndSt
     // It plays on: the waiting pair completes with one more tap's worth.
     f.AddToTray({4});
     f.Seconds(0.6f);
-    EXPECT_EQ(TrayKinds(*f.gm), (std::vector<int>{9}));
+    EXPECT_EQ(f.TrayKinds(), (std::vector<int>{9}));
 }
 
 TEST(GameManagerSnapshot, AStoredTextThatCannotBeThisLevelIsDiscardedAndTheLevelStartsAfresh) {
@@ -270,7 +264,7 @@ TEST(GameManagerSnapshot, AStoredTextThatCannotBeThisLevelIsDiscardedAndTheLevel
     f.gm->OnPlayClicked();
     ASSERT_TRUE(f.FramesUntil([&] { return !f.gm->isSpawning; }, 600));
     EXPECT_EQ(WarningsContaining(f.capture, "cannot be restored"), 0);
-    EXPECT_EQ(TrayKinds(*f.gm), (std::vector<int>{1, 1}));
+    EXPECT_EQ(f.TrayKinds(), (std::vector<int>{1, 1}));
 }
 
 TEST(GameManagerSnapshot, TheAppGoingAwaySavesTheLevelAndComingBackChangesNothing) {

@@ -234,7 +234,7 @@ TEST(GameManagerSpawn, TrayObjectsAreNeverThrownBack) {
 
 TEST(GameManagerSpawn, ExtraTimeHoldsTheClockAndFliesInAfterTheRelease) {
     LevelFixture f;
-    f.Calls().timeActive = true;
+    f.gm->SetPreLevelBoosters({.extraTime = true});
     f.StartLevel(1);
     const double end = f.scene->Time().UnscaledTimeExact();
     EXPECT_TRUE(f.clock->isAddingTime);
@@ -247,8 +247,7 @@ TEST(GameManagerSpawn, ExtraTimeHoldsTheClockAndFliesInAfterTheRelease) {
 
 TEST(GameManagerSpawn, TheMagnetTakesFiveWholeKindsBeforePlayStarts) {
     LevelFixture f;
-    f.Calls().magnetActive = true;
-    f.Calls().timeActive = true;
+    f.gm->SetPreLevelBoosters({.magnet = true, .extraTime = true});
     f.SetLevel(3);  // 19 kinds
     f.gm->StartNewLevel();
     ASSERT_TRUE(f.FramesUntil([&] { return f.capture.Contains("Magnet objects: 15"); }, 200));

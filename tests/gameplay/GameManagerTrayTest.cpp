@@ -25,12 +25,6 @@ using namespace pl::test;
 
 namespace {
 
-std::vector<int> TrayKinds(const GameManager& gm) {
-    std::vector<int> kinds;
-    for (const Ref<DragableObject>& r : gm.holdObjects) kinds.push_back(r->Index());
-    return kinds;
-}
-
 // Level 4: 24 kinds on the ball, three of each; Hint is available from this level on.
 class TrayTest : public ::testing::Test {
 protected:
@@ -48,7 +42,7 @@ protected:
 
 TEST_F(TrayTest, TheTraySortsByKindAndEachObjectRestsAboveItsSlot) {
     f.AddToTray({5, 2, 9, 2});
-    EXPECT_EQ(TrayKinds(*f.gm), (std::vector<int>{2, 2, 5, 9}));
+    EXPECT_EQ(f.TrayKinds(), (std::vector<int>{2, 2, 5, 9}));
     EXPECT_EQ(f.gm->dragableObjects.size(), 72u) << "tray objects are still level objects";
     EXPECT_EQ(f.gm->pairCount, 48);
     Wait(0.35f);
@@ -118,7 +112,7 @@ TEST_F(TrayTest, ATripleArrivingAsTheSeventhMergesInsteadOfLosing) {
     DragableObject* third = f.OnBall(0).front();
     f.gm->AddObjectToHolder(*third, false, true);
     // The three leave both lists at once and are still in the tray picture.
-    EXPECT_EQ(TrayKinds(*f.gm), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(f.TrayKinds(), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(f.gm->dragableObjects.size(), 69u);
     EXPECT_TRUE(f.gm->disablePause) << "pause waits for the merge";
     EXPECT_TRUE(third->gameObject().ActiveSelf());
@@ -272,7 +266,7 @@ TEST_F(TrayTest, AHintPickIsPromisedItsSlotSoTheTrayNeverOverfills) {
         ASSERT_LE(f.gm->holdObjects.size(), 7u) << "frame " << i;
     }
     EXPECT_EQ(f.gm->dragableObjects.size(), 69u) << "the hint's triple merged";
-    EXPECT_EQ(TrayKinds(*f.gm), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(f.TrayKinds(), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_FALSE(f.gm->isOutOfBox);
 
     f.gm->AddObjectToHolder(tapped, false, true);

@@ -367,6 +367,12 @@ void LevelFixture::StartLevel(int level) {
     FramesUntil([this] { return !gm->isSpawning; }, 3000);
 }
 
+std::vector<int> LevelFixture::TrayKinds() const {
+    std::vector<int> kinds;
+    for (const Ref<DragableObject>& r : gm->holdObjects) kinds.push_back(r->Index());
+    return kinds;
+}
+
 std::vector<DragableObject*> LevelFixture::OfKind(int kind) const {
     std::vector<DragableObject*> out;
     for (const Ref<DragableObject>& r : gm->dragableObjects) {

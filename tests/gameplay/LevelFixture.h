@@ -95,6 +95,8 @@ public:
     // Level objects of that kind that are on the ball (not in the tray), in list order.
     std::vector<DragableObject*> OnBall(int kind) const;
     std::vector<DragableObject*> OfKind(int kind) const;
+    // The kinds in the tray, in tray order.
+    std::vector<int> TrayKinds() const;
     // An object of a Pack00 template placed by hand at a world position, as a level's own
     // object of kind `kind` (appended to the level's list).
     DragableObject& Place(int kind, const Vec3& world, int templ = 0);

@@ -53,7 +53,7 @@ protected:
         pause = &StatePause::Create(*scene);
         setting = &StateSetting::Create(*scene);
         rating = &StateRating::Create(*scene);
-        selection = &UiFactory::ScreenRoot(*scene, "StateBoosterSelect", 100).AddComponent<StateBoosterSelection>();
+        selection = &StateBoosterSelection::BuildLayout(*scene, 100);
         GameObject& shieldRoot = UiFactory::ScreenRoot(*scene, "Shield", 1000);
         auto& shield = UiFactory::Stretch(shieldRoot, "Catcher").AddComponent<TouchCatcher>();
 

@@ -124,7 +124,13 @@ TEST_F(StateHomeTest, PlayRoutesByLevelAndSavedGame) {
             scene->AdvanceSeconds(0.2f);
             EXPECT_TRUE(LevelStarted());
         } else {
-            // Booster selection's Play: the level starts at once.
+            // The pre-level choice first, with a way back home; its Play starts the level.
+            EXPECT_FALSE(LevelStarted());
+            scene->AdvanceSeconds(0.5f);
+            ASSERT_EQ(Manager().ShowingPopups().size(), 1u);
+            EXPECT_EQ(Manager().ShowingPopups().back()->Name(), "StateBoosterSelect");
+            EXPECT_TRUE(Manager().StateBoosterSelection->ButtonClose->ActiveInHierarchy());
+            Click(ButtonAt("StateBoosterSelect/ButtonPlay"));
             EXPECT_TRUE(LevelStarted());
             scene->AdvanceSeconds(0.6f);
             EXPECT_EQ(Manager().CurrentStateName(), "Game");

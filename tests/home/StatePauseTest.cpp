@@ -65,17 +65,25 @@ TEST_F(StatePauseTest, HomeStillComesWhileTheGameClockIsStopped) {
     EXPECT_TRUE(LevelPutAway());
 }
 
-TEST_F(StatePauseTest, RestartRunsBoosterSelectionPlayAtEveryLevel) {
-    for (int level : {1, 5}) {
+TEST_F(StatePauseTest, RestartStartsALowLevelAtOnceAndALaterOneThroughBoosterSelection) {
+    for (int level : {1, 2, 3, 5}) {
         SCOPED_TRACE(level);
         Reset();
         GameData::ForceUpdateLevel(level);
         StartPaused();
         ASSERT_FALSE(LevelStarted());
         Click(ButtonAt("Pause/ButtonRestart"));
-        EXPECT_TRUE(LevelStarted()) << "booster selection's Play starts the level at once";
         scene->AdvanceSeconds(0.5f);
-        EXPECT_TRUE(Manager().ShowingPopups().empty());
+        if (level <= 2) {
+            EXPECT_TRUE(LevelStarted()) << "booster selection's Play starts the level at once";
+            EXPECT_TRUE(Manager().ShowingPopups().empty());
+        } else {
+            EXPECT_FALSE(LevelStarted());
+            ASSERT_EQ(Manager().ShowingPopups().size(), 1u);
+            EXPECT_EQ(Manager().ShowingPopups().back()->Name(), "StateBoosterSelect");
+            EXPECT_FALSE(Manager().StateBoosterSelection->ButtonClose->ActiveInHierarchy())
+                << "no way out but into the level";
+        }
     }
 }
 

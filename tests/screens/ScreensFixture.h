@@ -34,6 +34,15 @@ protected:
         return clock;
     }
 
+    // The Magnet model with its poles, for a level started with the Magnet.
+    void AddMagnet() {
+        GameObject& magnet = scene->CreateObject("Magnet");
+        Level().Magnet = magnet;
+        Level().LeftMagnet = scene->CreateObject("LeftMagnet", &magnet.transform());
+        Level().RightMagnet = scene->CreateObject("RightMagnet", &magnet.transform());
+        magnet.SetActive(false);
+    }
+
     std::vector<std::string> OpenPopups() {
         std::vector<std::string> names;
         for (GameState* p : Manager().ShowingPopups()) names.push_back(p->Name());

@@ -72,6 +72,7 @@ TEST_F(StateBoosterSelectionTest, PlaySpendsTheBoostersThatAreOnAndKeepsTheChoic
     store.SetInt("magnet", 1);
     store.SetInt("timeBooster", 2);
     store.SetInt("magnetActive", 1);
+    AddMagnet();
     Open("StateBoosterSelect");
     EXPECT_TRUE(Shown(Selection().MagnetActivePart));
     EXPECT_FALSE(Shown(Selection().TimeActivePart));
@@ -83,6 +84,8 @@ TEST_F(StateBoosterSelectionTest, PlaySpendsTheBoostersThatAreOnAndKeepsTheChoic
     EXPECT_EQ(store.GetInt("magnetActive", -1), 1);
     EXPECT_TRUE(Level().IsStarted());
     EXPECT_EQ(Level().CurrentLevel(), 20);
+    EXPECT_TRUE(Level().LevelBoosters().magnet) << "the level gets the Magnet it paid for";
+    EXPECT_FALSE(Level().LevelBoosters().extraTime);
     Seconds(0.5f);
     EXPECT_EQ(Manager().CurrentStateName(), "Game");
     EXPECT_TRUE(OpenPopups().empty());
