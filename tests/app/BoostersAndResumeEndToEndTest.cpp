@@ -171,12 +171,21 @@ TEST_F(BoostersAndResume, ALevelLeftByClosingTheGameComesBackWhole) {
     S().Seconds(1);
     S().Shot("restored-level");
 
-    // And it plays on to the finish of a triple.
-    const int kind = after["tray"][0].get<int>();
-    ASSERT_TRUE(S().TapKind(kind));
-    ASSERT_TRUE(S().TapKind(kind));
+    // And it plays on to the finish of a triple, of a kind in the tray whose other two the
+    // player can reach (a full ball keeps some objects deep in the pile).
+    int finished = -1;
+    for (const Json& k : after["tray"]) {
+        const int kind = k.get<int>();
+        if (S().TapKind(kind) && S().TapKind(kind)) {
+            finished = kind;
+            break;
+        }
+    }
+    ASSERT_GE(finished, 0) << S().lastError;
     S().Seconds(0.6f);
-    EXPECT_EQ(S().State("level")["tray"].size(), 2u);
+    const Json played = S().State("level");
+    for (const Json& k : played["tray"]) EXPECT_NE(k.get<int>(), finished) << "the triple merged";
+    EXPECT_FALSE(played["objects"].contains(std::to_string(finished))) << "no object of the kind is left";
 }
 
 TEST_F(BoostersAndResume, ADamagedSavedLevelIsDiscardedAndTheLevelStartsAfresh) {
