@@ -40,8 +40,10 @@ void RemoteConfigMgr::StartFetch(std::unique_ptr<RemoteConfigService> service) {
     if (!service) return;
     service_ = std::move(service);
     Json defaults = Json::object();
-    for (const auto& [key, value] : DefaultMap()) {
-        std::visit([&defaults, &key](auto v) { defaults[key] = v; }, value);
+    for (const auto& entry : DefaultMap()) {
+        // A named reference, not a structured binding: clang before 16 cannot capture those.
+        const std::string& key = entry.first;
+        std::visit([&defaults, &key](auto v) { defaults[key] = v; }, entry.second);
     }
     // The continuations run from the scene's main-thread queue, so this manager (a plain
     // singleton of the same scene) is alive whenever one runs.

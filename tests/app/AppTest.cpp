@@ -285,3 +285,32 @@ TEST(App, ScreenshotsOutsideTheirFolderOrOverTheProfileAreRefused) {
     EXPECT_NE(answers[3].value("error", "").find("headless runs draw nothing"), std::string::npos);
     std::filesystem::remove_all(profile);
 }
+
+// A level in play when the run ends is saved as the app closes, and the next run on the same
+// profile finds it: the program's own start-up, store and shut-down, not a test's scene.
+TEST(App, ALevelInPlayWhenTheRunEndsIsThereInTheNextRun) {
+    const std::string profile = ::testing::TempDir() + "/pl_resume_profile";
+    std::filesystem::remove_all(profile);
+    const auto run = [&](const std::string& script) {
+        const std::string command = "printf '" + script + "' | " + PL_GAME_EXE + " --headless --script - --assets " +
+                                    PL_ASSET_DIR + " --profile-dir " + profile + " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string out;
+        if (!pipe) return out;
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        EXPECT_EQ(pclose(pipe), 0);
+        return out;
+    };
+    // No quit command: the end of the script closes the app the same way.
+    run(R"({"do":"start_level","level":7}\n{"do":"seconds","s":6}\n)");
+    const std::string out = run(R"({"do":"seconds","s":1}\n{"do":"click","path":"Home/ButtonPlay"}\n)"
+                                R"({"do":"seconds","s":2}\n{"do":"state","sections":["level"]}\n)");
+    const Json answer = Json::parse(out.substr(out.rfind("\n", out.size() - 2) + 1));
+    const Json level = answer["state"]["level"];
+    EXPECT_EQ(level["current"], 7) << out;
+    EXPECT_FALSE(level["isSpawning"].get<bool>());
+    int objects = 0;
+    for (const auto& [kind, count] : level["objects"].items()) objects += count.get<int>();
+    EXPECT_EQ(objects, 72) << "the saved level, rebuilt";
+}
