@@ -20,7 +20,7 @@
 #include "app/DemoController.h"
 #include "app/DemoSceneBuilder.h"
 #include "app/SdlGlWindowBackend.h"
-#include "app/TemplateBuilders.h"
+#include "gameplay/TemplateBuilders.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"

@@ -1,17 +1,19 @@
-// One play frame (Scene::Tick: the level controller's update, the clock, tweens, physics)
-// of level 19, the heaviest level: 48 kinds, 144 objects in the ball, with the game's
-// generated meshes (about 200 triangles each) and their 24-point hulls.
+// The play frame (Scene::Tick: the level controller's update, the clock, tweens, physics)
+// of the heaviest level of real play, with the shipped templates built by the game's own
+// TemplateBuilders and the ball's BallPhysics. Egg levels would ask for 120 to 144 objects
+// but are capped by the 16 egg templates at 48; the largest piles in play are therefore the
+// 108 objects (36 kinds) of the levels whose count is 30, of which level 11 is the first.
 //
-// The content ships 16 egg templates, which caps the egg level 19 at 48 objects in play;
-// to measure the 144 that the level's count asks for, the egg list is widened here to 48
-// regular templates of the first packs.
-//
-//   Moving   the second after the release: every object in, the pile still settling;
+//   Moving   the second after the last object went in: the pile still packing;
 //   Hover    the pile at rest, a finger held on the ball (up to five picking rays a frame);
-//   Swipe    the pile at rest, a finger swiping 4 pixels a frame (the ball turns every frame).
+//   Rest     the pile at rest, nothing touched;
+//   Spawn    the whole spawn of the level, from StartNewLevel until the last object is in.
 //
-// Only Tick is timed (manual time). Counters: median_us and p99_us over the timed frames,
-// awake = dynamic bodies still simulated, on average.
+// Each frame case runs twice: with the game's set-up (the SphereContainer wall with its
+// settling pull, 24-point hulls, sleeping) and with the naive Bullet set-up it replaced (the
+// shipped glass mesh as a static triangle-mesh sphere, 60-point hulls of the same meshes,
+// plain gravity, no sleeping). Only Tick is timed (manual time); median_us is the median
+// frame, awake the bodies still simulated on average.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,93 +22,134 @@
 #include <memory>
 #include <vector>
 
+#include "gameplay/DragableObject.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelFixture.h"
+#include "platform/ConvexHullPoints.h"
+#include "platform/GameObject.h"
+#include "platform/MeshCollider.h"
+#include "platform/MeshRenderer.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Resources.h"
+#include "platform/SphereContainer.h"
 
 namespace {
 
 using namespace pl;
 using namespace pl::test;
 
-enum class Phase { Moving, Hover, Swipe };
+constexpr int kHeaviestLevel = 11;
 
-std::unique_ptr<LevelFixture> Level19() {
+enum class Setup { Game, Naive };
+enum class Phase { Moving, Hover, Rest };
+
+std::unique_ptr<LevelFixture> MakeLevel(Setup setup) {
     // The largest ball, as on a phone whose camera sees the whole glass.
-    auto f = std::make_unique<LevelFixture>(LevelFixtureDef{.cameraDistance = 13, .realContent = true});
-    std::vector<const Prefab*> wide;
-    for (const char* folder : {"Pack00", "Pack01", "Pack02", "Pack03"}) {
-        for (const Prefab* p : f->scene->GetResources().LoadAll(folder)) {
-            if (wide.size() < 48) wide.push_back(p);
+    auto f = std::make_unique<LevelFixture>(
+        LevelFixtureDef{.cameraDistance = 13, .realContent = true, .allowSleep = setup == Setup::Game});
+    if (setup == Setup::Naive) {
+        f->ball->GetComponent<SphereContainer>()->SetEnabled(false);
+        GameObject& glass = f->scene->CreateObject("Glass", &f->ball->transform());
+        if (const Mesh* ball = f->scene->GetResources().GetMesh("meshes/ball.mesh")) {
+            glass.transform().SetLocalScale(2 * 4.18f);  // the mesh is a sphere of diameter 1
+            glass.AddComponent<MeshCollider>(MeshColliderDef{.convex = false}).SetMesh(*ball);
         }
     }
-    f->gm->eggPrefabs = wide;
-    f->StartLevel(19);
     return f;
 }
 
-void SettleAndHold(LevelFixture& f, Phase phase) {
-    for (int i = 0; i < 20 * 60 && f.scene->Physics()->Stats().awakeBodies > 0; ++i) f.Frames(1);
-    const Vec2 centre = f.scene->ScreenSize() * 0.5f;
-    f.Press(centre);
-    if (phase == Phase::Swipe) f.MoveTo(centre + Vec2{12, 0});  // past the tap threshold
+// The naive set-up's hulls: 60 points of each object's own mesh.
+void WidenHulls(LevelFixture& f) {
+    for (const Ref<DragableObject>& r : f.gm->dragableObjects) {
+        GameObject& go = r->gameObject();
+        const MeshRenderer* look = go.GetComponent<MeshRenderer>();
+        MeshCollider* collider = go.GetComponent<MeshCollider>();
+        const Mesh* mesh = look ? f.scene->GetResources().GetMesh(look->meshPath) : nullptr;
+        if (!collider || !mesh) continue;
+        collider->SetMaxHullPoints(60);
+        collider->SetHullPoints(ConvexHullPoints::FromMesh(*mesh, 60));
+    }
+}
+
+std::unique_ptr<LevelFixture> Started(Setup setup, Phase phase) {
+    auto f = MakeLevel(setup);
+    f->StartLevel(kHeaviestLevel);
+    if (setup == Setup::Naive) WidenHulls(*f);
+    if (phase == Phase::Moving) return f;
+    // At rest: the game's pile sleeps; the naive one is given six seconds, as it never does.
+    for (int i = 0; i < 20 * 60; ++i) {
+        f->Frames(1);
+        if (setup == Setup::Game ? f->scene->Physics()->Stats().awakeBodies == 0 : i >= 6 * 60) break;
+    }
+    if (phase == Phase::Hover) f->Press(f->scene->ScreenSize() * Vec2{0.5f, 0.55f});
+    return f;
 }
 
 double TimedTick(Scene& scene) {
     const auto t0 = std::chrono::steady_clock::now();
     scene.Tick(kPlayFrame);
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(t1 - t0).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void BM_Level19Frame(benchmark::State& state, Phase phase) {
+void Report(benchmark::State& state, std::vector<double>& samples, double awakeSum) {
+    if (samples.empty()) return;
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_us"] = samples[samples.size() / 2] * 1e6;
+    state.counters["awake"] = awakeSum / double(samples.size());
+}
+
+void BM_HeaviestLevelFrame(benchmark::State& state, Setup setup, Phase phase) {
     constexpr int kMovingFrames = 60;
     std::vector<double> samples;
     double awakeSum = 0;
-    std::unique_ptr<LevelFixture> f;
-    int movingLeft = 0;
-    float swipeDir = 1;
-
-    auto fresh = [&] {
-        f.reset();
-        f = Level19();
-        movingLeft = kMovingFrames;
-        if (phase != Phase::Moving) SettleAndHold(*f, phase);
-    };
-    fresh();
-    if (f->gm->dragableObjects.size() != 144) {
-        state.SkipWithError("level 19 did not fill the ball (is the content generated?)");
+    auto f = Started(setup, phase);
+    if (f->gm->dragableObjects.size() != 108) {
+        state.SkipWithError("the level did not fill the ball with 108 objects (is the content generated?)");
         return;
     }
-
+    int movingLeft = kMovingFrames;
     for (auto _ : state) {
         if (phase == Phase::Moving && movingLeft-- == 0) {
-            fresh();
-            --movingLeft;
-        }
-        if (phase == Phase::Swipe) {
-            Vec2 p = f->scene->GetInput().PointerPosition() + Vec2{4 * swipeDir, 0};
-            if (p.x > 900 || p.x < 180) swipeDir = -swipeDir;
-            f->scene->GetInput().FeedPointer(PointerPhase::Move, p);
+            state.PauseTiming();
+            f = Started(setup, phase);
+            movingLeft = kMovingFrames - 1;
+            state.ResumeTiming();
         }
         const double s = TimedTick(*f->scene);
         state.SetIterationTime(s);
         samples.push_back(s);
         awakeSum += f->scene->Physics()->Stats().awakeBodies;
     }
-    if (samples.empty()) return;
-    std::sort(samples.begin(), samples.end());
-    const size_t n = samples.size();
-    state.counters["median_us"] = samples[n / 2] * 1e6;
-    state.counters["p99_us"] = samples[std::min(n - 1, size_t(std::ceil(0.99 * double(n))) - 1)] * 1e6;
-    state.counters["awake"] = awakeSum / double(n);
-    state.counters["objects"] = double(f->gm->dragableObjects.size());
+    Report(state, samples, awakeSum);
+}
+
+// The spawn: StartNewLevel and every frame until the last object is in the ball.
+void BM_HeaviestLevelSpawn(benchmark::State& state) {
+    std::vector<double> samples;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto f = MakeLevel(Setup::Game);
+        f->SetLevel(kHeaviestLevel);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        f->gm->StartNewLevel();
+        for (int i = 0; i < 600 && (i < 10 || f->gm->isSpawning); ++i) f->scene->Tick(kPlayFrame);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(s);
+        samples.push_back(s);
+        state.PauseTiming();
+        f.reset();
+        state.ResumeTiming();
+    }
+    Report(state, samples, 0);
 }
 
 }  // namespace
 
-// Five scenes' worth of frames for Moving; the settled frames repeat in one scene.
-BENCHMARK_CAPTURE(BM_Level19Frame, Moving, Phase::Moving)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Level19Frame, Hover, Phase::Hover)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Level19Frame, Swipe, Phase::Swipe)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HeaviestLevelFrame, Game_Moving, Setup::Game, Phase::Moving)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HeaviestLevelFrame, Naive_Moving, Setup::Naive, Phase::Moving)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HeaviestLevelFrame, Game_Hover, Setup::Game, Phase::Hover)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HeaviestLevelFrame, Naive_Hover, Setup::Naive, Phase::Hover)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HeaviestLevelFrame, Game_Rest, Setup::Game, Phase::Rest)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HeaviestLevelFrame, Naive_Rest, Setup::Naive, Phase::Rest)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeaviestLevelSpawn)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

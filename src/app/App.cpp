@@ -1,11 +1,15 @@
 #include "app/App.h"
 
+#include <stdlib.h>
+
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "app/AppBackends.h"
+#include "app/AutoPlayer.h"
 #include "app/Driver.h"
 #include "app/ScreenshotFolder.h"
 #include "platform/Bitmap.h"
@@ -24,9 +28,31 @@ App::App(AppOptions options, AppIo io, AppHooks hooks)
 int App::Run() {
     const auto started = std::chrono::steady_clock::now();
     std::ostream& err = *io_.err;
-    if (options_.headless && options_.script.empty() && options_.frames < 0) {
-        err << "pebble-loft: --headless needs --script FILE or --frames N\n";
+    if (options_.headless && options_.script.empty() && options_.frames < 0 && !options_.autoplay) {
+        err << "pebble-loft: --headless needs --script FILE, --frames N or --autoplay A..B\n";
         return 2;
+    }
+    if (options_.autoplay && !options_.script.empty()) {
+        err << "pebble-loft: --autoplay and --script cannot be run together\n";
+        return 2;
+    }
+    // The auto-player wins and loses levels: without a profile of its own it would play
+    // them on the player's.
+    struct ScratchProfile {
+        std::filesystem::path dir;
+        ~ScratchProfile() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } scratch;
+    if (options_.autoplay && options_.profileDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pebble-loft-autoplay-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            err << "pebble-loft: cannot make a scratch profile directory for --autoplay\n";
+            return 1;
+        }
+        scratch.dir = pattern;
+        options_.profileDir = pattern;
     }
     // Diagnostic output is off while the game plays; --verbose brings it back.
     Log log;
@@ -86,7 +112,7 @@ int App::Run() {
         if (!scene.ApplicationPaused()) scene.Tick(dt);
     };
 
-    if (script) {
+    if (script || options_.autoplay) {
         Driver driver(scene, DriverDef{.step = [&](float dt) {
                           window.PollEvents(scene);
                           tick(dt);
@@ -106,6 +132,7 @@ int App::Run() {
             return Driver::Reply::Ok();
         });
         if (hooks_.extendDriver) hooks_.extendDriver(driver);
+        if (options_.autoplay) return AutoPlayer(driver, *io_.out).Run(options_.autoplay->first, options_.autoplay->second);
         return driver.Run(*script, *io_.out);
     }
 

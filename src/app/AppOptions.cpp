@@ -19,6 +19,7 @@ const char* AppUsage() {
            "  --screenshot-dir DIR  where the driver's screenshots are written (default: .)\n"
            "  --seed N            seed of the random source\n"
            "  --level N           start level N straight into play\n"
+           "  --autoplay A..B     play levels A to B with the auto-player, a line per level; exit 1 if one is lost\n"
            "  --msaa N            anti-aliasing samples 0, 2, 4 or 8 (default: 4 on a GPU, 0 on a\n"
            "                      software renderer)\n"
            "  --size WxH          window or headless screen size in pixels (default 540x960)\n"
@@ -96,6 +97,17 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
                 return false;
             }
             out.level = int(n);
+        } else if (a == "--autoplay") {
+            if (!value(v)) return false;
+            const auto dots = v.find("..");
+            long long first = 0, last = 0;
+            const bool range = dots == std::string::npos ? ParseInt(v, first) && (last = first, true)
+                                                         : ParseInt(v.substr(0, dots), first) && ParseInt(v.substr(dots + 2), last);
+            if (!range || first < 0 || last < first || last > 100000) {
+                error = "--autoplay takes FIRST..LAST, level numbers from 0 (e.g. 1..12), not '" + v + "'";
+                return false;
+            }
+            out.autoplay = std::pair<int, int>{int(first), int(last)};
         } else if (a == "--msaa") {
             if (!value(v)) return false;
             if (!ParseInt(v, n) || (n != 0 && n != 2 && n != 4 && n != 8)) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pl {
@@ -17,6 +18,8 @@ struct AppOptions {
     uint64_t seed = 0x5eed;
     bool seedGiven = false;
     std::optional<int> level;  // start this level straight into play
+    // Plays these levels (first, last) with the auto-player (AutoPlayer.h), then exits.
+    std::optional<std::pair<int, int>> autoplay;
     // Multisampling; -1 lets the renderer choose by what it can afford.
     int msaaSamples = -1;
     int width = 540;

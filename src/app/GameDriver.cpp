@@ -26,6 +26,7 @@ void GameDriver::Attach(Driver& driver) {
     driver.AddStateSection("busy", [self] { return self->BusySection(); });
     driver.AddStateSection("shield", [self] { return self->ShieldSection(); });
     driver.AddStateSection("level", [self] { return self->LevelSection(); });
+    driver.AddStateSection("reach", [self] { return self->ReachSection(); });
     driver.AddStateSection("clock", [self] { return self->ClockSection(); });
     driver.AddStateSection("ball", [self] { return self->BallSection(); });
     driver.AddStateSection("profile", [self] { return self->ProfileSection(); });

@@ -2,7 +2,7 @@
 // The game's part of the driver protocol (docs/driver.md): state sections that tell a script
 // where the game stands and commands that play it the way a finger would.
 //
-//   sections   screen, popups, busy, shield, level, clock, profile, events, sounds, log, ads
+//   sections   screen, popups, busy, shield, level, reach, clock, profile, events, sounds, log, ads
 //   commands   tap_kind, profile, start_level, ads
 //
 //   GameDriver::Attach(driver);   // from AppHooks::extendDriver, after the scene is built
@@ -47,6 +47,9 @@ public:
     Json LevelSection() const;
     Json ClockSection() const;
     Json BallSection() const;
+    // {"<kind>": n}: how many objects of each kind on the ball a tap could pick from the
+    // current view (probed with the game's own picking).
+    Json ReachSection();
     // {"key": value} for every key of the profile's key table, in table order.
     Json ProfileSection() const;
     Json EventsSection();
@@ -68,6 +71,11 @@ public:
     // The screen point a tap would pick an object of `kind` at through the game's own
     // picking, or none; `why` says what stood in the way.
     bool FindTapPoint(int kind, Vec2& point, std::string& why);
+    // A point over `d` where the game's picking takes `d` itself (exactly) or another object
+    // of its kind on the ball.
+    bool TapPointOver(const DragableObject& d, bool exactly, Vec2& point);
+    // A screen point where the game's picking meets no object, or none.
+    bool FindEmptyPoint(Vec2& point);
 
 private:
     Driver& driver_;

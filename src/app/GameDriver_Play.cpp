@@ -1,7 +1,9 @@
 // The driver's view of play: the screens, the level and its clock, taps on objects by kind
 // and the start of a level.
+#include <algorithm>
 #include <limits>
 #include <map>
+#include <vector>
 
 #include "app/GameDriver.h"
 #include "app/PlaySceneBuilder.h"
@@ -9,8 +11,12 @@
 #include "gameplay/ClockController.h"
 #include "gameplay/DragableObject.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/TouchSurface.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/Rigidbody.h"
+#include "platform/TweenService.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/UiSystem.h"
@@ -30,6 +36,25 @@ constexpr int64_t kMaxKind = std::numeric_limits<int>::max();
 
 StateManager* Screens() { return StateManager::Exists() ? &StateManager::I() : nullptr; }
 GameManager* Level() { return GameManager::Exists() ? &GameManager::I() : nullptr; }
+
+bool InLevel(const GameManager& gm, const DragableObject& d) {
+    return std::any_of(gm.dragableObjects.begin(), gm.dragableObjects.end(),
+                       [&d](const Ref<DragableObject>& r) { return r.Get() == &d; });
+}
+
+// On the ball: the level's, shown, and neither in the tray nor merging out of it. Only such
+// an object can be picked; any other that a ray meets is on its way out.
+bool OnBall(const GameManager& gm, const DragableObject& d) {
+    return d.gameObject().ActiveInHierarchy() && !d.isPrepareToDespawn && InLevel(gm, d) && !gm.InTray(d);
+}
+
+std::vector<Ref<DragableObject>> ObjectsOnBall(const GameManager& gm) {
+    std::vector<Ref<DragableObject>> out;
+    for (const Ref<DragableObject>& r : gm.dragableObjects) {
+        if (const DragableObject* d = r.Get(); d && OnBall(gm, *d)) out.push_back(r);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -73,9 +98,25 @@ Json GameDriver::LevelSection() const {
     }
     Json objects = Json::object();
     for (const auto& [kind, count] : counts) objects[std::to_string(kind)] = count;
-    return Json{{"current", gm->currentLevel},       {"isStarted", gm->isStarted},   {"isComplete", gm->isComplete},
-                {"isSpawning", gm->isSpawning},      {"isOutOfBox", gm->isOutOfBox}, {"disableTouch", gm->disableTouch},
-                {"pairCount", gm->pairCount},        {"tray", tray},                 {"objects", objects}};
+    int awake = 0;
+    for (const Ref<DragableObject>& r : ObjectsOnBall(*gm)) {
+        const Rigidbody* body = r->gameObject().GetComponent<Rigidbody>();
+        if (body && !body->IsSleeping()) ++awake;
+    }
+    // Objects off the ball that still move: flying into the tray, shifting along it, or
+    // merging. A ray can meet them on their way.
+    int flying = 0;
+    std::vector<DragableObject*> all;
+    scene_.FindComponents(all);
+    for (const DragableObject* d : all) {
+        if (!d->gameObject().ActiveInHierarchy() || (!d->isPrepareToDespawn && !gm->InTray(*d))) continue;
+        if (scene_.Tweens().IsTweening(d->gameObject().Id())) ++flying;
+    }
+    return Json{{"current", gm->currentLevel},  {"isStarted", gm->isStarted},   {"isComplete", gm->isComplete},
+                {"isSpawning", gm->isSpawning}, {"isOutOfBox", gm->isOutOfBox}, {"disableTouch", gm->disableTouch},
+                {"pairCount", gm->pairCount},   {"tray", tray},                 {"objects", objects},
+                {"awake", awake},               {"flying", flying},
+                {"isTutorialBooster", gm->isTutorialBooster}};
 }
 
 Json GameDriver::BallSection() const {
@@ -109,48 +150,88 @@ bool GameDriver::FindTapPoint(int kind, Vec2& point, std::string& why) {
     std::vector<DragableObject*> candidates;
     for (const Ref<DragableObject>& r : gm->dragableObjects) {
         DragableObject* d = r.Get();
-        if (d && d->Index() == kind && d->gameObject().ActiveInHierarchy() && !gm->InTray(*d) && !d->isPrepareToDespawn) {
-            candidates.push_back(d);
-        }
+        if (d && d->Index() == kind && OnBall(*gm, *d)) candidates.push_back(d);
     }
     if (candidates.empty()) {
         why = "no object of kind " + std::to_string(kind) + " is left on the ball";
         return false;
     }
 
-    // Probe the game's own picking at points over each object (its centre first, then
+    bool found = false;
+    for (DragableObject* d : candidates) {
+        if ((found = TapPointOver(*d, false, point))) break;
+    }
+    if (!found) {
+        why = "no object of kind " + std::to_string(kind) + " can be tapped from the current view; turn the ball";
+    }
+    return found;
+}
+
+bool GameDriver::TapPointOver(const DragableObject& d, bool exactly, Vec2& point) {
+    GameManager* gm = Level();
+    Camera* camera = gm ? gm->CameraMain.Get() : nullptr;
+    if (!camera) return false;
+    // Probe the game's own picking at points over the object (its centre first, then
     // around it, for one half hidden behind another), with the finger up: GetClickedObject
     // reads only where the pointer is.
     Input& input = scene_.GetInput();
     const Vec2 saved = input.PointerPosition();
     const Vec2 screen = scene_.ScreenSize();
     const Vec3 right = camera->transform().Right(), up = camera->transform().Up();
+    const Vec3 centre = d.transform().Position();
+    const float reach = 0.3f * d.transform().LossyScale().x;
     bool found = false;
-    for (DragableObject* d : candidates) {
-        const Vec3 centre = d->transform().Position();
-        const float reach = 0.3f * d->transform().LossyScale().x;
-        for (const Vec3& offset : {Vec3{0}, right * reach, -right * reach, up * reach, -up * reach}) {
-            const Vec3 s = camera->WorldToScreenPoint(centre + offset);
-            if (s.z <= camera->nearClip || s.x < 1 || s.y < 1 || s.x > screen.x - 1 || s.y > screen.y - 1) continue;
-            const Vec2 p{std::round(s.x), std::round(s.y)};
-            // A button or a pop-up there would take the touch before the ball sees it.
-            GameObject* ui = scene_.Ui().Raycast(p);
-            if (ui && ui->GetComponentInParent<Button>()) continue;
-            input.FeedPointer(PointerPhase::Move, p);
-            GameObject* hit = gm->GetClickedObject();
-            const DragableObject* picked = hit ? hit->GetComponent<DragableObject>() : nullptr;
-            if (picked && picked->Index() == kind && !gm->InTray(*picked)) {
-                point = p;
-                found = true;
-                break;
-            }
+    for (const Vec3& offset : {Vec3{0}, right * reach, -right * reach, up * reach, -up * reach}) {
+        const Vec3 s = camera->WorldToScreenPoint(centre + offset);
+        if (s.z <= camera->nearClip || s.x < 1 || s.y < 1 || s.x > screen.x - 1 || s.y > screen.y - 1) continue;
+        const Vec2 p{std::round(s.x), std::round(s.y)};
+        // A button or a pop-up there would take the touch before the ball sees it.
+        GameObject* ui = scene_.Ui().Raycast(p);
+        if (ui && ui->GetComponentInParent<Button>()) continue;
+        input.FeedPointer(PointerPhase::Move, p);
+        GameObject* hit = gm->GetClickedObject();
+        const DragableObject* picked = hit ? hit->GetComponent<DragableObject>() : nullptr;
+        const bool fits = exactly ? picked == &d : picked && picked->Index() == d.Index();
+        if (fits && OnBall(*gm, *picked)) {
+            point = p;
+            found = true;
+            break;
         }
-        if (found) break;
     }
     input.FeedPointer(PointerPhase::Move, saved);
-    if (!found) {
-        why = "no object of kind " + std::to_string(kind) + " can be tapped from the current view; turn the ball";
+    return found;
+}
+
+Json GameDriver::ReachSection() {
+    Json out = Json::object();
+    GameManager* gm = Level();
+    if (!gm) return out;
+    std::map<int, int> counts;
+    for (const Ref<DragableObject>& r : ObjectsOnBall(*gm)) {
+        Vec2 p;
+        if (TapPointOver(*r, true, p)) ++counts[r->Index()];
     }
+    for (const auto& [kind, n] : counts) out[std::to_string(kind)] = n;
+    return out;
+}
+
+bool GameDriver::FindEmptyPoint(Vec2& point) {
+    GameManager* gm = Level();
+    if (!gm) return false;
+    Input& input = scene_.GetInput();
+    const Vec2 saved = input.PointerPosition();
+    const Vec2 screen = scene_.ScreenSize();
+    bool found = false;
+    // Above the ball, in from the top corners, out of the five rays' reach of the glass.
+    for (const Vec2 p : {Vec2{40, screen.y - 40}, Vec2{screen.x - 40, screen.y - 40}, Vec2{screen.x * 0.5f, screen.y - 40}}) {
+        input.FeedPointer(PointerPhase::Move, p);
+        if (!gm->GetClickedObject()) {
+            point = p;
+            found = true;
+            break;
+        }
+    }
+    input.FeedPointer(PointerPhase::Move, saved);
     return found;
 }
 
@@ -161,18 +242,66 @@ Reply GameDriver::TapKind(const Json& request) {
     if (it == request.end() || !it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > kMaxKind) {
         return Reply::Fail("tap_kind needs \"kind\": the kind number of the objects to tap (0 and up)");
     }
+    const int kind = int(it->get<int64_t>());
     Input& input = scene_.GetInput();
     if (input.PointerHeld()) return Reply::Fail("a finger is still down; send {\"do\":\"pointer\",\"phase\":\"up\"} first");
     Vec2 p;
     std::string why;
-    if (!FindTapPoint(int(it->get<int64_t>()), p, why)) return Reply::Fail(why);
+    if (!FindTapPoint(kind, p, why)) return Reply::Fail(why);
     input.FeedPointer(PointerPhase::Down, p);
     driver_.Step(1, kFrame);
-    input.FeedPointer(PointerPhase::Up, p);
+
+    // The release is routed first thing in the next frame, before anything moves: probed
+    // now, the game's ray sees exactly what the probe sees. The press may have shifted the
+    // pile (the object under the finger grows and holds still), so the point is looked for
+    // again; a finger that lifts elsewhere is still a tap.
+    GameManager* gm = Level();
+    Vec2 q = p;
+    bool lost = false;
+    if (!FindTapPoint(kind, q, why)) {
+        // The pile moved and no object of the kind can be hit any more: rather than pick
+        // whatever came under the finger, it lifts where no ray meets an object (the release
+        // goes to the surface it was pressed on wherever the finger is).
+        lost = FindEmptyPoint(q);
+        if (!lost) q = p;
+    }
+    input.FeedPointer(PointerPhase::Move, q);
+    GameObject* expected = gm ? gm->GetClickedObject() : nullptr;
+    const std::vector<Ref<DragableObject>> before = gm ? ObjectsOnBall(*gm) : std::vector<Ref<DragableObject>>{};
+    GameObject* touched = scene_.Ui().Raycast(q);
+    input.FeedPointer(PointerPhase::Up, q);
     driver_.Step(1, kFrame);
+
+    // What the release took: the object that was on the ball and is not any more.
+    Json picked = nullptr;
+    std::string reason;
+    for (const Ref<DragableObject>& r : before) {
+        const DragableObject* d = r.Get();
+        if (d && gm && !OnBall(*gm, *d)) {
+            picked = d->Index();
+            if (&d->gameObject() == expected) break;
+        }
+    }
+    if (picked.is_null()) {
+        const DragableObject* hit = expected ? expected->GetComponent<DragableObject>() : nullptr;
+        if (lost) {
+            reason = "the objects of kind " + std::to_string(kind) +
+                     " moved out of reach during the press; the finger lifted where nothing is";
+        } else if (touched && !touched->GetComponent<TouchSurface>()) {
+            reason = "the touch lock: '" + Driver::PathOf(*touched) + "' took the touch, not the ball";
+        } else if (!hit) {
+            reason = "nothing under the finger";
+        } else if (gm && !OnBall(*gm, *hit)) {
+            reason = "an object in flight took the ray";
+        } else {
+            reason = "the tray took nothing (it is full or its last slots are promised)";
+        }
+    }
     Json fields = driver_.FrameInfo();
-    fields["x"] = p.x;
-    fields["y"] = p.y;
+    fields["x"] = q.x;
+    fields["y"] = q.y;
+    fields["picked"] = picked;
+    if (!reason.empty()) fields["reason"] = reason;
     return Reply::Ok(std::move(fields));
 }
 

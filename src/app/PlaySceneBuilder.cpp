@@ -5,13 +5,14 @@
 #include <filesystem>
 
 #include "app/GameScreenFit.h"
-#include "app/TemplateBuilders.h"
+#include "gameplay/BallPhysics.h"
 #include "gameplay/ButterflyManager.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/ComboBar.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ObjectHolder.h"
 #include "gameplay/PathManager.h"
+#include "gameplay/TemplateBuilders.h"
 #include "gameplay/TouchSurface.h"
 #include "platform/TouchCatcher.h"
 #include "platform/BezierPath.h"
@@ -85,10 +86,10 @@ Camera& BuildCamera(Scene& scene, const PlaySceneDef& def) {
     return camera;
 }
 
-void BuildBall(Scene& scene, GameManager& gm, const PlaySceneDef& def) {
+void BuildBall(Scene& scene, GameManager& gm) {
     GameObject& root = scene.CreateObject("GameParent");
     // The game sets the wall's radius to the ball's once it knows the screen.
-    root.AddComponent<SphereContainer>(SphereContainerDef{.radius = kLargestRadius, .pull = def.pull});
+    root.AddComponent<SphereContainer>(BallPhysics::Container(kLargestRadius));
     gm.GameParent = root;
 
     // Not a child of the root: a turning sphere looks the same, and the objects are then
@@ -396,7 +397,7 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     GameManager& gm = GameManager::I();
     Camera& camera = BuildCamera(scene, def);
     gm.CameraMain = camera;
-    BuildBall(scene, gm, def);
+    BuildBall(scene, gm);
     GameObject& tray = BuildTray(scene, gm, camera, def);
     BuildEffects(scene, gm, camera);
     BuildMagnet(scene, gm, camera, def);

@@ -46,8 +46,6 @@ struct PlaySceneDef {
     // How far above the middle of the screen the ball's centre sits, in half screen heights.
     float ballAbove = 0.2f;
     Color background{0.52f, 0.62f, 0.96f, 1};
-    // Acceleration toward the ball's centre that holds the pile together (units/s^2).
-    float pull = 9.81f;
     // The tray: its height on screen (0 bottom, 1 top) and its depth along the view.
     float trayScreenY = 0.215f;
     float trayDepth = 12.6f;

@@ -18,7 +18,7 @@
 #include "app/Driver.h"
 #include "app/GameDriver.h"
 #include "app/PlaySceneBuilder.h"
-#include "app/TemplateBuilders.h"
+#include "gameplay/TemplateBuilders.h"
 #include "services/AppEnvironment.h"
 #include "services/HouseVideoNetwork.h"
 #include "services/TrackingManager.h"
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     } else {
         const std::optional<int> level = options.level;
         // A level asked for on the command line goes straight into play.
-        const bool loading = options.loading.value_or(!options.headless && options.script.empty() && !level);
+        const bool loading = options.loading.value_or(!options.headless && options.script.empty() && !level && !options.autoplay);
         const bool fps = options.fps;
         hooks.buildScene = [level, loading, fps](pl::Scene& scene, pl::AppBackends& backends) {
             pl::AppEnvironmentDef environment;

@@ -37,6 +37,8 @@ public:
 
     // Hull points in the object's local space (a template's "hull").
     void SetHullPoints(std::span<const Vec3> points);
+    // The most points a hull is reduced to; takes effect with the next points or mesh.
+    void SetMaxHullPoints(int maxPoints) { maxHullPoints_ = maxPoints; }
     // The mesh's hull for convex use, and its triangles for non-convex use.
     void SetMesh(const Mesh& mesh);
     // The reduced points in use (empty until points or a mesh were given).

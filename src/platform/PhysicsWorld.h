@@ -109,6 +109,17 @@ struct SphereContainerDef {
     // balance however the ball is turned, so turning it does not wake the pile. Zero leaves
     // world gravity acting.
     float pull = 0;
+    // A pile left alone comes to rest: `settleAfter` seconds of game time after a body
+    // inside was last disturbed by code (released, grown, moved, woken, or a neighbour taken
+    // away), the pull fades over `settleFor` seconds to `restPull` of itself while the drag
+    // of the bodies inside rises to `restDrag`, so the pile stops and sleeps where it lies
+    // instead of creeping under its own pull for good. Wake-ups that spread through the pile
+    // by contact are no disturbance. The next disturbance brings the full pull back. Zero
+    // `settleFor` keeps the full pull on for ever.
+    float settleAfter = 0;
+    float settleFor = 0;
+    float restPull = 0;          // fraction of `pull`, 0 to 1
+    float restDrag = 0;
     float friction = 0.3f;
     float restitution = 0;
 };
@@ -134,7 +145,7 @@ struct PhysicsWorldDef {
     float sleepLinearSpeed = 0.5f;   // units/s
     float sleepAngularSpeed = 0.8f;  // rad/s
     // How long a whole pile must stay under both speeds before it sleeps, in seconds.
-    float sleepDelay = 1.0f;
+    float sleepDelay = 0.5f;
     // Diagnostics (bad shapes, misuse recovered from). Borrowed; may be null.
     Log* log = nullptr;
 };

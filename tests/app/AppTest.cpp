@@ -53,6 +53,11 @@ TEST(AppOptions, ParsesWhatTheAppRunsWith) {
     EXPECT_EQ(o.height, 1280);
     EXPECT_EQ(o.msaaSamples, 2);
     EXPECT_EQ(AppOptions{}.msaaSamples, -1);  // the renderer's own choice
+    AppOptions play;
+    ASSERT_TRUE(ParseAppOptions({"--headless", "--autoplay", "1..60"}, play, error)) << error;
+    EXPECT_EQ(play.autoplay, (std::pair<int, int>{1, 60}));
+    ASSERT_TRUE(ParseAppOptions({"--autoplay", "7"}, play, error)) << error;
+    EXPECT_EQ(play.autoplay, (std::pair<int, int>{7, 7}));
 
     struct Bad {
         std::vector<std::string> args;
@@ -62,6 +67,8 @@ TEST(AppOptions, ParsesWhatTheAppRunsWith) {
         {{"--frames", "-3"}, "--frames takes a whole number"}, {{"--frames"}, "--frames needs a value"},
         {{"--seed", "x"}, "--seed takes a whole number"},      {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
         {{"--window"}, "unknown option '--window'"},           {{"--msaa", "3"}, "--msaa takes 0, 2, 4 or 8"},
+        {{"--autoplay", "5..2"}, "--autoplay takes FIRST..LAST"},
+        {{"--autoplay", "1..x"}, "--autoplay takes FIRST..LAST"},
     };
     for (const Bad& b : bad) {
         AppOptions ignored;
@@ -111,7 +118,7 @@ TEST(App, StartUpFailuresSayWhy) {
     missing.script = "/nonexistent/script.jsonl";
     const Case cases[] = {
         {"windowed without a video driver", windowed, 1, "cannot open a window"},
-        {"headless without work", bare, 2, "--headless needs --script FILE or --frames N"},
+        {"headless without work", bare, 2, "--headless needs --script FILE, --frames N or --autoplay A..B"},
         {"missing script", missing, 1, "cannot open script '/nonexistent/script.jsonl'"},
     };
     // A video driver that does not exist makes the window fail the way a machine without a

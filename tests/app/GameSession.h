@@ -125,7 +125,7 @@ public:
             }
             bool tapped = false;
             for (int kind : candidates) {
-                if (driver.Execute(Json{{"do", "tap_kind"}, {"kind", kind}}).value("ok", false)) {
+                if (Picked(driver.Execute(Json{{"do", "tap_kind"}, {"kind", kind}}), kind)) {
                     Seconds(0.45f);  // the flight into the tray, and a triple's merge
                     tapped = true;
                     ++taps;
@@ -170,11 +170,21 @@ public:
         Seconds(0.8f);
     }
 
+    // Whether a tap_kind answer says an object of `kind` went into the tray. A tap may take
+    // nothing (the pile moved while the finger was down, and the answer says so), never
+    // another kind.
+    static bool Picked(const Json& answer, int kind) {
+        if (!answer.value("ok", false)) return false;
+        EXPECT_TRUE(answer["picked"] == kind || answer["picked"].is_null())
+            << "a tap picked another object than it aimed at: " << answer.dump();
+        return answer["picked"] == kind;
+    }
+
     // Taps one object of `kind`, swiping the ball until one can be hit (false if never).
     bool TapKind(int kind) {
         for (int attempt = 0; attempt < 12; ++attempt) {
             const Json answer = driver.Execute(Json{{"do", "tap_kind"}, {"kind", kind}});
-            if (answer.value("ok", false)) {
+            if (Picked(answer, kind)) {
                 Seconds(0.35f);
                 return true;
             }

@@ -49,12 +49,13 @@ TEST_F(PlayLevelEndToEnd, LosesLevelTwoToAFullTray) {
     StartLevel(2);
     const Json objects = State("level")["objects"];
     int tapped = 0;
+    // A kind buried in the middle of the resting pile stays out of reach until the objects
+    // around it are gone; the next kind is taken instead.
     for (const auto& [kind, count] : objects.items()) {
         if (tapped == 7) break;
-        ASSERT_TRUE(TapKind(std::stoi(kind))) << "kind " << kind << " never came into reach: " << lastError;
-        ++tapped;
+        if (TapKind(std::stoi(kind))) ++tapped;
     }
-    ASSERT_EQ(tapped, 7);
+    ASSERT_EQ(tapped, 7) << lastError;
     Seconds(0.5f);
     const Json level = State("level");
     EXPECT_EQ(level["tray"].size(), 7u);

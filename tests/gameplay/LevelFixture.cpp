@@ -7,13 +7,14 @@
 #include <fstream>
 #include <map>
 
+#include "gameplay/BallPhysics.h"
 #include "gameplay/Butterfly.h"
 #include "gameplay/ClockController.h"
-#include "gameplay/CollectableBuilder.h"
 #include "gameplay/ComboBar.h"
 #include "gameplay/DragableObject.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ObjectHolder.h"
+#include "gameplay/TemplateBuilders.h"
 #include "gameplay/PathManager.h"
 #include "platform/BezierPath.h"
 #include "platform/Button.h"
@@ -130,11 +131,6 @@ std::shared_ptr<const Mesh> MakeSphere() {
     return m;
 }
 
-struct CodeShape {
-    std::shared_ptr<const Mesh> mesh;
-    std::vector<Vec3> hull;
-};
-
 GameObject& Child(GameObject& parent, const std::string& name) {
     return parent.GetScene().CreateObject(name, &parent.transform());
 }
@@ -152,6 +148,7 @@ LevelFixture::LevelFixture(LevelFixtureDef d) : def(std::move(d)) {
     reachability = std::make_shared<SettableNetworkReachability>();
 
     PhysicsWorldDef world{.log = &log};
+    world.allowSleep = def.allowSleep;
     if (!def.gravity) world.gravity = Vec3{0};
     SceneDef sd;
     sd.log = &log;
@@ -185,6 +182,12 @@ void LevelFixture::WriteAssets() {
     const fs::path root(assetRoot);
 
     for (const char* name : kSounds) WriteFile(root / "sounds" / (std::string(name) + ".wav"), SilentWav(4410));
+    // The shapes as mesh files, so the templates are built by the game's own builder.
+    fs::create_directories(root / "meshes");
+    if (!MakeCube()->Save((root / "meshes" / "cube.mesh").string()) ||
+        !MakeSphere()->Save((root / "meshes" / "sphere.mesh").string())) {
+        std::abort();
+    }
 
     auto folder = [&](const std::string& name, int count, const std::string& prefix) {
         Json index = {{"folder", name}, {"templates", Json::array()}};
@@ -192,8 +195,12 @@ void LevelFixture::WriteAssets() {
             std::string templ = prefix + std::to_string(i);
             if (name == "Butterflies") templ = std::to_string(i % 3 + 1) + "_" + templ;
             index["templates"].push_back(templ);
-            const Json t = {{"name", templ},           {"kind", "object"}, {"shape", i % 2 == 0 ? "cube" : "sphere"},
-                            {"scale", def.objectScale}, {"mass", 1.0},      {"drag", 1.0}};
+            const Json t = {{"name", templ},
+                            {"kind", "object"},
+                            {"mesh", i % 2 == 0 ? "meshes/cube.mesh" : "meshes/sphere.mesh"},
+                            {"scale", def.objectScale},
+                            {"mass", 1.0},
+                            {"drag", 1.0}};
             WriteFile(root / "templates" / name / (templ + ".json"), t.dump(2));
         }
         WriteFile(root / "templates" / name / "index.json", index.dump(2));
@@ -208,24 +215,7 @@ void LevelFixture::WriteAssets() {
 void LevelFixture::BuildScene() {
     Scene& s = *scene;
     Resources& resources = s.GetResources();
-    if (def.realContent) {
-        CollectableBuilder::Register(resources);
-    } else {
-        auto shapes = std::make_shared<std::map<std::string, CodeShape>>();
-        for (const char* name : {"cube", "sphere"}) {
-            CodeShape shape;
-            shape.mesh = std::string(name) == "cube" ? MakeCube() : MakeSphere();
-            shape.hull = ConvexHullPoints::FromMesh(*shape.mesh);
-            (*shapes)[name] = shape;
-        }
-        resources.RegisterBuilder("object", [shapes](GameObject& go, const Prefab& prefab) {
-            const CodeShape& shape = shapes->at(JsonGetOr<std::string>(prefab.Data(), "shape", "cube"));
-            go.AddComponent<MeshRenderer>().mesh = shape.mesh;
-            go.AddComponent<Rigidbody>(RigidbodyDef{.mass = 1, .drag = 1, .angularDrag = 0.5f});
-            go.AddComponent<MeshCollider>().SetHullPoints(shape.hull);
-            go.transform().SetLocalScale(JsonGetOr<float>(prefab.Data(), "scale", 1));
-        });
-    }
+    TemplateBuilders::Register(resources);
 
     // Services the level reaches, set up the way the app sets them up.
     s.CreateObject("NoInternetController")
@@ -237,7 +227,9 @@ void LevelFixture::BuildScene() {
     cam.transform().SetPosition({0, 0, -def.cameraDistance});
     camera = &cam.AddComponent<Camera>();
     ball = &s.CreateObject("GameParent");
-    ball->AddComponent<SphereContainer>(SphereContainerDef{.radius = 4, .pull = def.gravity ? 9.81f : 0.0f});
+    SphereContainerDef container = BallPhysics::Container(4);
+    if (!def.gravity) container.pull = 0;
+    ball->AddComponent<SphereContainer>(container);
     sphere = &Child(*ball, "SphereParent");
     spawn = &Child(*ball, "SpawnPos");
     spawn->transform().SetLocalPosition({0, 0.5f, 0});

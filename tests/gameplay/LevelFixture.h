@@ -3,9 +3,9 @@
 // sphere model, spawn point, seven tray slots, match burst, the four win bursts, magnet,
 // the clock with its label and freeze overlay, the combo bar, the game screen's Hint button with the
 // fake screens the level reports to, and object templates in the folders "Pack00", "Pack", "Butterflies" and "Eggs"
-// (plus any pack folders asked for). The templates are cubes and spheres made in code,
-// each with a Rigidbody, a MeshCollider and a MeshRenderer; with `realContent` the game's
-// generated templates are used instead, built by CollectableBuilder.
+// (plus any pack folders asked for). The templates are cubes and spheres written as mesh
+// files; with `realContent` the game's generated templates are used instead. Both are built
+// by the game's own TemplateBuilders, and the ball has the game's BallPhysics.
 //
 // Also used by the level benchmark, so it depends on nothing of the test framework.
 #include <memory>
@@ -64,6 +64,8 @@ struct LevelFixtureDef {
     uint64_t seed = 0x5eed;
     // The game's generated content (every folder of the asset root) instead of code templates.
     bool realContent = false;
+    // Settled bodies sleep (the game's world); false simulates every body every step.
+    bool allowSleep = true;
 };
 
 class LevelFixture {

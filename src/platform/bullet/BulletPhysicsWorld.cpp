@@ -94,6 +94,8 @@ struct BodyRecord {
     Vec3 heldAngular{0};
     // Gravity came from a container's pull at the last frame this body was awake.
     bool heldByPull = false;
+    // Code woke or moved it since the last step: the pile it lies in has been disturbed.
+    bool disturbed = false;
     // The transform as last synced or written back.
     uint32_t seenVersion = 0;
     Vec3 seenLocalPos{0};
@@ -112,6 +114,8 @@ struct ContainerRecord {
     std::unique_ptr<BulletContainerShape> shape;
     std::unique_ptr<btCollisionObject> object;
     uint32_t seenVersion = 0;
+    // Seconds of game time since a body inside was last disturbed.
+    float calm = 0;
 };
 
 struct TriggerPair {
@@ -141,6 +145,13 @@ struct BulletPhysicsWorld::Impl {
     explicit Impl(const PhysicsWorldDef& d) : def(d), gravity(d.gravity) {
         world.setGravity(btVector3(0, 0, 0));
         world.getSolverInfo().m_numIterations = std::max(1, def.solverIterations);
+        // Every penetration is pushed out by position alone (split impulse), never by
+        // velocity. Bullet's default does that only past 0.04 deep and turns shallower ones
+        // into a velocity of up to half a unit a second, which in a pile pressed together by a
+        // pull never dies down: measured, a ball of 99 objects kept every body awake and
+        // moving 1 to 4 pixels a frame for good.
+        world.getSolverInfo().m_splitImpulse = true;
+        world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
         // AABBs of sleeping bodies only change when we move them, and we update those.
         world.setForceUpdateAllAabbs(false);
         world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -185,6 +196,19 @@ struct BulletPhysicsWorld::Impl {
     static std::string NameOf(const BodyRecord& r) {
         const GameObject* go = r.owner.Get();
         return go ? "'" + go->Name() + "'" : "a body";
+    }
+
+    // Every wake-up that code causes goes through here, so the container the body lies in
+    // knows that its pile has been disturbed and must settle again. Wake-ups that Bullet
+    // spreads through a pile by itself are not disturbances.
+    void Wake(BodyRecord& r) {
+        if (!SimulatedAsDynamic(r.settings)) return;
+        r.body->activate(true);
+        r.disturbed = true;
+    }
+    BodyRecord* RecordOf(const btCollisionObject* o) {
+        if (!o || o->getUserIndex() != BulletPairFilter::kBody) return nullptr;
+        return Find(BodyId{uint32_t(o->getUserIndex2()), uint32_t(o->getUserIndex3())});
     }
 
     // --- shapes --------------------------------------------------------------------------
@@ -271,7 +295,7 @@ struct BulletPhysicsWorld::Impl {
         if (r.body->isInWorld()) {
             world.updateSingleAabb(r.body.get());
             // A growing body pushes its neighbours; it must be awake to do so.
-            if (SimulatedAsDynamic(r.settings)) r.body->activate(true);
+            Wake(r);
         }
     }
 
@@ -313,13 +337,16 @@ struct BulletPhysicsWorld::Impl {
             if (m->getNumContacts() == 0) continue;
             const btCollisionObject* other =
                 m->getBody0() == object ? m->getBody1() : (m->getBody1() == object ? m->getBody0() : nullptr);
-            if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+            if (other && !other->isStaticOrKinematicObject()) {
+                if (BodyRecord* r = RecordOf(other)) Wake(*r);
+            }
         }
     }
 
     void AddToWorld(BodyRecord& r) {
         world.addRigidBody(r.body.get(), int(LayerMask::Of(r.layer)), -1);
         if (SimulatedAsDynamic(r.settings)) {
+            r.disturbed = true;
             if (def.allowSleep) {
                 r.body->forceActivationState(ACTIVE_TAG);
                 r.body->setDeactivationTime(0);
@@ -362,7 +389,7 @@ struct BulletPhysicsWorld::Impl {
         b.setWorldTransform(pose);
         if (SimulatedAsDynamic(r.settings)) {
             b.setInterpolationWorldTransform(pose);
-            b.activate(true);
+            Wake(r);
         } else if (DrivenByTransform(r.settings)) {
             b.activate(true);
         }
@@ -384,7 +411,7 @@ struct BulletPhysicsWorld::Impl {
         b.setInterpolationAngularVelocity(b.getAngularVelocity());
         // A pile held by a pull is in balance at any angle and may sleep on; under plain
         // gravity the turned pile has to fall again.
-        if (!r.heldByPull) b.activate(true);
+        if (!r.heldByPull) Wake(r);
         if (b.isInWorld()) world.updateSingleAabb(&b);
     }
 
@@ -449,25 +476,58 @@ struct BulletPhysicsWorld::Impl {
 
     // --- step ----------------------------------------------------------------------------
 
+    // How far a container's pile has gone into settling: 0 while it is free to move, up to
+    // 1 once the pull is gone and the drag at its rest value.
+    static float Settling(const ContainerRecord& c) {
+        const SphereContainerDef& d = c.def;
+        if (!(d.settleFor > 0)) return 0;
+        return std::clamp((c.calm - d.settleAfter) / d.settleFor, 0.0f, 1.0f);
+    }
+
+    const ContainerRecord* Holding(const Vec3& p) const {
+        for (const ContainerRecord& c : containers) {
+            if (!c.used || !(c.def.pull > 0)) continue;
+            if (glm::length(ToVec3(c.object->getWorldTransform().getOrigin()) - p) <= c.def.radius) return &c;
+        }
+        return nullptr;
+    }
+
+    // A container's calm clock starts again when a body inside it was disturbed.
+    void AdvanceCalm(float gameDt) {
+        for (ContainerRecord& c : containers) {
+            if (c.used) c.calm += gameDt;
+        }
+        for (BodyRecord& r : bodies) {
+            if (!r.used || !r.disturbed) continue;
+            r.disturbed = false;
+            if (const ContainerRecord* c = Holding(ToVec3(r.body->getWorldTransform().getOrigin()))) {
+                const_cast<ContainerRecord*>(c)->calm = 0;
+            }
+        }
+    }
+
     void ApplyGravity() {
         for (BodyRecord& r : bodies) {
             if (!r.used || !SimulatedAsDynamic(r.settings) || !r.body->isActive()) continue;
             Vec3 g{0};
+            float drag = r.settings.drag, angularDrag = r.settings.angularDrag;
             r.heldByPull = false;
             if (r.settings.useGravity) {
                 g = gravity;
                 const Vec3 p = ToVec3(r.body->getWorldTransform().getOrigin());
-                for (const ContainerRecord& c : containers) {
-                    if (!c.used || !(c.def.pull > 0)) continue;
-                    const Vec3 toCentre = ToVec3(c.object->getWorldTransform().getOrigin()) - p;
+                if (const ContainerRecord* c = Holding(p)) {
+                    const Vec3 toCentre = ToVec3(c->object->getWorldTransform().getOrigin()) - p;
                     const float d = glm::length(toCentre);
-                    if (d > c.def.radius) continue;
-                    g = toCentre / std::max(d, kPullCore) * c.def.pull;
+                    const float settled = Settling(*c);
+                    const float restPull = std::clamp(c->def.restPull, 0.0f, 1.0f);
+                    g = toCentre / std::max(d, kPullCore) * c->def.pull * (1 - settled * (1 - restPull));
+                    drag += (std::max(drag, c->def.restDrag) - drag) * settled;
+                    angularDrag += (std::max(angularDrag, c->def.restDrag) - angularDrag) * settled;
                     r.heldByPull = true;
-                    break;
                 }
             }
             r.body->setGravity(ToBt(g));
+            r.body->setDamping(1 - std::exp(-drag), 1 - std::exp(-angularDrag));
         }
     }
 
@@ -476,7 +536,7 @@ struct BulletPhysicsWorld::Impl {
         for (BodyRecord& r : bodies) {
             if (r.used && SimulatedAsDynamic(r.settings) &&
                 (r.body->getWorldTransform().getOrigin() - centre).length() <= radius) {
-                r.body->activate(true);
+                Wake(r);
             }
         }
     }
@@ -556,6 +616,7 @@ struct BulletPhysicsWorld::Impl {
 
     void Step(float gameDt) {
         SyncAll();
+        AdvanceCalm(gameDt);
         ApplyGravity();
         steps = gameDt > 0 ? world.stepSimulation(gameDt, std::max(1, def.maxSubSteps), def.fixedTimeStep) : 0;
         HastenSleep(steps);
@@ -709,7 +770,7 @@ void BulletPhysicsWorld::SetSettings(BodyId id, const BodySettings& settingsIn) 
         r.body->setAngularVelocity(ToBt(r.heldAngular));
         r.body->setInterpolationLinearVelocity(r.body->getLinearVelocity());
         r.body->setInterpolationAngularVelocity(r.body->getAngularVelocity());
-        r.body->activate(true);
+        w.Wake(r);
     }
 }
 
@@ -725,7 +786,7 @@ void BulletPhysicsWorld::SetVelocity(BodyId id, const Vec3& v) {
     const Vec3 masked = MaskLinear(r.settings, v);
     if (SimulatedAsDynamic(r.settings)) {
         r.body->setLinearVelocity(ToBt(masked));
-        if (masked != Vec3{0}) r.body->activate(true);
+        if (masked != Vec3{0}) impl_->Wake(r);
     } else {
         r.heldVelocity = masked;
     }
@@ -741,7 +802,7 @@ void BulletPhysicsWorld::SetAngularVelocity(BodyId id, const Vec3& w) {
     const Vec3 masked = MaskAngular(r.settings, w);
     if (SimulatedAsDynamic(r.settings)) {
         r.body->setAngularVelocity(ToBt(masked));
-        if (masked != Vec3{0}) r.body->activate(true);
+        if (masked != Vec3{0}) impl_->Wake(r);
     } else {
         r.heldAngular = masked;
     }
@@ -754,7 +815,7 @@ bool BulletPhysicsWorld::IsSleeping(BodyId id) const {
 
 void BulletPhysicsWorld::WakeUp(BodyId id) {
     BodyRecord& r = impl_->Get(id);
-    if (SimulatedAsDynamic(r.settings)) r.body->activate(true);
+    impl_->Wake(r);
 }
 
 ContainerId BulletPhysicsWorld::CreateContainer(GameObject& owner, const SphereContainerDef& def) {
@@ -861,7 +922,7 @@ Vec3 BulletPhysicsWorld::Gravity() const { return impl_->gravity; }
 void BulletPhysicsWorld::SetGravity(const Vec3& g) {
     impl_->gravity = g;
     for (BodyRecord& r : impl_->bodies) {
-        if (r.used && SimulatedAsDynamic(r.settings)) r.body->activate(true);
+        if (r.used) impl_->Wake(r);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/TemplateBuilders.h"
+#include "gameplay/TemplateBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,9 @@
 #include <filesystem>
 
 #include "gameplay/Butterfly.h"
+#include "gameplay/DragableObject.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelFixture.h"
 #include "gameplay/WingFlap.h"
 #include "platform/BezierPath.h"
 #include "platform/ConvexHullPoints.h"
@@ -278,4 +281,16 @@ TEST_F(TemplateBuildersTest, PathTemplatesBecomeCurvesAndDamagedOnesEmptyOnes) {
     }
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Box/bent': anchor 0: \"position\" must be [x, y, z]; the path is empty"));
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Box/wrong': no \"anchors\""));
+}
+
+// The level code's fixture builds the shipped templates through the same builder as the
+// game, so a level of them plays: every object ends up inside the ball.
+TEST(ShippedTemplates, TheGeneratedContentPlaysALevel) {
+    pl::test::LevelFixture f(pl::test::LevelFixtureDef{.realContent = true});
+    f.StartLevel(5);  // a butterfly level
+    EXPECT_EQ(f.gm->dragableObjects.size(), 63u);
+    f.Seconds(3);
+    int outside = 0;
+    for (const Ref<DragableObject>& r : f.gm->dragableObjects) outside += r->IsOut() ? 1 : 0;
+    EXPECT_EQ(outside, 0) << "the generated objects settle inside the ball";
 }

@@ -1,4 +1,4 @@
-#include "app/TemplateBuilders.h"
+#include "gameplay/TemplateBuilders.h"
 
 #include <algorithm>
 #include <cmath>
