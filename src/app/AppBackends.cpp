@@ -10,7 +10,7 @@
 #include "platform/headless/HeadlessHapticDevice.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/headless/MemoryPreferenceStore.h"
-#include "platform/headless/OfflineHttpClient.h"
+#include "platform/SwitchableHttpClient.h"
 #include "platform/headless/RecordingUrlOpener.h"
 #include "platform/sdl/DesktopHapticDevice.h"
 #include "platform/sdl/SdlMixerAudioDevice.h"
@@ -62,11 +62,10 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
     }
 
     b.mainThread = std::make_shared<MainThreadQueue>();
-    if (options.offline) {
-        b.http = std::make_unique<OfflineHttpClient>(b.mainThread);
-    } else {
-        b.http = std::make_unique<CurlHttpClient>(b.mainThread);
-    }
+    auto http = std::make_unique<SwitchableHttpClient>(std::make_unique<CurlHttpClient>(b.mainThread), b.mainThread,
+                                                       options.offline);
+    b.httpSwitch = http.get();
+    b.http = std::move(http);
 
     DataDirectory dir(DataDirectoryDef{.option = options.profileDir});
     std::string dirError;

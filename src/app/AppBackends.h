@@ -14,7 +14,7 @@
 //            headless and script-driven runs, so automation never starts a browser or a
 //            mail app on the machine it runs on
 //   http     libcurl on a worker thread, answering through the main-thread queue the
-//            scene is then made with; the offline client with --offline (a simulated cut)
+//            scene is then made with, behind a switch that --offline starts cut
 #include <memory>
 #include <string>
 
@@ -23,6 +23,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/HttpClient.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/SwitchableHttpClient.h"
 #include "platform/HapticDevice.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/PreferenceStore.h"
@@ -43,6 +44,8 @@ struct AppBackends {
     // Made first: the HTTP client posts its answers here, and the scene drains it.
     std::shared_ptr<MainThreadQueue> mainThread;
     std::unique_ptr<HttpClient> http;
+    // The same client, to cut and restore the network (--offline, the driver's "net").
+    SwitchableHttpClient* httpSwitch = nullptr;
     // The profile's folder, where the service caches and logs live too; empty when it
     // could not be made (the profile is then in memory and nothing else is written).
     std::string dataDir;

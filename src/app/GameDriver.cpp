@@ -38,6 +38,7 @@ void GameDriver::Attach(Driver& driver) {
     driver.AddCommand("tap_kind", [self](const Json& r) { return self->TapKind(r); });
     driver.AddCommand("profile", {"set"}, [self](const Json& r) { return self->SetProfile(r); });
     driver.AddCommand("start_level", {"level"}, [self](const Json& r) { return self->StartLevel(r); });
+    driver.AddCommand("net", {"reachable"}, [self](const Json& r) { return self->SetNetwork(r); });
     driver.AddCommand("ads", {"available", "outcome"}, [self](const Json& r) { return self->Ads(r); });
 }
 

@@ -3,7 +3,7 @@
 // where the game stands and commands that play it the way a finger would.
 //
 //   sections   screen, popups, busy, shield, level, reach, clock, profile, events, sounds, log, ads
-//   commands   tap_kind, profile, start_level, ads
+//   commands   tap_kind, profile, start_level, ads, net
 //
 //   GameDriver::Attach(driver);   // from AppHooks::extendDriver, after the scene is built
 //
@@ -62,6 +62,10 @@ public:
     Reply TapKind(const Json& request);
     Reply SetProfile(const Json& request);
     Reply StartLevel(const Json& request);
+    // {"reachable": false} cuts the network (no interface counts, every request fails);
+    // true ends the cut, after which the system's own reading counts again. Answers what
+    // the game now reads.
+    Reply SetNetwork(const Json& request);
     // {"available": bool, "outcome": "rewarded"|"closed_early"|"show_failed"}, either or
     // both: the house network has a video or holds none, and its next video ends so
     // without playing its length. Runs one frame, so the answer's "ads" shows the front

@@ -23,6 +23,7 @@
 #include "profile/GameData.h"
 #include "screens/GameState.h"
 #include "screens/StateManager.h"
+#include "services/NoInternetController.h"
 
 namespace pl {
 
@@ -306,6 +307,18 @@ Reply GameDriver::TapKind(const Json& request) {
 }
 
 // ---- start ----------------------------------------------------------------------------
+
+Reply GameDriver::SetNetwork(const Json& request) {
+    const auto it = request.find("reachable");
+    if (it == request.end() || !it->is_boolean()) {
+        return Reply::Fail("net needs \"reachable\": true or false, e.g. {\"do\":\"net\",\"reachable\":false}");
+    }
+    NoInternetController& guard = NoInternetController::I();
+    guard.SimulateCut(!it->get<bool>());
+    return Reply::Ok(Json{{"reachable", NoInternetController::HasInternet()},
+                          {"reachability", ReachabilityName(guard.Current())},
+                          {"cut", guard.SimulatedCut()}});
+}
 
 Reply GameDriver::StartLevel(const Json& request) {
     const auto it = request.find("level");

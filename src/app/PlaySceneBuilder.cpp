@@ -27,12 +27,14 @@
 #include "platform/SphereContainer.h"
 #include "platform/TweenService.h"
 #include "presentation/AudioSystem.h"
+#include "presentation/FPSDisplay.h"
 #include "presentation/VibrateManager.h"
 #include "profile/GameData.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/UiText.h"
+#include "presentation/UiFactory.h"
 #include "presentation/SaveProblemNotice.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/StateGame.h"
@@ -52,6 +54,7 @@
 #include "services/HttpRemoteConfigService.h"
 #include "services/LocalAnalyticsPlatform.h"
 #include "services/LocalPlatformServices.h"
+#include "services/NoInternetController.h"
 #include "services/PushMessaging.h"
 #include "services/ServicesBootstrap.h"
 #include "services/RemoteConfigMgr.h"
@@ -330,6 +333,37 @@ void BuildLeaderboard(Scene& scene, StateManager& screens, const PlaySceneDef& d
     scene.RegisterSingleton(typeid(LeaderboardServiceMgr), &go.AddComponent<LeaderboardServiceMgr>(std::move(mgr)));
 }
 
+// The offline banners: a slim strip along the bottom edge of the game screen, below the
+// booster buttons, and letting touches through to them; the connectivity guard shows one in turn when a level starts offline (and the remote
+// setting allows it). Each tells the player that the game goes on without the network.
+void BuildOfflineBanners(Scene& scene, StateGame& game) {
+    using P = UiPalette;
+    GameObject& background = UiFactory::Picture(game.gameObject(), "BannerBackground",
+                                                UiRect{.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0},
+                                                       .position = {0, 0}, .size = {0, 58}},
+                                                {.color = P::Night().WithAlpha(0.5f)})
+                                 .gameObject();
+    GameObject& parent = UiFactory::Node(game.gameObject(), "NoInternetBanner",
+                                         UiRect{.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0},
+                                                .position = {0, 0}, .size = {0, 58}});
+    const char* lines[] = {
+        "No network: play on, your progress is kept here",
+        "Offline: videos come back with the network",
+        "Offline: every star you earn still counts",
+    };
+    std::vector<Ref<GameObject>> banners;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        Image& strip = UiFactory::Picture(parent, "Banner" + std::to_string(i), UiRect::Fill(),
+                                          {.color = P::Night().WithAlpha(0.82f)});
+        UiFactory::Label(strip.gameObject(), "Text", UiRect::Fill(),
+                         {.text = lines[i], .fontSize = 34, .color = P::Ice(), .outline = false});
+        banners.emplace_back(strip.gameObject());
+    }
+    NoInternetController::I().SetLayout(
+        NoInternetBannerLayout{.BannerParent = parent, .Banners = std::move(banners), .BannerBackground = background});
+    (void)scene;
+}
+
 }  // namespace
 
 std::vector<const Prefab*> PlaySceneBuilder::OrderButterflies(const std::vector<const Prefab*>& objects,
@@ -389,6 +423,9 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
             std::make_shared<LocalAnalyticsPlatform>(LocalAnalyticsPlatformDef{.http = def.http, .waitForServices = true});
     }
     scene.CreateObject("TrackingManager").AddComponent<TrackingManager>(std::move(analytics));
+    // Connectivity: the system's interfaces, unless a cut is simulated.
+    scene.CreateObject("NoInternetController")
+        .AddComponent<NoInternetController>(NoInternetControllerDef{.cut = def.offline, .onCut = def.setNetworkCut});
     GameObject& services = scene.CreateObject("PlatformServices");
     services.AddComponent<CrashReportInit>(
         CrashReportInitDef{.dataDir = def.dataDir, .appVersion = def.environment.appVersion});
@@ -415,6 +452,7 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     // The screens, then the lines between them and the level.
     StateManager& screens = ScreensBuilder::Build(scene, ScreensDef{.camera = &camera});
     WireGameScreen(scene, gm, clock, *screens.StateGame);
+    BuildOfflineBanners(scene, *screens.StateGame);
     // Home hides the tray and the game screen brings it back. Home was entered while the
     // screens were built, before it knew the tray: hide it as that entry would have.
     screens.StateHome->BlockHolder = tray;
@@ -447,6 +485,12 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
 
     // Last, so that they sit above everything built before them.
     StartupScreens::Build(scene, StartupScreensDef{.loadingScene = def.loadingScene, .dataDir = def.dataDir});
+    if (def.fps) {
+        // On a canvas of its own above everything, and never in the way of a finger.
+        GameObject& root = UiFactory::ScreenRoot(scene, "FPS", StartupScreens::SortingOrder() + 10);
+        GameObject& readout = UiFactory::Stretch(root, "FPSDisplay");
+        readout.AddComponent<FPSDisplay>();
+    }
     SaveProblemNotice::Create(scene);
 }
 

@@ -21,6 +21,7 @@
 //   PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = device});
 //   PlaySceneBuilder::StartLevel(scene, 3);   // --level 3
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ struct PlaySceneDef {
     bool loadingScene = false;
     // The frame-rate readout in the top-left corner.
     bool fps = false;
+    // The network starts cut (--offline); the hook cuts or restores the transport when a
+    // cut is simulated later (the driver's "net").
+    bool offline = false;
+    std::function<void(bool cut)> setNetworkCut;
     // The anonymous account's sign-in; null: the local one, kept in the scene's profile.
     std::shared_ptr<AnonymousSignIn> signIn;
     // The rewarded videos' network, with the full-screen player that shows its videos;

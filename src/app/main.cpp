@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
         // A level asked for on the command line goes straight into play.
         const bool loading = options.loading.value_or(!options.headless && options.script.empty() && !level && !options.autoplay);
         const bool fps = options.fps;
-        hooks.buildScene = [level, loading, fps](pl::Scene& scene, pl::AppBackends& backends) {
+        const bool offline = options.offline;
+        hooks.buildScene = [level, loading, fps, offline](pl::Scene& scene, pl::AppBackends& backends) {
             pl::AppEnvironmentDef environment;
             ReadLinkSettings(environment);
             const pl::DeviceInfo device = pl::DeviceInfo::Read();
@@ -161,6 +162,10 @@ int main(int argc, char** argv) {
                                                          .analytics = analytics,
                                                          .loadingScene = loading,
                                                          .fps = fps,
+                                                         .offline = offline,
+                                                         .setNetworkCut = [http = backends.httpSwitch](bool cut) {
+                                                             if (http) http->SetCut(cut);
+                                                         },
                                                          .houseVideos = HouseVideos()});
             if (level) pl::PlaySceneBuilder::StartLevel(scene, *level);
         };

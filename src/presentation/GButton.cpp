@@ -39,7 +39,12 @@ void GButton::OnPointerDown(const PointerEventData&) {
         return;
     }
     if (isShadowLike) {
-        if (RectTransform* g = graphic.Get()) g->anchoredPosition = originPos_ + Vec2{0, -yOffset};
+        if (RectTransform* g = graphic.Get()) {
+            // A button that is its own face may have been moved by its screen since the last
+            // press (slid in, aligned to the level): it rests wherever it is now.
+            if (&g->gameObject() == &gameObject()) originPos_ = g->anchoredPosition;
+            g->anchoredPosition = originPos_ + Vec2{0, -yOffset};
+        }
     }
     if (canPlaySoundActive) AudioSystem::I().playEffect("Button2", 1);
     if (canVibrate) VibrateManager::I().Haptic(HapticType::LightImpact);

@@ -1,5 +1,7 @@
 #include "presentation/UiFactory.h"
 
+#include <algorithm>
+
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
@@ -198,6 +200,12 @@ Button& UiFactory::MakeButton(GameObject& parent, const std::string& name, const
         // The button tints the picture on its own object (Button::Awake finds it).
         Button& button = go.AddComponent<Button>();
         AddContent(go, rect, def);
+        // With no shadow to sink onto, the whole button dips a little while pressed (a
+        // tenth of its height at most, so a press near its top edge still lifts over it),
+        // with the same click and tick as a raised one.
+        GButton& press = go.AddComponent<GButton>();
+        press.graphic = go.GetComponent<RectTransform>();
+        press.yOffset = std::min(kButtonLift, std::max(rect.size.y, 40.0f) * 0.1f);
         return button;
     }
 

@@ -5,6 +5,7 @@
 #include "platform/Scene.h"
 #include "profile/GameData.h"
 #include "screens/StateManager.h"
+#include "presentation/GButton.h"
 #include "presentation/UiFactory.h"
 #include "services/ATTController.h"
 #include "services/CrashReporter.h"
@@ -79,6 +80,9 @@ StartupScreens StartupScreens::Build(Scene& scene, const StartupScreensDef& def)
     // The full-screen button is clear over the backdrop: disabled, it must not tint it.
     Image& backgroundHit = UiFactory::Picture(dim, "Background", UiRect::Fill(), {.color = Color::Clear(), .touches = true});
     Button& backgroundButton = backgroundHit.gameObject().AddComponent<Button>();
+    // It answers a tap like any button (the refusal sound while not yet tappable), but a
+    // whole screen does not sink.
+    backgroundHit.gameObject().AddComponent<GButton>().isShadowLike = false;
     UiText& tapHint = UiFactory::Label(dim, "TapHint", UiRect::At({0.5f, 0}, {0, 160}, {900, 80}),
                                        {.text = "Tap anywhere to continue", .fontSize = 44, .color = P::Ice()});
     GameObject& hint = tapHint.gameObject();

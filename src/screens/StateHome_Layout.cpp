@@ -12,6 +12,7 @@
 #include "platform/UiText.h"
 #include "presentation/CoinFlight.h"
 #include "screens/StateHome.h"
+#include "presentation/UIShifter.h"
 #include "presentation/UiFactory.h"
 
 namespace pl {
@@ -104,6 +105,9 @@ StateHome& StateHome::Create(Scene& scene) {
     F::Picture(play.gameObject(), "IconPlay", UiRect::Centre({-230, 0}, {120, 120}), {.sprite = "icon_play"});
     UiText& levelText = F::Label(play.gameObject(), "TextLevel", UiRect::Centre({50, 6}, {480, 200}),
                                  {.text = "LEVEL 1", .fontSize = 96, .outlineColor = navy});
+    // The top bar keeps clear of the screen's edge (and of a notch).
+    UIShifter& shifter = root.AddComponent<UIShifter>();
+    shifter.uiNeedShift = {coinBox.GetComponent<RectTransform>(), group.GetComponent<RectTransform>()};
 
     StateHome& home = root.AddComponent<StateHome>();
     home.moveablePanel = panel.GetComponent<RectTransform>();

@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "platform/UiTweens.h"
+#include "presentation/VibrateManager.h"
 #include "profile/GameData.h"
 #include "services/RatingCotroller.h"
 #include "screens/StateManager.h"
@@ -48,7 +49,10 @@ void StateSetting::OnSoundClicked() {
 }
 
 void StateSetting::OnVibrateClicked() {
-    GameData::SetIsViBrate(!GameData::GetIsVibrate());
+    // Haptics just switched on answer with one tick, so the player feels what they chose.
+    const bool on = !GameData::GetIsVibrate();
+    GameData::SetIsViBrate(on);
+    if (on) VibrateManager::I().Haptic(HapticType::LightImpact);
     UpdateFunctionButton();
 }
 

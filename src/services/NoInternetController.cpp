@@ -18,8 +18,15 @@ void NoInternetController::Awake() {
     if (GameObject* background = BannerBackground.Get()) background->SetActive(false);
 }
 
-bool NoInternetController::HasInternet() {
-    return I().GetReachability().Current() != Reachability::NotReachable;
+bool NoInternetController::HasInternet() { return I().Current() != Reachability::NotReachable; }
+
+Reachability NoInternetController::Current() {
+    return def_.cut ? Reachability::NotReachable : def_.reachability->Current();
+}
+
+void NoInternetController::SimulateCut(bool cut) {
+    def_.cut = cut;
+    if (def_.onCut) def_.onCut(cut);
 }
 
 void NoInternetController::SetLayout(NoInternetBannerLayout layout) {
@@ -48,7 +55,7 @@ void NoInternetController::ShowNoInternetBanner() {
 }
 
 bool NoInternetController::TrackLevelStartConnectivity() {
-    const bool online = def_.reachability->Current() != Reachability::NotReachable;
+    const bool online = Current() != Reachability::NotReachable;
     TrackingManager::I().TrackEvent(online ? kPlayWithInternet : kPlayWithoutInternet);
     if (!online) ShowNoInternetBanner();
     return online;

@@ -4,6 +4,7 @@
 // an offline banner at the bottom of the screen each time a level starts offline. The
 // banners take turns, starting at a random one of the first two; once shown, the banner
 // stays for the rest of the run (nothing hides it when the connection returns).
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace pl {
 struct NoInternetControllerDef {
     // Null: InterfaceNetworkReachability (the machine's network interfaces).
     std::shared_ptr<NetworkReachability> reachability;
+    // Starts with the network cut (--offline).
+    bool cut = false;
+    // Told when a simulated cut begins or ends, so that the transport fails too.
+    std::function<void(bool cut)> onCut;
 };
 
 // The scene objects of the screen layout that the guard switches.
@@ -48,6 +53,12 @@ public:
     bool TrackLevelStartConnectivity();
 
     NetworkReachability& GetReachability() { return *def_.reachability; }
+    // A simulated cut: while on, no interface counts and the transport is told; off, the
+    // system's own reading counts again.
+    void SimulateCut(bool cut);
+    bool SimulatedCut() const { return def_.cut; }
+    // What the game reads: the system's reachability unless a cut is simulated.
+    Reachability Current();
 
     Ref<GameObject> BannerParent;
     std::vector<Ref<GameObject>> Banners;

@@ -114,21 +114,29 @@ TEST_F(StatePauseTest, SwitchesAreObeyedBySoundAndHaptics) {
     ASSERT_EQ(audio.Played().size(), 1u);
     ASSERT_EQ(haptics.Pulses().size(), 1u);
 
+    // Each press gives its own feedback first, under the settings as they were: the sound
+    // switch clicks and ticks, then the haptics switch only ticks (sound is off by then).
     Click(ButtonAt("Pause/Sound"));
     Click(ButtonAt("Pause/Vibrate"));
-    AudioSystem::I().playEffect("Button2");
-    scene->Tick(kFrame);
-    VibrateManager::I().Haptic(HapticType::LightImpact);
-    EXPECT_EQ(audio.Played().size(), 1u);
-    EXPECT_EQ(haptics.Pulses().size(), 1u);
-
-    Click(ButtonAt("Pause/Sound"));
-    Click(ButtonAt("Pause/Vibrate"));
-    AudioSystem::I().playEffect("Button2");
-    scene->Tick(kFrame);
-    VibrateManager::I().Haptic(HapticType::LightImpact);
     EXPECT_EQ(audio.Played().size(), 2u);
-    EXPECT_EQ(haptics.Pulses().size(), 2u);
+    EXPECT_EQ(haptics.Pulses().size(), 3u);
+    AudioSystem::I().playEffect("Button2");
+    scene->Tick(kFrame);
+    VibrateManager::I().Haptic(HapticType::LightImpact);
+    EXPECT_EQ(audio.Played().size(), 2u) << "muted";
+    EXPECT_EQ(haptics.Pulses().size(), 3u) << "haptics off";
+
+    // Back on: the haptics switch clicks (sound is on again), and answers its switching on
+    // with one tick.
+    Click(ButtonAt("Pause/Sound"));
+    Click(ButtonAt("Pause/Vibrate"));
+    EXPECT_EQ(audio.Played().size(), 3u);
+    EXPECT_EQ(haptics.Pulses().size(), 4u) << "haptics switched back on answer with one tick";
+    AudioSystem::I().playEffect("Button2");
+    scene->Tick(kFrame);
+    VibrateManager::I().Haptic(HapticType::LightImpact);
+    EXPECT_EQ(audio.Played().size(), 4u);
+    EXPECT_EQ(haptics.Pulses().size(), 5u);
 }
 
 TEST_F(StatePauseTest, RatingOpensTheStorePage) {

@@ -96,7 +96,11 @@ TEST_F(UiFactoryTest, AButtonsFaceIsTheRaisedGraphicOrTheButtonsOwnPicture) {
         EXPECT_EQ(face->type, c.type) << name;
         EXPECT_EQ(face->preserveAspect, c.keepsAspect) << name;
         EXPECT_EQ(button.targetGraphic.Get(), face) << name << ": the face takes the tint";
-        EXPECT_EQ(go.GetComponent<GButton>() != nullptr, c.raised) << name;
+        // Every face presses alike: a raised one sinks its face onto the shadow, a flat one
+        // or a picture dips as a whole.
+        const GButton* press = go.GetComponent<GButton>();
+        ASSERT_NE(press, nullptr) << name;
+        EXPECT_EQ(press->graphic.Get() == go.GetComponent<RectTransform>(), !c.raised) << name;
         EXPECT_EQ(go.FindChild("Shadow") != nullptr, c.raised) << name;
         EXPECT_EQ(&face->gameObject() == &go, !c.raised) << name;
         go.SetActive(false);

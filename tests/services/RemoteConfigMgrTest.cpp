@@ -6,6 +6,7 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/ScratchDir.h"
 #include "platform/Scene.h"
+#include "platform/SwitchableHttpClient.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/headless/OfflineHttpClient.h"
 #include "services/HttpRemoteConfigService.h"
@@ -245,5 +246,22 @@ TEST(RemoteConfigFetch, AnOfflineClientFailsTheFetchLikeAPulledCable) {
     EXPECT_EQ(http.Requests(), 1);
     EXPECT_TRUE(RemoteConfigMgr::I().isFinish);
     EXPECT_TRUE(log.Contains(OfflineHttpClient::kError));
+    ExpectDefaults(Read());
+}
+
+TEST(RemoteConfigFetch, ACutNetworkNeverReachesTheServer) {
+    LoopbackHttpServer server([](const auto&) { return LoopbackHttpServer::Reply{200, kServed}; });
+    Scene scene;
+    LogCapture log(scene.GetLog());
+    SwitchableHttpClient http(std::make_unique<CurlHttpClient>(scene.MainThread()), scene.MainThread(), /*cut=*/true);
+    RemoteConfigMgr::I().StartFetch(std::make_unique<HttpRemoteConfigService>(HttpRemoteConfigServiceDef{
+        .url = server.Url("/config"), .http = &http, .mainThread = scene.MainThread(), .log = &scene.GetLog()}));
+    for (int i = 0; i < 4; ++i) {
+        http.WaitIdle();
+        scene.Tick(1.0f / 60);
+    }
+    EXPECT_TRUE(RemoteConfigMgr::I().isFinish);
+    EXPECT_TRUE(log.Contains(SwitchableHttpClient::kCutError));
+    EXPECT_TRUE(server.Requests().empty());
     ExpectDefaults(Read());
 }
