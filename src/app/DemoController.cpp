@@ -13,8 +13,9 @@
 namespace pl {
 
 namespace {
-// The game shows every object a tenth larger than its template.
-constexpr float kBaseScaleFactor = 1.1f;
+// The game shows every object a tenth larger than its template; the demo's 144 in its
+// smaller ball are drawn a little smaller still, so that the glass shows round the pile.
+constexpr float kBaseScaleFactor = 0.96f;
 }  // namespace
 
 void DemoController::Release(std::vector<const Prefab*> order) {

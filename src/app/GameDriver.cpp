@@ -28,6 +28,7 @@ void GameDriver::Attach(Driver& driver) {
     driver.AddStateSection("level", [self] { return self->LevelSection(); });
     driver.AddStateSection("reach", [self] { return self->ReachSection(); });
     driver.AddStateSection("clock", [self] { return self->ClockSection(); });
+    driver.AddStateSection("ball", [self] { return self->BallSection(); });
     driver.AddStateSection("profile", [self] { return self->ProfileSection(); });
     driver.AddStateSection("events", [self] { return self->EventsSection(); });
     driver.AddStateSection("sounds", [self] { return self->SoundsSection(); });

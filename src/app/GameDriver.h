@@ -46,6 +46,7 @@ public:
     Json ShieldSection() const;
     Json LevelSection() const;
     Json ClockSection() const;
+    Json BallSection() const;
     // {"<kind>": n}: how many objects of each kind on the ball a tap could pick from the
     // current view (probed with the game's own picking).
     Json ReachSection();

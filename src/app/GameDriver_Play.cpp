@@ -7,6 +7,7 @@
 
 #include "app/GameDriver.h"
 #include "app/PlaySceneBuilder.h"
+#include "gameplay/BallFill.h"
 #include "gameplay/ClockController.h"
 #include "gameplay/DragableObject.h"
 #include "gameplay/GameManager.h"
@@ -117,6 +118,14 @@ Json GameDriver::LevelSection() const {
                 {"pairCount", gm->pairCount},   {"tray", tray},                 {"objects", objects},
                 {"awake", awake},               {"flying", flying},
                 {"isTutorialBooster", gm->isTutorialBooster}};
+}
+
+Json GameDriver::BallSection() const {
+    GameManager* gm = Level();
+    const Camera* camera = gm ? gm->CameraMain.Get() : nullptr;
+    if (!camera) return nullptr;
+    const BallFillShare fill = BallFill::Measure(*gm, *camera);
+    return Json{{"radius", gm->radius}, {"fillX", fill.x}, {"fillY", fill.y}, {"objects", fill.objects}};
 }
 
 Json GameDriver::ClockSection() const {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/GameScreenFit.h"
 #include "gameplay/BallPhysics.h"
 #include "gameplay/ButterflyManager.h"
 #include "gameplay/ClockController.h"
@@ -16,6 +17,7 @@
 #include "platform/TouchCatcher.h"
 #include "platform/BezierPath.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/Log.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
@@ -132,20 +134,23 @@ ParticleSystem& Burst(Scene& scene, const std::string& name, ParticleSystemDef d
 }
 
 void BuildEffects(Scene& scene, GameManager& gm, const Camera& camera) {
-    // Where three merge: a quick ring of golden sparks that fades as it slows.
+    // Where three merge: a burst of deep gold and orange sparks, painted over the light
+    // ground (added onto it they would vanish), that flies wide and fades as it slows.
     gm.ParticleSystem = &Burst(scene, "MatchBurst",
-                               ParticleSystemDef{.bursts = {{0.0f, 28}},
-                                                 .lifetime = {0.35f, 0.7f},
-                                                 .startSpeed = {2.5f, 5.0f},
-                                                 .startSize = {0.18f, 0.34f},
-                                                 .endSizeFactor = 0.2f,
-                                                 .startColor = {1.0f, 0.86f, 0.35f, 1},
-                                                 .colorOverLife = {{0, {1, 1, 1, 1}}, {1, {1, 0.6f, 0.3f, 0}}},
+                               ParticleSystemDef{.bursts = {{0.0f, 40}},
+                                                 .lifetime = {0.4f, 0.8f},
+                                                 .startSpeed = {3.0f, 6.5f},
+                                                 .startSize = {0.28f, 0.5f},
+                                                 .endSizeFactor = 0.25f,
+                                                 .startColor = {1.0f, 0.62f, 0.08f, 1},
+                                                 .colorOverLife = {{0, {1, 1, 0.7f, 1}}, {0.5f, {1, 0.85f, 0.6f, 1}}, {1, {0.95f, 0.3f, 0.2f, 0}}},
                                                  .gravity = {0, -4, 0},
                                                  .shape = ParticleShape::Sphere,
-                                                 .radius = 0.2f});
-    // The win: confetti shot up from four points around the ball, one colour each.
-    const Color colours[4] = {{1.0f, 0.45f, 0.62f, 1}, {1.0f, 0.85f, 0.3f, 1}, {0.4f, 0.85f, 1.0f, 1}, {0.55f, 0.95f, 0.5f, 1}};
+                                                 .radius = 0.25f,
+                                                 .additive = false});
+    // The win: confetti shot up from four points around the ball, one saturated colour
+    // each, painted over the pale ground so it keeps its colour.
+    const Color colours[4] = {{0.93f, 0.1f, 0.45f, 1}, {1.0f, 0.6f, 0.0f, 1}, {0.12f, 0.4f, 0.98f, 1}, {0.1f, 0.72f, 0.25f, 1}};
     const Vec2 where[4] = {{0.12f, 0.42f}, {0.88f, 0.42f}, {0.22f, 0.78f}, {0.78f, 0.78f}};
     Ref<ParticleSystem>* slots[4] = {&gm.winPs1, &gm.winPs2, &gm.winPs3, &gm.winPs4};
     for (int i = 0; i < 4; ++i) {
@@ -159,7 +164,8 @@ void BuildEffects(Scene& scene, GameManager& gm, const Camera& camera) {
                                                      .colorOverLife = {{0, {1, 1, 1, 1}}, {0.7f, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}},
                                                      .gravity = {0, -7, 0},
                                                      .shape = ParticleShape::Cone,
-                                                     .coneAngle = 30});
+                                                     .coneAngle = 30,
+                                                     .additive = false});
         ps.transform().SetPosition(camera.ViewportToWorldPoint(Vec3{where[i].x, where[i].y, 11}));
         *slots[i] = &ps;
     }
@@ -386,7 +392,12 @@ std::vector<const Prefab*> PlaySceneBuilder::OrderButterflies(const std::vector<
 }
 
 void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
-    TemplateBuilders::Register(scene.GetResources());
+    // A narrow screen makes a smaller ball; its objects shrink with it, so that a level's
+    // pile fills the glass alike on every phone.
+    TemplateBuilders::Register(scene.GetResources(), TemplateBuildersDef{.sizeFactor = [] {
+                                   if (!GameManager::Exists() || GameManager::I().radius <= 0) return 1.0f;
+                                   return std::min(1.0f, GameManager::I().radius / kLargestRadius);
+                               }});
     VibrateManager::I().SetDevice(def.haptics);
     AppEnvironment::I().Configure(def.environment, def.urls);
     AudioSystem::I().Init();
@@ -459,6 +470,18 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
         canvasRect->Stretch();
     }
     gm.StateGameRectTransform = canvasRect;
+
+    // The tray and the booster buttons fitted to the screen's shape, now and on resizes.
+    GameScreenFit& fit = scene.CreateObject("GameScreenFit").AddComponent<GameScreenFit>(GameScreenFitDef{
+        .camera = camera,
+        .tray = tray,
+        .hint = gm.Hint,
+        .freeze = gm.Freeze,
+        .canvas = game.gameObject().GetComponent<Canvas>(),
+        .playRotation = EulerDegrees(def.cameraPitch, 0, 0),
+        .trayScreenY = def.trayScreenY,
+        .trayDepth = def.trayDepth});
+    fit.Fit();
 
     // Last, so that they sit above everything built before them.
     StartupScreens::Build(scene, StartupScreensDef{.loadingScene = def.loadingScene, .dataDir = def.dataDir});

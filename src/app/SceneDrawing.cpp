@@ -90,7 +90,8 @@ void SceneDrawing::Queue(Scene& scene, Renderer& renderer) {
             const Vec3 world = local ? t.TransformPoint(p.position) : p.position;
             billboards.push_back(Billboard{world, Vec2{p.size, p.size}, 0, p.color});
         }
-        renderer.DrawBillboards(billboards, BillboardDef{.blend = BlendMode::Additive});
+        renderer.DrawBillboards(billboards,
+                                BillboardDef{.blend = ps->Def().additive ? BlendMode::Additive : BlendMode::Alpha});
     }
     scene.Ui().BuildDrawList(items_);
     for (const UiDrawItem& item : items_) QueueItem(item, renderer);

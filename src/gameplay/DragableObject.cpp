@@ -1,5 +1,7 @@
 #include "gameplay/DragableObject.h"
 
+#include <algorithm>
+
 #include "gameplay/GameManager.h"
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
@@ -146,7 +148,15 @@ void DragableObject::OnDropToTarget(const Vec3& target) {
     TweenService& tweens = scene().Tweens();
     tweens.Kill(gameObject().Id());
     tweens.RotateEuler(TweenDef{.duration = 0.3f}, transform(), originRot);
-    tweens.Scale(TweenDef{.duration = 0.2f}, transform(), originScale * 0.7f);
+    // Seven tenths of its size in the ball, but never more than its slot holds: the
+    // objects have sizes of their own, and a large one must not spill onto its neighbours.
+    float share = 0.7f;
+    if (GameManager::Exists()) {
+        const float room = GameManager::I().traySlotSize;
+        const float size = std::max({originScale.x, originScale.y, originScale.z});
+        if (room > 0 && size > 0) share = std::min(share, room / size);
+    }
+    tweens.Scale(TweenDef{.duration = 0.2f}, transform(), originScale * share);
     tweens.Move(TweenDef{.duration = 0.2f}, transform(), target);
 }
 

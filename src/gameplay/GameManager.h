@@ -73,6 +73,9 @@ public:
     int tutorialIndex = 0;
     int pairCount = 0;
     float radius = 0;
+    // The largest an object in the tray may be, in world units (its slot, fitted to the
+    // screen); 0 leaves the tray scale alone.
+    float traySlotSize = 0;
     Vec3 screenBounds{0, 0, 0};
     // Scene-scoped rather than process-wide: read by the game screen while a match is pending.
     bool disablePause = false;
@@ -175,6 +178,9 @@ public:
     void OganizeHoldObjects();
     std::vector<Ref<DragableObject>> Check(int index) const;
     void Match(std::vector<Ref<DragableObject>> same);
+    // A short squash of the tray slot nearest `where`, with the merge's burst.
+    void SquashSlotAt(Vec3 where);
+    static constexpr float kSlotSquashSeconds = 0.25f;
     void OnDragableObjectsRemove();
     void UpdatePairCount();
     bool CheckFull() const;

@@ -133,6 +133,25 @@ void GameManager::OganizeHoldObjects() {
     }
 }
 
+void GameManager::SquashSlotAt(Vec3 where) {
+    // The slot under the merge gives way for a moment, so the three are felt to land.
+    ObjectHolder* nearest = nullptr;
+    float best = 0;
+    for (const Ref<ObjectHolder>& r : ObjectHolders) {
+        ObjectHolder* slot = r.Get();
+        if (!slot) continue;
+        const float d = glm::length(slot->transform().Position() - where);
+        if (!nearest || d < best) nearest = slot, best = d;
+    }
+    if (!nearest) return;
+    TweenService& tweens = scene().Tweens();
+    Transform& t = nearest->transform();
+    tweens.Kill(nearest->gameObject().Id());
+    t.SetLocalScale(Vec3{1, 1, 1});
+    tweens.PunchScale(TweenDef{.duration = kSlotSquashSeconds, .realTime = true}, t,
+                      PunchDef{.punch = {0.22f, -0.35f, 0.22f}, .vibrato = 3, .elasticity = 0.5f});
+}
+
 void GameManager::Match(std::vector<Ref<DragableObject>> same) {
     if (same.size() < 3 || !same[1]) return;
     DragableObject& middle = *same[1];
@@ -148,6 +167,7 @@ void GameManager::Match(std::vector<Ref<DragableObject>> same) {
             burst->Play();
         }
         VibrateManager::I().Haptic(HapticType::MediumImpact);
+        SquashSlotAt(centre);
         Screens().OnMatch(centre);
     });
 

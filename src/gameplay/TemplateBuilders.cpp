@@ -116,7 +116,9 @@ void BuildObject(GameObject& object, const Prefab& prefab, const TemplateBuilder
     // Empty points leave the collider to its own fallback (a sphere), which it logs.
     const std::vector<Vec3>& hull = HullOf(prefab, scene.GetResources(), cache, log);
     if (!hull.empty()) collider.SetHullPoints(hull);
-    object.transform().SetLocalScale(PositiveOr(data, "scale", TemplateBuilders::kDefaultScale, prefab, log));
+    const float factor = def.sizeFactor ? def.sizeFactor() : 1.0f;
+    object.transform().SetLocalScale(PositiveOr(data, "scale", TemplateBuilders::kDefaultScale, prefab, log) *
+                                     (factor > 0 && std::isfinite(factor) ? factor : 1.0f));
 }
 
 void BuildWing(GameObject& object, const Prefab& prefab) {

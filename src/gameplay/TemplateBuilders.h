@@ -16,6 +16,8 @@
 // mesh is left out, each with a line in the scene's log.
 #include "platform/Prefab.h"
 
+#include <functional>
+
 namespace pl {
 
 class Resources;
@@ -26,6 +28,9 @@ struct TemplateBuildersDef {
     float angularDrag = 0.6f;
     float friction = 0.45f;
     float restitution = 0.0f;
+    // Multiplies every object's template scale when it is built; empty means 1. The play
+    // scene sizes its objects with its ball, which is fixed before the first is built.
+    std::function<float()> sizeFactor;
 };
 
 class TemplateBuilders {

@@ -61,6 +61,9 @@ struct ParticleSystemDef {
     ParticleSpace space = ParticleSpace::World;
     bool playOnAwake = true;
     int maxParticles = 1000;  // bursts beyond it are cut short
+    // Added onto what is behind: a glow that reads on a dark ground. Off: painted over it,
+    // which is how coloured bits stay coloured on a light ground.
+    bool additive = true;
 };
 
 struct Particle {

@@ -35,9 +35,9 @@ struct FrameLayout {
     // screen whatever its rect says; the banner pop-ups have always carried one.
     bool rootRect = false;
     std::string backdropName;
-    Color backdrop;
-    // Above zero, the backdrop is drawn through a "Dim" group of this alpha.
-    float dimGroup = 0;
+    // Every look dims the game alike: the backdrop in one colour, its alpha near 1 (the
+    // enter animation sets 0.98), under a group of `UiFactory::kPopupDim` named here.
+    std::string dimGroupName;
     Vec2 panelPosition{0, 0};
     std::string ribbonName;
     UiRect ribbonRect;
@@ -53,8 +53,7 @@ FrameLayout LayoutOf(PopupLook look, Vec2 size) {
             // The backdrop keeps its alpha near 1 (the enter animation sets 0.98) while the dim
             // group above it decides how much of the game shows through.
             return FrameLayout{.backdropName = "Background",
-                               .backdrop = UiPalette::Night(),
-                               .dimGroup = 0.74f,
+                               .dimGroupName = "Dim",
                                .panelPosition = {0, -20},
                                .ribbonName = "Ribbon",
                                .ribbonRect = UiRect::Centre({0, top - 10}, {size.x - 120, 170}),
@@ -63,7 +62,7 @@ FrameLayout LayoutOf(PopupLook look, Vec2 size) {
                                .titleOutline = UiPalette::Ink()};
         case PopupLook::TitleBar:
             return FrameLayout{.backdropName = "Dim",
-                               .backdrop = Color{0.04f, 0.06f, 0.14f, 0.7f},
+                               .dimGroupName = "Shade",
                                .ribbonName = "TitleBar",
                                .ribbonRect = UiRect::At({0.5f, 1}, {0, -10}, {size.x - 120, 130}),
                                .titleRect = UiRect::Fill(),
@@ -72,7 +71,7 @@ FrameLayout LayoutOf(PopupLook look, Vec2 size) {
         case PopupLook::Banner:
             return FrameLayout{.rootRect = true,
                                .backdropName = "Background",
-                               .backdrop = Color{0.05f, 0.07f, 0.16f, 0.75f},
+                               .dimGroupName = "Shade",
                                .ribbonName = "Ribbon",
                                .ribbonRect = UiRect::Centre({0, top - 10}, {size.x * 0.78f, 150}),
                                .titleRect = UiRect::Centre({0, 6}, {size.x * 0.74f, 120}),
@@ -252,13 +251,9 @@ PopupFrame UiFactory::Popup(Scene& scene, const PopupDef& def) {
     f.group = root.GetComponent<CanvasGroup>();
 
     // The backdrop catches every touch outside the panel, so nothing below reacts.
-    GameObject* backdropParent = &root;
-    if (look.dimGroup > 0) {
-        GameObject& dim = Stretch(root, "Dim");
-        dim.AddComponent<CanvasGroup>().alpha = look.dimGroup;
-        backdropParent = &dim;
-    }
-    f.background = &Picture(*backdropParent, look.backdropName, UiRect::Fill(), {.color = look.backdrop, .touches = true});
+    GameObject& dim = Stretch(root, look.dimGroupName);
+    dim.AddComponent<CanvasGroup>().alpha = kPopupDim;
+    f.background = &Picture(dim, look.backdropName, UiRect::Fill(), {.color = UiPalette::Night(), .touches = true});
 
     // The panel swallows touches that miss its buttons, so a tap on it never reaches the
     // backdrop below (nothing closes on a backdrop tap).

@@ -133,10 +133,10 @@ struct ButtonDef {
 
 enum class PopupLook {
     // A card set a little below the middle under a deep ribbon, a round close button on
-    // its corner (unless told otherwise); the backdrop is darkened through a "Dim" group.
+    // its corner (unless told otherwise); the backdrop sits in a "Dim" group.
     Card,
     // A centred panel with a slim title bar hanging from its top edge, so the bar follows
-    // the edge when the panel is resized; the backdrop is itself the "Dim".
+    // the edge when the panel is resized; the backdrop is itself named "Dim".
     TitleBar,
     // A centred panel under a tinted banner narrower than it, its title outlined in ember.
     Banner,
@@ -185,6 +185,10 @@ struct PopupFrame {
 class UiFactory {
 public:
     using Palette = UiPalette;
+
+    // How much of the game every pop-up's backdrop hides: one value, so that a shop and a
+    // pause darken the level alike. The backdrop is night blue at 0.98 once opened.
+    static constexpr float kPopupDim = 0.74f;
 
     // A screen's root: a canvas at `sortingOrder` (higher on top) with a fade group, over
     // the whole screen.

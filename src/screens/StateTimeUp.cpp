@@ -232,6 +232,7 @@ void StateTimeUp::OnNoThanksClicked() {
     }
     AudioSystem::I().playEffect("GameOver", 1);
     if (UiText* quantity = SadStarQuantity.Get()) quantity->text = std::to_string(stars);
+    if (UiText* lost = SadStarLost.Get()) lost->text = stars == 1 ? "star lost" : "stars lost";
     SetActive(SadStarContent, true);
     TweenService& tweens = scene().Tweens();
     UiTweens::Height(tweens, TweenDef{.duration = 0.3f, .ease = Ease::OutBack}, *sad, SadStarParentHeight);

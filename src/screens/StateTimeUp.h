@@ -55,6 +55,7 @@ public:
     Ref<RectTransform> SadStarparent;
     float SadStarParentHeight = 150;
     Ref<UiText> SadStarQuantity;
+    Ref<UiText> SadStarLost;  // "star lost" or "stars lost", after the count
     Ref<GameObject> SadStarContent;
     Ref<RectTransform> BackgroundRectTransform;
     Vec2 TimeUpPartSizedeltaFull{880, 1080}, FullPos{0, -40};

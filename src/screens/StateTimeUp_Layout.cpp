@@ -126,7 +126,7 @@ StateTimeUp& StateTimeUp::BuildLayout(Scene& scene, int sortingOrder) {
     UiText& sadCount =
         UiFactory::Label(sadContent, "SadStarQuantity", UiRect::At({0, 0.5f}, {160, 0}, {120, 100}, {0, 0.5f}),
                          {.text = "0", .fontSize = 60, .color = P::Gold(), .alignment = UiText::Alignment::MiddleLeft});
-    UiFactory::Label(sadContent, "Lost", UiRect::At({1, 0.5f}, {-30, 0}, {320, 100}, {1, 0.5f}),
+    UiText& lost = UiFactory::Label(sadContent, "Lost", UiRect::At({1, 0.5f}, {-30, 0}, {320, 100}, {1, 0.5f}),
                      {.text = "stars lost", .fontSize = 46, .outline = false, .alignment = UiText::Alignment::MiddleRight});
 
     GameObject& decline = UiFactory::Node(card, "NoThanksCanvasgroup", FromBottom(115, {480, 150}));
@@ -154,6 +154,7 @@ StateTimeUp& StateTimeUp::BuildLayout(Scene& scene, int sortingOrder) {
     popup.SadStarparent = sad.gameObject().GetComponent<RectTransform>();
     popup.SadStarParentHeight = 150;
     popup.SadStarQuantity = sadCount;
+    popup.SadStarLost = lost;
     popup.SadStarContent = sadContent;
     sadContent.SetActive(false);
     popup.BackgroundRectTransform = f.panel;

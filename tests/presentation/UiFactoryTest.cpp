@@ -7,6 +7,9 @@
 #include <string>
 
 #include "platform/Button.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Image.h"
+#include "platform/Transform.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/UiSystem.h"
@@ -187,6 +190,14 @@ TEST_F(UiFactoryTest, EachPopupLookKeepsItsNamesAndSwallowsTouches) {
         EXPECT_EQ(scene.FindPath(std::string(c.ribbon) + "/Title"), &f.title->gameObject()) << name;
         EXPECT_EQ(f.title->text, "HELLO") << name;
         EXPECT_EQ(f.close, nullptr) << name;
+        // Every look darkens the game alike once opened (the backdrop at 0.98).
+        f.background->color.a = 0.98f;
+        float shown = f.background->color.a;
+        for (Transform* t = f.background->transform().Parent(); t && t != &f.root->transform(); t = t->Parent()) {
+            if (const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>()) shown *= g->alpha;
+        }
+        EXPECT_NEAR(shown, 0.98f * UiFactory::kPopupDim, 1e-5f) << name;
+        EXPECT_EQ(f.background->color.WithAlpha(1), UiPalette::Night()) << name;
         // The panel takes a touch in its middle, the backdrop one beside it: none gets through.
         EXPECT_EQ(Hit(kMiddle), &f.panel->gameObject()) << name;
         EXPECT_EQ(Hit({20, 20}), &f.background->gameObject()) << name;

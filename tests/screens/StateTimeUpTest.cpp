@@ -183,11 +183,23 @@ TEST_F(StateTimeUpTest, TheDeclineWaitsThenShowsTheLostStarsThenFails) {
     Seconds(0.4f);
     EXPECT_TRUE(WasPlayed("GameOver"));
     EXPECT_EQ(Text("TimeUp/Panel/SadStarparent/SadStarContent/SadStarQuantity"), "3");
+    EXPECT_EQ(Text("TimeUp/Panel/SadStarparent/SadStarContent/Lost"), "stars lost");
     EXPECT_NEAR(Popup().SadStarparent->sizeDelta.y, Popup().SadStarParentHeight, 0.5f);
     EXPECT_EQ(Top(), "TimeUp");
     Tap(kDecline);
     Seconds(0.8f);
     EXPECT_EQ(Top(), "Fail");
+
+    // One star is lost in the singular.
+    StateManager::I().ExitPopUpAll();
+    Seconds(0.8f);
+    Play(3);
+    StateManager::I().StateGame->StarCount = 1;
+    RunClockOut();
+    Seconds(2.5f);
+    Tap(kDecline);
+    Seconds(0.4f);
+    EXPECT_EQ(Text("TimeUp/Panel/SadStarparent/SadStarContent/Lost"), "star lost");
 
     // With no stars the first press loses at once.
     StateManager::I().ExitPopUpAll();

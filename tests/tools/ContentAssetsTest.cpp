@@ -292,10 +292,30 @@ TEST(ContentAssets, FlyingButterfliesHaveABodyAndTwoHingedWings) {
     }
 }
 
+TEST(ContentAssets, PackPiecesAreAtLeastHalfAsDeepAsTheyAreWide) {
+    for (const auto& pack : kPackNames) {
+        for (const Template& t : TemplatesOf(pack)) {
+            // The pictures made solid; the modelled jewels are shapes of their own.
+            if (!t.data.contains("texture")) continue;
+            pl::Mesh mesh;
+            ASSERT_TRUE(mesh.Load((kRoot / t.data.value("mesh", "")).string())) << pack << "/" << t.name;
+            const pl::Vec3 size = mesh.BoundsMax() - mesh.BoundsMin();
+            EXPECT_GE(size.z, 0.5f * std::max(size.x, size.y)) << pack << "/" << t.name;
+        }
+    }
+}
+
 TEST(ContentAssets, SceneMeshesHaveTheirSizes) {
     pl::Mesh ball;
     ASSERT_TRUE(ball.Load((kRoot / "meshes/ball.mesh").string()));
-    EXPECT_NEAR(ball.indices.size() / 3.0, 1000.0, 100.0);
+    // Round at full size: a ball 1080 pixels across may sag by at most 1.5 pixels between
+    // two neighbours of its equator.
+    std::set<long> equator;
+    for (const auto& v : ball.vertices) {
+        if (std::abs(v.position.y) < 1e-4f) equator.insert(std::lround(std::atan2(v.position.z, v.position.x) * 1e4));
+    }
+    ASSERT_GE(equator.size(), 3u);
+    EXPECT_LT(540.0 * (1.0 - std::cos(3.14159265 / double(equator.size()))), 1.5) << equator.size() << " segments";
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(ball.BoundsMax()[k] - ball.BoundsMin()[k], 1.0f, 1e-3f);
     for (const char* name : {"meshes/tray_slot.mesh", "meshes/tray.mesh", "meshes/magnet.mesh", "meshes/star.mesh"}) {
         pl::Mesh m;

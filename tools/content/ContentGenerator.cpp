@@ -7,6 +7,10 @@ namespace pl::content {
 namespace {
 // Mesh budget of a collectable: the heaviest level draws about 150 of them.
 constexpr size_t kMaxObjectTriangles = 300;
+// Every collectable is modelled about one unit across and drawn this much larger, times its
+// own size class: the size at which an ordinary level's hundred-odd objects pile up to
+// about three quarters of the ball's width.
+constexpr float kObjectSize = 1.15f;
 
 nlohmann::ordered_json Vec3Json(const Vec3& v) { return {Round4(v.x), Round4(v.y), Round4(v.z)}; }
 }  // namespace
@@ -66,7 +70,7 @@ void ContentGenerator::AddTemplate(TemplateDesc desc) {
     t["color"] = {1, 1, 1, 1};
     t["mass"] = Round4(desc.mass);
     t["drag"] = Round4(desc.drag);
-    t["scale"] = Round4(desc.scale);
+    t["scale"] = Round4(desc.kind == "object" ? desc.scale * kObjectSize : desc.scale);
     if (!desc.hull.empty()) {
         auto& hull = t["hull"] = nlohmann::ordered_json::array();
         for (const Vec3& p : desc.hull) hull.push_back(Vec3Json(p));

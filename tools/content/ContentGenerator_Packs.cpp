@@ -7,11 +7,14 @@ namespace pl::content {
 
 namespace {
 
+constexpr float kPackPieceDepth = 0.52f;
+
 TemplateDesc Modelled(const ToyModel& toy, Image& texture) {
     TemplateDesc desc;
     desc.name = toy.name;
     toy.build(desc.mesh);
     desc.mesh.FitToExtent(1.0f);
+    desc.scale = toy.size;
     if (toy.texture) {
         texture = toy.texture();
         desc.texture = &texture;
@@ -41,7 +44,9 @@ void ContentGenerator::GeneratePacks() {
             }
         }
         for (const PackItem& item : pack.items) {
-            Piece piece = EmojiPiece(item.emoji, PieceDef{});
+            // Half as deep as wide, with a broad bevel: a chunky token that still reads as
+            // a thing seen edge-on in the ball or side-on in the tray, not a slab.
+            Piece piece = EmojiPiece(item.emoji, PieceDef{.depth = kPackPieceDepth, .bevel = 0.09f});
             TemplateDesc desc;
             desc.name = item.name;
             desc.mesh = std::move(piece.mesh);

@@ -10,16 +10,18 @@ constexpr float kPi = 3.14159265358979f;
 
 void ContentGenerator::GenerateSceneMeshes() {
     // The ball: diameter 1 around the origin; the scene scales it to twice its radius.
-    // Fine enough that its silhouette stays round at full-screen size.
+    // Fine enough that its silhouette stays round on a 1080-pixel-wide screen, where the
+    // ball is over a thousand pixels across: the chord of a segment then sags by under a
+    // pixel and a half.
     {
         MeshBuilder ball;
         std::vector<ProfilePoint> profile;
-        const int rings = 20;  // even, so that the equator is a ring and the width is exact
+        const int rings = 48;  // even, so that the equator is a ring and the width is exact
         for (int i = 0; i <= rings; ++i) {
             const float phi = -kPi / 2 + kPi * float(i) / float(rings);
             profile.push_back({i == 0 || i == rings ? 0.0f : 0.5f * std::cos(phi), 0.5f * std::sin(phi), Rgba{}});
         }
-        ball.Lathe(profile, LatheDef{.segments = 28}, Mat4(1));
+        ball.Lathe(profile, LatheDef{.segments = 96}, Mat4(1));
         WriteMesh("meshes/ball.mesh", ball);
     }
     // One tray slot: a rounded pad one unit square, its top face at y = 0.

@@ -196,7 +196,9 @@ void TrafficCone(MeshBuilder& m) {
     p.P(0, 0.08f, kOrange).P(0.34f, 0.08f, kOrange).Crease(kOrange).P(0.29f, 0.36f, kOrange).Color(kWhite)
         .P(0.22f, 0.6f, kWhite).Color(kOrange).P(0.07f, 1.0f, kOrange).Crease(kOrange).P(0, 1.0f, kOrange);
     m.Lathe(p.points, LatheDef{.segments = 12}, Mat4(1));
-    m.Box({0.45f, 0.04f, 0.45f}, kDark, At(0, 0.04f, 0));
+    // The square foot of a road cone, in the cone's own orange a shade darker, so the base
+    // reads as part of the cone and not as a tile it stands on.
+    m.Box({0.4f, 0.05f, 0.4f}, Shade(kOrange, 0.82f), At(0, 0.05f, 0));
 }
 
 void Pill(MeshBuilder& m) {
@@ -552,30 +554,32 @@ void HeartGem(MeshBuilder& m) {
 }  // namespace
 
 std::vector<ToyModel> ToyModels::Starter() {
+    constexpr float S = 0.85f, M = 1.0f, L = 1.15f;  // small, middling, large
     return {
-        {"heart", Heart},           {"star", Star},
-        {"gem", Gem},               {"dice", Dice, DiceTexture},
-        {"donut", Donut},           {"beach_ball", BeachBall},
-        {"traffic_cone", TrafficCone}, {"pill", Pill},
-        {"ring", Ring},             {"pyramid", Pyramid},
-        {"toy_drum", Drum},             {"spinning_top", SpinningTop},
-        {"toy_bell", Bell},             {"toadstool", Mushroom},
-        {"swirl_lollipop", Lollipop}, {"toy_snowman", Snowman},
-        {"bowling_pin", BowlingPin}, {"ice_cream", IceCream},
-        {"toy_pencil", Pencil},         {"toy_crown", Crown},
-        {"toy_rocket", Rocket},     {"tree", Tree},
-        {"house", House},           {"toy_carrot", Carrot},
-        {"acorn", Acorn},           {"wrapped_candy", WrappedCandy},
-        {"toy_cupcake", Cupcake},       {"rubber_duck", RubberDuck},
-        {"top_hat", TopHat},        {"mug", Mug},
-        {"button", Button},         {"toy_balloon", Balloon},
+        {"heart", Heart, nullptr, M},           {"star", Star, nullptr, M},
+        {"gem", Gem, nullptr, S},               {"dice", Dice, DiceTexture, S},
+        {"donut", Donut, nullptr, M},           {"beach_ball", BeachBall, nullptr, L},
+        {"traffic_cone", TrafficCone, nullptr, L}, {"pill", Pill, nullptr, S},
+        {"ring", Ring, nullptr, S},             {"pyramid", Pyramid, nullptr, M},
+        {"toy_drum", Drum, nullptr, M},         {"spinning_top", SpinningTop, nullptr, M},
+        {"toy_bell", Bell, nullptr, M},         {"toadstool", Mushroom, nullptr, M},
+        {"swirl_lollipop", Lollipop, nullptr, M}, {"toy_snowman", Snowman, nullptr, L},
+        {"bowling_pin", BowlingPin, nullptr, L}, {"ice_cream", IceCream, nullptr, M},
+        {"toy_pencil", Pencil, nullptr, M},     {"toy_crown", Crown, nullptr, M},
+        {"toy_rocket", Rocket, nullptr, L},     {"tree", Tree, nullptr, L},
+        {"house", House, nullptr, L},           {"toy_carrot", Carrot, nullptr, M},
+        {"acorn", Acorn, nullptr, S},           {"wrapped_candy", WrappedCandy, nullptr, S},
+        {"toy_cupcake", Cupcake, nullptr, M},   {"rubber_duck", RubberDuck, nullptr, M},
+        {"top_hat", TopHat, nullptr, M},        {"mug", Mug, nullptr, M},
+        {"button", Button, nullptr, S},         {"toy_balloon", Balloon, nullptr, L},
     };
 }
 
 std::vector<ToyModel> ToyModels::Gems() {
     return {
-        {"diamond", Diamond}, {"ruby", Ruby},   {"emerald", Emerald}, {"sapphire", Sapphire},
-        {"amethyst", Amethyst}, {"topaz", Topaz}, {"pearl", Pearl},   {"heart_gem", HeartGem},
+        {"diamond", Diamond, nullptr, 1.0f},   {"ruby", Ruby, nullptr, 0.9f},     {"emerald", Emerald, nullptr, 1.0f},
+        {"sapphire", Sapphire, nullptr, 0.9f}, {"amethyst", Amethyst, nullptr, 1.0f}, {"topaz", Topaz, nullptr, 0.9f},
+        {"pearl", Pearl, nullptr, 0.85f},      {"heart_gem", HeartGem, nullptr, 1.0f},
     };
 }
 

@@ -13,10 +13,17 @@ struct ToyModel {
     void (*build)(MeshBuilder& mesh);
     // Models with printed faces draw their texture here (the die's pips).
     Image (*texture)() = nullptr;
+    // Its size class, as a factor of the common object size: a house stands larger than a
+    // button. Kept within ToyModels::kSmallest..kLargest, so the smallest stays easy to tap
+    // and the largest still fits a tray slot.
+    float size = 1.0f;
 };
 
 class ToyModels {
 public:
+    static constexpr float kSmallest = 0.85f;
+    static constexpr float kLargest = 1.15f;
+
     static std::vector<ToyModel> Starter();
     static std::vector<ToyModel> Gems();
 };
