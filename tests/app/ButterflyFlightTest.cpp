@@ -26,10 +26,10 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
-#include "platform/bullet/BulletPhysicsWorld.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "presentation/GPoolManager.h"
+#include "support/GameSceneDef.h"
 
 using namespace pl;
 using Json = Driver::Json;
@@ -215,13 +215,7 @@ protected:
     LogCapture capture{log};
     MemoryPreferenceStore store;
     HeadlessAudioDevice audio{log};
-    Scene scene{SceneDef{.log = &log,
-                         .audio = &audio,
-                         .store = &store,
-                         .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}),
-                         .assetRoot = PL_ASSET_DIR,
-                         .seed = 11,
-                         .screenSize = {540, 960}}};
+    Scene scene{test::GameSceneDef(log, audio, store, 11)};
     Driver driver{scene, DriverDef{.frameDelta = kFrame}};
     std::vector<Ref<GameObject>> buffer;
     std::string lastError;

@@ -38,6 +38,7 @@
 #include "services/AnonymousSignIn.h"
 #include "services/LocalLeaderboardService.h"
 #include "services/RemoteConfigMgr.h"
+#include "support/GameSceneDef.h"
 
 using namespace pl;
 
@@ -99,13 +100,7 @@ protected:
     MemoryPreferenceStore store;
     HeadlessHapticDevice haptics;
     HeadlessAudioDevice audio{log};
-    Scene scene{SceneDef{.log = &log,
-                         .audio = &audio,
-                         .store = &store,
-                         .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}),
-                         .assetRoot = PL_ASSET_DIR,
-                         .seed = 11,
-                         .screenSize = {540, 960}}};
+    Scene scene{test::GameSceneDef(log, audio, store, 11)};
 };
 
 }  // namespace

@@ -18,9 +18,9 @@
 #include "app/RecordingAudioDevice.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
-#include "platform/bullet/BulletPhysicsWorld.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
+#include "support/GameSceneDef.h"
 
 using namespace pl;
 using Json = Driver::Json;
@@ -237,13 +237,7 @@ protected:
     Log log;
     MemoryPreferenceStore store;
     RecordingAudioDevice audio{std::make_unique<HeadlessAudioDevice>(log)};
-    Scene scene{SceneDef{.log = &log,
-                         .audio = &audio,
-                         .store = &store,
-                         .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}),
-                         .assetRoot = PL_ASSET_DIR,
-                         .seed = 11,
-                         .screenSize = {540, 960}}};
+    Scene scene{test::GameSceneDef(log, audio, store, 11)};
     // A low frame cap keeps a mutation that happens to ask for many frames cheap; the
     // shipped cap is checked in DriverTest.
     Driver driver{scene, DriverDef{.maxFramesPerCommand = 240}};

@@ -19,7 +19,6 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/UiSystem.h"
-#include "platform/bullet/BulletPhysicsWorld.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/HeadlessHapticDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
@@ -27,6 +26,7 @@
 #include "screens/GameState.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/StateManager.h"
+#include "support/GameSceneDef.h"
 
 using namespace pl;
 
@@ -123,13 +123,7 @@ protected:
     MemoryPreferenceStore store;
     HeadlessHapticDevice haptics;
     HeadlessAudioDevice audio{log};
-    Scene scene{SceneDef{.log = &log,
-                         .audio = &audio,
-                         .store = &store,
-                         .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}),
-                         .assetRoot = PL_ASSET_DIR,
-                         .seed = 3,
-                         .screenSize = {540, 960}}};
+    Scene scene{test::GameSceneDef(log, audio, store, 3)};
 };
 
 }  // namespace

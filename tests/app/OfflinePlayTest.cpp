@@ -12,12 +12,12 @@
 #include "platform/Log.h"
 #include "platform/ScratchDir.h"
 #include "platform/Scene.h"
-#include "platform/bullet/BulletPhysicsWorld.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "services/HttpRemoteConfigService.h"
 #include "services/NoInternetController.h"
 #include "services/RemoteConfigMgr.h"
+#include "support/GameSceneDef.h"
 
 using namespace pl;
 using pl::test::ScratchDir;
@@ -66,13 +66,7 @@ protected:
     Log log;
     MemoryPreferenceStore store;
     HeadlessAudioDevice audio{log};
-    Scene scene{SceneDef{.log = &log,
-                         .audio = &audio,
-                         .store = &store,
-                         .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}),
-                         .assetRoot = PL_ASSET_DIR,
-                         .seed = 5,
-                         .screenSize = {540, 960}}};
+    Scene scene{test::GameSceneDef(log, audio, store, 5)};
     Driver driver{scene, DriverDef{}};
 };
 

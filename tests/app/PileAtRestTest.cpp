@@ -19,9 +19,9 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
-#include "platform/bullet/BulletPhysicsWorld.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
+#include "support/GameSceneDef.h"
 
 using namespace pl;
 using Json = Driver::Json;
@@ -160,13 +160,7 @@ protected:
     Log log;
     MemoryPreferenceStore store;
     HeadlessAudioDevice audio{log};
-    Scene scene{SceneDef{.log = &log,
-                         .audio = &audio,
-                         .store = &store,
-                         .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}),
-                         .assetRoot = PL_ASSET_DIR,
-                         .seed = 7,
-                         .screenSize = {540, 960}}};
+    Scene scene{test::GameSceneDef(log, audio, store, 7)};
     Driver driver{scene};
 };
 

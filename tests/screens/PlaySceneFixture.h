@@ -18,7 +18,6 @@
 #include "platform/Scene.h"
 #include "platform/UiText.h"
 #include "platform/WallClock.h"
-#include "platform/bullet/BulletPhysicsWorld.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/HeadlessHapticDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
@@ -29,6 +28,7 @@
 #include "services/AnalyticsEventLog.h"
 #include "services/HouseVideoNetwork.h"
 #include "services/RemoteConfigMgr.h"
+#include "support/GameSceneDef.h"
 
 namespace pl::test {
 
@@ -117,13 +117,7 @@ protected:
     HeadlessAudioDevice audio{log};
     std::shared_ptr<HouseVideoNetwork> network = std::make_shared<HouseVideoNetwork>(
         HouseVideoNetworkDef{.videoSeconds = 15, .loadSeconds = 0.2f, .reloadSeconds = 1, .endCardSeconds = 2});
-    Scene scene{SceneDef{.log = &log,
-                         .audio = &audio,
-                         .store = &store,
-                         .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}),
-                         .assetRoot = PL_ASSET_DIR,
-                         .seed = 5,
-                         .screenSize = {540, 960}}};
+    Scene scene{test::GameSceneDef(log, audio, store, 5)};
 };
 
 }  // namespace pl::test
