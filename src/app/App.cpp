@@ -28,11 +28,11 @@ App::App(AppOptions options, AppIo io, AppHooks hooks)
 int App::Run() {
     const auto started = std::chrono::steady_clock::now();
     std::ostream& err = *io_.err;
-    if (options_.headless && options_.script.empty() && options_.frames < 0 && !options_.autoplay) {
+    if (options_.headless && options_.script.empty() && options_.frames < 0 && !options_.AutoPlays()) {
         err << "pebble-loft: --headless needs --script FILE, --frames N or --autoplay A..B\n";
         return 2;
     }
-    if (options_.autoplay && !options_.script.empty()) {
+    if (options_.AutoPlays() && !options_.script.empty()) {
         err << "pebble-loft: --autoplay and --script cannot be run together\n";
         return 2;
     }
@@ -45,7 +45,7 @@ int App::Run() {
             if (!dir.empty()) std::filesystem::remove_all(dir, ec);
         }
     } scratch;
-    if (options_.autoplay && options_.profileDir.empty()) {
+    if (options_.AutoPlays() && options_.profileDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "pebble-loft-autoplay-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             err << "pebble-loft: cannot make a scratch profile directory for --autoplay\n";
@@ -112,7 +112,7 @@ int App::Run() {
         if (!scene.ApplicationPaused()) scene.Tick(dt);
     };
 
-    if (script || options_.autoplay) {
+    if (script || options_.AutoPlays()) {
         Driver driver(scene, DriverDef{.step = [&](float dt) {
                           window.PollEvents(scene);
                           tick(dt);
@@ -132,6 +132,7 @@ int App::Run() {
             return Driver::Reply::Ok();
         });
         if (hooks_.extendDriver) hooks_.extendDriver(driver);
+        if (options_.autoplaySession > 0) return AutoPlayer(driver, *io_.out).RunSession(options_.autoplaySession);
         if (options_.autoplay) return AutoPlayer(driver, *io_.out).Run(options_.autoplay->first, options_.autoplay->second);
         return driver.Run(*script, *io_.out);
     }

@@ -38,7 +38,7 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
         b.window = SdlGlWindowBackend::Create(SdlGlWindowBackendDef{.width = options.width,
                                                                     .height = options.height,
                                                                     .assetRoot = options.assetRoot,
-                                                                    .paced = options.script.empty() && !options.autoplay,
+                                                                    .paced = options.script.empty() && !options.AutoPlays(),
                                                                     .msaaSamples = options.msaaSamples,
                                                                     .lightDirection = kGameLight,
                                                                     .callbacks = std::move(callbacks)},
@@ -55,7 +55,7 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
     b.audio = std::make_unique<RecordingAudioDevice>(std::move(b.audio));
 
     b.physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log});
-    if (options.headless || !options.script.empty() || options.autoplay) {
+    if (options.headless || !options.script.empty() || options.AutoPlays()) {
         b.urls = std::make_unique<RecordingUrlOpener>();
     } else {
         b.urls = std::make_unique<XdgUrlOpener>(log);

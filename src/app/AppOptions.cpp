@@ -20,6 +20,7 @@ const char* AppUsage() {
            "  --seed N            seed of the random source\n"
            "  --level N           start level N straight into play\n"
            "  --autoplay A..B     play levels A to B with the auto-player, a line per level; exit 1 if one is lost\n"
+           "  --autoplay-session N  play N levels in a row through the screens, checking every bound; exit 1 if one is crossed\n"
            "  --msaa N            anti-aliasing samples 0, 2, 4 or 8 (default: 4 on a GPU, 0 on a\n"
            "                      software renderer)\n"
            "  --size WxH          window or headless screen size in pixels (default 540x960)\n"
@@ -108,6 +109,13 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
                 return false;
             }
             out.autoplay = std::pair<int, int>{int(first), int(last)};
+        } else if (a == "--autoplay-session") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 1 || n > 100000) {
+                error = "--autoplay-session takes a number of levels from 1, not '" + v + "'";
+                return false;
+            }
+            out.autoplaySession = int(n);
         } else if (a == "--msaa") {
             if (!value(v)) return false;
             if (!ParseInt(v, n) || (n != 0 && n != 2 && n != 4 && n != 8)) {

@@ -20,6 +20,10 @@ struct AppOptions {
     std::optional<int> level;  // start this level straight into play
     // Plays these levels (first, last) with the auto-player (AutoPlayer.h), then exits.
     std::optional<std::pair<int, int>> autoplay;
+    // Plays this many levels in a row through the screens with the auto-player's session
+    // (AutoPlayer.h), checking the game's health after each; 0: no session.
+    int autoplaySession = 0;
+    bool AutoPlays() const { return autoplay || autoplaySession > 0; }
     // Multisampling; -1 lets the renderer choose by what it can afford.
     int msaaSamples = -1;
     int width = 540;

@@ -38,19 +38,71 @@ void AutoPlayer::WaitForRest(float limit) {
     }
 }
 
+std::vector<AutoPlayer::Json> AutoPlayer::TurnSwipe(int n, float width, float height) {
+    const Swipe s = kSwipes[size_t(n) % std::size(kSwipes)];
+    const float x0 = width * 0.5f - s.dx * 0.5f, y0 = height * 0.6f - s.dy * 0.5f;
+    std::vector<Json> out;
+    const Json frame{{"do", "frames"}, {"n", 1}};
+    out.push_back(Json{{"do", "pointer"}, {"phase", "down"}, {"x", x0}, {"y", y0}});
+    out.push_back(frame);
+    for (int i = 1; i <= 10; ++i) {
+        out.push_back(Json{{"do", "pointer"}, {"phase", "move"}, {"x", x0 + s.dx * float(i) / 10}, {"y", y0 + s.dy * float(i) / 10}});
+        out.push_back(frame);
+    }
+    out.push_back(Json{{"do", "pointer"}, {"phase", "up"}, {"x", x0 + s.dx}, {"y", y0 + s.dy}});
+    out.push_back(frame);
+    return out;
+}
+
 void AutoPlayer::Turn(int n) {
     const Json screen = Do(Json{{"do", "screen"}});
-    const float w = screen.value("width", 540.0f), h = screen.value("height", 960.0f);
-    const Swipe s = kSwipes[size_t(n) % std::size(kSwipes)];
-    const float x0 = w * 0.5f - s.dx * 0.5f, y0 = h * 0.6f - s.dy * 0.5f;
-    Do(Json{{"do", "pointer"}, {"phase", "down"}, {"x", x0}, {"y", y0}});
-    Do(Json{{"do", "frames"}, {"n", 1}});
-    for (int i = 1; i <= 10; ++i) {
-        Do(Json{{"do", "pointer"}, {"phase", "move"}, {"x", x0 + s.dx * float(i) / 10}, {"y", y0 + s.dy * float(i) / 10}});
-        Do(Json{{"do", "frames"}, {"n", 1}});
+    for (const Json& step : TurnSwipe(n, screen.value("width", 540.0f), screen.value("height", 960.0f))) Do(step);
+}
+
+int AutoPlayer::ChooseKind(const Json& lv, const Json& reachSection, int idle) {
+    std::map<int, int> inTray;
+    for (const Json& k : lv["tray"]) ++inTray[k.get<int>()];
+    const int size = int(lv["tray"].size());
+    int needed = 0;  // objects the started kinds still need
+    for (const auto& [kind, n] : inTray) needed += std::max(0, 3 - n);
+    std::map<int, int> reach;
+    for (const auto& [key, n] : reachSection.items()) reach[std::stoi(key)] = n.get<int>();
+
+    int choice = -1;
+    // 1. Finish what the tray holds, the fullest kind first.
+    std::vector<std::pair<int, int>> started(inTray.begin(), inTray.end());
+    std::stable_sort(started.begin(), started.end(), [](auto& a, auto& b) { return a.second > b.second; });
+    for (const auto& [kind, n] : started) {
+        if (reach.count(kind)) {
+            choice = kind;
+            break;
+        }
     }
-    Do(Json{{"do", "pointer"}, {"phase", "up"}, {"x", x0 + s.dx}, {"y", y0 + s.dy}});
-    Do(Json{{"do", "frames"}, {"n", 1}});
+    // 2. A kind wholly in view merges before the tray can fill.
+    for (const auto& [kind, n] : reach) {
+        if (choice < 0 && !inTray.count(kind) && n >= 3 && size + 3 <= kTraySlots) choice = kind;
+    }
+    // 3. Another kind only while the tray can still take all that the started kinds need.
+    for (int want = 2; want >= 1 && choice < 0; --want) {
+        for (const auto& [kind, n] : reach) {
+            if (choice < 0 && !inTray.count(kind) && n >= want && size + needed + 3 <= kTraySlots) choice = kind;
+        }
+    }
+    // 4. Stuck: what is left of the started kinds lies buried; dig without filling the tray.
+    if (choice < 0 && idle >= kTurnsBeforeDigging && size + 1 < kTraySlots) {
+        for (const auto& [kind, n] : reach) {
+            if (choice < 0 && !inTray.count(kind)) choice = kind;
+        }
+    }
+    return choice;
+}
+
+void AutoPlayer::WaitForSpawn() {
+    for (int i = 0; i < 10 * 60; ++i) {
+        Do(Json{{"do", "frames"}, {"n", 1}});
+        if (i > 6 && !State("level").value("isSpawning", true)) break;
+    }
+    WaitForRest(4);
 }
 
 AutoPlayResult AutoPlayer::PlayLevel(int level) {
@@ -61,31 +113,39 @@ AutoPlayResult AutoPlayer::PlayLevel(int level) {
         r.why = started.value("error", "the level did not start");
         return r;
     }
-    for (int i = 0; i < 10 * 60; ++i) {
-        Do(Json{{"do", "frames"}, {"n", 1}});
-        if (i > 6 && !State("level").value("isSpawning", true)) break;
-    }
-    WaitForRest(4);
+    WaitForSpawn();
+    PlayOn(r);
+    if (!r.won && r.why.empty()) r.why = "no end within the clock";
+    return r;
+}
 
+void AutoPlayer::PlayOn(AutoPlayResult& r, int stopAfterTaps) {
     const float limit = State("clock").value("max", 0.0f) + 60;
+    const int tapsBefore = r.taps;
     int idle = 0;
     for (float elapsed = 0; elapsed < limit;) {
+        if (stopAfterTaps > 0 && r.taps - tapsBefore >= stopAfterTaps) return;
         const Json state = Do(Json{{"do", "state"}, {"sections", {"level", "reach", "clock"}}})["state"];
         const Json& lv = state["level"];
+        if (lv.is_null()) {
+            r.why = "no level on screen";
+            return;
+        }
         if (lv.value("isComplete", false)) {
             r.won = true;
+            r.why.clear();
             // The win sequence turns the time left into stars and opens its pop-ups; the
             // next level starts once it is over, as it would from the clear pop-up.
             Do(Json{{"do", "seconds"}, {"s", 6}});
-            break;
+            return;
         }
         if (lv.value("isOutOfBox", false)) {
             r.why = "the tray filled up";
-            break;
+            return;
         }
         if (state["clock"].value("isTimeUp", false)) {
             r.why = "the clock ran out";
-            break;
+            return;
         }
         r.timeLeft = state["clock"].value("remain", 0.0f);
         if (lv.value("isTutorialBooster", false)) {
@@ -100,41 +160,7 @@ AutoPlayResult AutoPlayer::PlayLevel(int level) {
             continue;
         }
 
-        std::map<int, int> inTray;
-        for (const Json& k : lv["tray"]) ++inTray[k.get<int>()];
-        const int size = int(lv["tray"].size());
-        int needed = 0;  // objects the started kinds still need
-        for (const auto& [kind, n] : inTray) needed += std::max(0, 3 - n);
-        std::map<int, int> reach;
-        for (const auto& [key, n] : state["reach"].items()) reach[std::stoi(key)] = n.get<int>();
-
-        int choice = -1;
-        // 1. Finish what the tray holds, the fullest kind first.
-        std::vector<std::pair<int, int>> started(inTray.begin(), inTray.end());
-        std::stable_sort(started.begin(), started.end(), [](auto& a, auto& b) { return a.second > b.second; });
-        for (const auto& [kind, n] : started) {
-            if (reach.count(kind)) {
-                choice = kind;
-                break;
-            }
-        }
-        // 2. A kind wholly in view merges before the tray can fill.
-        for (const auto& [kind, n] : reach) {
-            if (choice < 0 && !inTray.count(kind) && n >= 3 && size + 3 <= kTraySlots) choice = kind;
-        }
-        // 3. Another kind only while the tray can still take all that the started kinds need.
-        for (int want = 2; want >= 1 && choice < 0; --want) {
-            for (const auto& [kind, n] : reach) {
-                if (choice < 0 && !inTray.count(kind) && n >= want && size + needed + 3 <= kTraySlots) choice = kind;
-            }
-        }
-        // 4. Stuck: what is left of the started kinds lies buried; dig without filling the tray.
-        if (choice < 0 && idle >= kTurnsBeforeDigging && size + 1 < kTraySlots) {
-            for (const auto& [kind, n] : reach) {
-                if (choice < 0 && !inTray.count(kind)) choice = kind;
-            }
-        }
-
+        const int choice = ChooseKind(lv, state["reach"], idle);
         const float before = driver_.FrameInfo().value("time", 0.0f);
         if (choice >= 0) {
             const Json answer = Do(Json{{"do", "tap_kind"}, {"kind", choice}});
@@ -157,8 +183,7 @@ AutoPlayResult AutoPlayer::PlayLevel(int level) {
         }
         elapsed += driver_.FrameInfo().value("time", 0.0f) - before;
     }
-    if (!r.won && r.why.empty()) r.why = "no end within the clock";
-    return r;
+    if (r.why.empty()) r.why = "no end within the clock";
 }
 
 int AutoPlayer::Run(int first, int last) {

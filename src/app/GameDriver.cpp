@@ -35,6 +35,7 @@ void GameDriver::Attach(Driver& driver) {
     driver.AddStateSection("links", [self] { return self->LinksSection(); });
     driver.AddStateSection("log", [self] { return self->LogSection(); });
     driver.AddStateSection("ads", [self] { return self->AdsSection(); });
+    driver.AddStateSection("health", [self] { return self->HealthSection(); });
     driver.AddCommand("tap_kind", [self](const Json& r) { return self->TapKind(r); });
     driver.AddCommand("profile", {"set"}, [self](const Json& r) { return self->SetProfile(r); });
     driver.AddCommand("start_level", {"level"}, [self](const Json& r) { return self->StartLevel(r); });

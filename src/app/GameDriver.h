@@ -57,6 +57,10 @@ public:
     Json LinksSection();
     Json LogSection();
     Json AdsSection() const;
+    // What a long session must keep bounded: resident and peak memory (kB), the object
+    // pool's handed-out and stored instances, the scene's objects, and the size of every
+    // log and recorder the game keeps in memory, with their caps.
+    Json HealthSection();
 
     // --- Commands --------------------------------------------------------------------
     Reply TapKind(const Json& request);

@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     } else {
         const std::optional<int> level = options.level;
         // A level asked for on the command line goes straight into play.
-        const bool loading = options.loading.value_or(!options.headless && options.script.empty() && !level && !options.autoplay);
+        const bool loading = options.loading.value_or(!options.headless && options.script.empty() && !level && !options.AutoPlays());
         const bool fps = options.fps;
         const bool offline = options.offline;
         hooks.buildScene = [level, loading, fps, offline](pl::Scene& scene, pl::AppBackends& backends) {

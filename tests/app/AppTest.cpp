@@ -58,6 +58,10 @@ TEST(AppOptions, ParsesWhatTheAppRunsWith) {
     EXPECT_EQ(play.autoplay, (std::pair<int, int>{1, 60}));
     ASSERT_TRUE(ParseAppOptions({"--autoplay", "7"}, play, error)) << error;
     EXPECT_EQ(play.autoplay, (std::pair<int, int>{7, 7}));
+    AppOptions session;
+    ASSERT_TRUE(ParseAppOptions({"--headless", "--autoplay-session", "500"}, session, error)) << error;
+    EXPECT_EQ(session.autoplaySession, 500);
+    EXPECT_TRUE(session.AutoPlays());
 
     struct Bad {
         std::vector<std::string> args;
@@ -69,6 +73,7 @@ TEST(AppOptions, ParsesWhatTheAppRunsWith) {
         {{"--window"}, "unknown option '--window'"},           {{"--msaa", "3"}, "--msaa takes 0, 2, 4 or 8"},
         {{"--autoplay", "5..2"}, "--autoplay takes FIRST..LAST"},
         {{"--autoplay", "1..x"}, "--autoplay takes FIRST..LAST"},
+        {{"--autoplay-session", "0"}, "--autoplay-session takes a number of levels from 1"},
     };
     for (const Bad& b : bad) {
         AppOptions ignored;

@@ -56,14 +56,27 @@ size_t Occurrences(const std::string& text, const std::string& what) {
 }
 
 // The folder after a first run: level 5, 321 coins, and a saved level when `gameData` is
-// given. The game ended normally, so everything is in the main file.
-void FirstRun(const fs::path& dir, const std::string& gameData = "") {
+// given. The game ended normally, so everything is in the main file; or it was killed,
+// and the change is only in the log beside it.
+void FirstRun(const fs::path& dir, const std::string& gameData = "", bool killed = false) {
     GameProcess game(dir);
     Json set = {{"level", 5}, {"diamond", 321}};
     if (!gameData.empty()) set["gameData"] = gameData;
     const Json answer = Ask(game, Json{{"do", "profile"}, {"set", set}}.dump());
     ASSERT_EQ(answer.value("ok", false), true) << answer.dump();
-    ASSERT_EQ(game.Finish(), 0);
+    if (killed) {
+        game.Kill();
+        ASSERT_GT(fs::file_size(dir / (std::string(kProfile) + "-wal")), 0u) << "the change is in the log";
+    } else {
+        ASSERT_EQ(game.Finish(), 0);
+    }
+}
+
+// The child may not grow any file: a disk with no room left.
+bool DiskFull() {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{0, 0};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 struct Damage {
@@ -75,6 +88,8 @@ struct Damage {
     bool saves;                        // a change made in this run is there at the next start
     bool movedAside = false;           // the damaged file is kept, byte for byte, beside
     bool fileKept = false;             // unsaved: the file is as the first run left it
+    bool killedFirstRun = false;       // the first run's change is only in the log
+    bool logMovedAside = false;        // the log beside the profile is kept, byte for byte, beside
 };
 
 void Truncate(const fs::path& dir, double fraction) {
@@ -113,16 +128,26 @@ TEST(DamagedFiles, TheGameStartsSaysOnceWhatItDidAndKeepsWhatItCan) {
                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
          },
          BecomeNobody, "keeping the profile in memory", false, false},
-        {"disk full",
-         {},
-         [] {
-             signal(SIGXFSZ, SIG_IGN);
-             const rlimit limit{0, 0};
-             return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        // No room even for the shared-memory file every writer and reader of the log makes:
+        // the profile is read without it, shown, and no write of the run is taken.
+        {"disk full", {}, DiskFull, "opened it for reading only", true, false, false, true},
+        {"disk full, the newest change only in the log", {}, DiskFull, "opened it for reading only", true, false,
+         false, true, true},
+        // Another player's profile (level 9, 999 coins), killed with its change in its log,
+        // and that log put beside this profile.
+        {"log file of another profile",
+         [](const fs::path& d) {
+             const fs::path other = MakeTempDir();
+             {
+                 GameProcess game(other);
+                 ASSERT_EQ(Ask(game, R"({"do":"profile","set":{"level":9,"diamond":999}})").value("ok", false), true);
+                 game.Kill();
+             }
+             fs::copy_file(other / (std::string(kProfile) + "-wal"), d / (std::string(kProfile) + "-wal"),
+                           fs::copy_options::overwrite_existing);
+             fs::remove_all(other);
          },
-         // The store cannot even open its shared-memory file here, so the run plays from
-         // memory; the file itself is untouched and comes back at the next start.
-         "keeping the profile in memory", false, false, false, true},
+         {}, "written for another database", true, true, false, false, false, true},
         {"saved level damaged", {}, {}, "the saved level cannot be restored", true, true},
         {"remote settings cache damaged",
          [](const fs::path& d) { WriteBytes(d / "remote-config.json", "{\"activated\":{\"CoinToCon"); }, {},
@@ -137,10 +162,13 @@ TEST(DamagedFiles, TheGameStartsSaysOnceWhatItDidAndKeepsWhatItCan) {
         const fs::path dir = MakeTempDir();
         ASSERT_FALSE(dir.empty());
         const bool snapshotRow = std::string(damage.name) == "saved level damaged";
-        FirstRun(dir, snapshotRow ? "{\"remainTime\":12,\"maxTi" : "");
+        FirstRun(dir, snapshotRow ? "{\"remainTime\":12,\"maxTi" : "", damage.killedFirstRun);
         const std::string before = fs::exists(dir / kProfile) ? ReadBytes(dir / kProfile) : "";
+        const fs::path log = dir / (std::string(kProfile) + "-wal");
+        const std::string logBefore = fs::exists(log) ? ReadBytes(log) : "";
         if (damage.apply) damage.apply(dir);
         const std::string damaged = fs::exists(dir / kProfile) ? ReadBytes(dir / kProfile) : "";
+        const std::string logDamaged = fs::exists(log) ? ReadBytes(log) : "";
 
         std::string said;
         {
@@ -170,6 +198,17 @@ TEST(DamagedFiles, TheGameStartsSaysOnceWhatItDidAndKeepsWhatItCan) {
         }
         if (damage.says) {
             EXPECT_EQ(Occurrences(said, damage.says), 1u) << said;
+        }
+        if (damage.killedFirstRun && !damage.saves) {
+            EXPECT_EQ(ReadBytes(log), logBefore) << "the run changed the log it could not write to";
+        }
+        if (damage.logMovedAside) {
+            bool kept = false;
+            for (const auto& e : fs::directory_iterator(dir)) {
+                if (e.path().filename().string().find("-wal.foreign-") != std::string::npos)
+                    kept = kept || ReadBytes(e.path()) == logDamaged;
+            }
+            EXPECT_TRUE(kept) << "the other profile's log was not kept";
         }
         if (damage.movedAside) {
             bool kept = false;

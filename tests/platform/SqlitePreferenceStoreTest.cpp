@@ -646,3 +646,78 @@ TEST_F(StoreTest, AFileThatCannotBeOpenedForLackOfPermissionIsReportedAndLeftInP
     EXPECT_FALSE(fs::exists(path + ".damaged-20260314T092653Z")) << "a permission problem is not damage";
     EXPECT_EQ(Open()->GetInt("level"), 5);
 }
+
+namespace {
+
+// A store at `path` whose last write (`key` = `value`) was never checkpointed: the writer
+// was killed, so the change lives only in the log beside the file.
+void KilledAfterWrite(const std::string& path, const std::string& key, int32_t value) {
+    const int status = InChild([&] {
+        Log childLog;
+        auto store = SqlitePreferenceStore::Open({.path = path, .log = &childLog});
+        if (!store || !store->SetInt(key, value)) return 2;
+        raise(SIGKILL);
+        return 3;
+    });
+    ASSERT_EQ(status, -1) << "the writer was killed";
+    ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+}
+
+}  // namespace
+
+TEST_F(StoreTest, ALogWrittenForAnotherDatabaseIsMovedAsideNotReplayed) {
+    {
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        store->SetInt("level", 5);
+    }  // closed: everything is in the main file, and no log is left
+    const std::string other = dir.File("other.sqlite");
+    { ASSERT_NE(SqlitePreferenceStore::Open({.path = other, .log = &log}), nullptr); }
+    KilledAfterWrite(other, "level", 9);
+    const std::string foreign = ScratchDir::Read(other + "-wal");
+    ScratchDir::Write(path + "-wal", foreign);
+
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("level"), 5) << "the other database's change was not replayed into this one";
+    EXPECT_EQ(ScratchDir::Read(path + "-wal.foreign-20260314T092653Z"), foreign) << "the log is kept, byte for byte";
+    int said = 0;
+    for (const LogLine& line : capture.Lines()) said += line.text.find("written for another database") != std::string::npos;
+    EXPECT_EQ(said, 1);
+    EXPECT_TRUE(store->SetInt("level", 6));
+    store.reset();
+    EXPECT_EQ(Open()->GetInt("level"), 6);
+    EXPECT_EQ(SqlitePreferenceStore::Open({.path = other, .log = &log})->GetInt("level"), 9)
+        << "the other database still has its own log";
+}
+
+TEST_F(StoreTest, WithNoRoomToWriteAtOpeningTheProfileIsReadWithItsLogAndLeftUntouched) {
+    {
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        store->SetInt("level", 5);
+        store->SetString("gameData", "saved");
+    }
+    KilledAfterWrite(path, "level", 7);
+    const std::string main = ScratchDir::Read(path), wal = ScratchDir::Read(path + "-wal");
+
+    const int status = InChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};  // not a byte more in any file: a full disk
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 10;
+        Log childLog;
+        LogCapture said(childLog);
+        auto store = SqlitePreferenceStore::Open({.path = path, .log = &childLog});
+        if (!store) return 11;
+        if (!store->ReadOnly()) return 12;
+        if (store->GetInt("level") != 7) return 13;  // the log's change is read too
+        if (store->GetString("gameData") != "saved") return 14;
+        if (store->SetInt("level", 8) || store->Failure().empty()) return 15;
+        if (said.Lines().size() != 1 || !said.Contains(LogLevel::Error, "opened it for reading only")) return 16;
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "see the numbered checks in the child";
+    EXPECT_EQ(ScratchDir::Read(path), main);
+    EXPECT_EQ(ScratchDir::Read(path + "-wal"), wal);
+    EXPECT_EQ(Open()->GetInt("level"), 7);
+}

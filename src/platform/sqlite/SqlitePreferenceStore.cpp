@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/WallClock.h"
 #include "platform/headless/MemoryPreferenceStore.h"
+#include "platform/sqlite/SqliteWal.h"
 
 namespace pl {
 
@@ -107,6 +108,7 @@ struct Check {
     Outcome outcome = Outcome::Ok;
     std::string reason;
     int code = SQLITE_OK;
+    int systemError = 0;  // errno of the failing system call, when SQLite knew it
 };
 
 Check FromCode(sqlite3* db, int rc, const char* doing) {
@@ -115,7 +117,8 @@ Check FromCode(sqlite3* db, int rc, const char* doing) {
     if (const int err = db ? sqlite3_system_errno(db) : 0; err != 0 && !MeansDamaged(rc)) {
         reason += std::string(" (") + std::strerror(err) + ")";
     }
-    return {MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unusable, std::move(reason), rc};
+    return {MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unusable, std::move(reason), rc,
+            db ? sqlite3_system_errno(db) : 0};
 }
 
 // First column of the first row of `sql` as text (empty for none or NULL).
@@ -194,7 +197,8 @@ bool MoveAside(const std::string& path, const WallClock& clock, std::string& tar
 
 // Creating and removing a file proves the folder takes the file and its side files; as
 // root, permission bits alone would say yes to a read-only mount.
-bool FolderWritable(const std::string& path, std::string& error) {
+bool FolderWritable(const std::string& path, std::string& error, int& systemError) {
+    systemError = 0;
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) folder = ".";
     std::error_code ec;
@@ -205,6 +209,7 @@ bool FolderWritable(const std::string& path, std::string& error) {
     const std::string probe = path + ".write-test";
     const int fd = ::open(probe.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
+        systemError = errno;
         error = "cannot write in folder " + folder.string() + ": " + std::strerror(errno);
         return false;
     }
@@ -219,6 +224,19 @@ constexpr const char* kCreateSchema =
     "PRAGMA application_id = 1347178579;"  // kApplicationId
     "PRAGMA user_version = 1;"             // kSchemaVersion
     "COMMIT;";
+// Each store carries a random id in a table of its own, and every change to the values
+// counts itself in the id's row (the triggers), so every transaction in the store's log
+// holds the page with the id. A log that does not was written for another database. (The
+// count is what makes the row change: SQLite writes nothing for an update to the same value.)
+constexpr const char* kStoreIdSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS store (id BLOB NOT NULL, changes INTEGER NOT NULL DEFAULT 0);"
+    "INSERT INTO store (id) SELECT randomblob(16) WHERE NOT EXISTS (SELECT 1 FROM store);"
+    "CREATE TRIGGER IF NOT EXISTS store_on_insert AFTER INSERT ON prefs BEGIN UPDATE store SET changes = changes + 1; END;"
+    "CREATE TRIGGER IF NOT EXISTS store_on_update AFTER UPDATE ON prefs BEGIN UPDATE store SET changes = changes + 1; END;"
+    "CREATE TRIGGER IF NOT EXISTS store_on_delete AFTER DELETE ON prefs BEGIN UPDATE store SET changes = changes + 1; END;"
+    "COMMIT;";
+
 static_assert(SqlitePreferenceStore::kApplicationId == 1347178579);
 static_assert(SqlitePreferenceStore::kSchemaVersion == 1);
 
@@ -289,6 +307,27 @@ struct Attempt {
     bool readOnly = false;
 };
 
+// The statements every store keeps for its life.
+int Prepare(sqlite3* db, SqliteStatementSet& st) {
+    const struct {
+        Statement* target;
+        const char* sql;
+    } prepared[] = {
+        {&st.select, "SELECT value FROM prefs WHERE key = ?1"},
+        {&st.upsert,
+         "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+         "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&st.has, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&st.remove, "DELETE FROM prefs WHERE key = ?1"},
+        {&st.removeAll, "DELETE FROM prefs"},
+    };
+    for (const auto& p : prepared) {
+        const int rc = sqlite3_prepare_v3(db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, &p.target->handle, nullptr);
+        if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
+}
+
 // Opens, checks and prepares; on failure the connection is already closed.
 Attempt TryOpen(const SqlitePreferenceStoreDef& def) {
     const std::string& path = def.path;
@@ -332,6 +371,15 @@ Attempt TryOpen(const SqlitePreferenceStoreDef& def) {
     // SQLite falls back to reading when the file is not ours to write (another user's).
     a.readOnly = sqlite3_db_readonly(a.db, "main") == 1;
     if (Check c = CheckFile(a.db, !a.readOnly); c.outcome != Outcome::Ok) return fail(std::move(c));
+    // A store from before ids gets one; one another connection is writing to gets it at a
+    // later start (till then its log is not checked, as before).
+    if (int64_t hasId = 0; !a.readOnly &&
+                           QueryInt(a.db, "SELECT count(*) FROM sqlite_schema WHERE name = 'store'", hasId) == SQLITE_OK &&
+                           hasId == 0) {
+        if (sqlite3_exec(a.db, kStoreIdSchema, nullptr, nullptr, nullptr) != SQLITE_OK && !sqlite3_get_autocommit(a.db)) {
+            sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
 
     std::string mode;
     if (!a.readOnly) {
@@ -344,24 +392,102 @@ Attempt TryOpen(const SqlitePreferenceStoreDef& def) {
         if (rc != SQLITE_OK) return fail(FromCode(a.db, rc, "setting synchronous"));
     }
 
-    const struct {
-        Statement* target;
-        const char* sql;
-    } prepared[] = {
-        {&st.select, "SELECT value FROM prefs WHERE key = ?1"},
-        {&st.upsert,
-         "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-         "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
-        {&st.has, "SELECT 1 FROM prefs WHERE key = ?1"},
-        {&st.remove, "DELETE FROM prefs WHERE key = ?1"},
-        {&st.removeAll, "DELETE FROM prefs"},
-    };
-    for (const auto& p : prepared) {
-        rc = sqlite3_prepare_v3(a.db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, &p.target->handle, nullptr);
-        if (rc != SQLITE_OK) return fail(FromCode(a.db, rc, "preparing statements"));
-    }
+    if (rc = Prepare(a.db, st); rc != SQLITE_OK) return fail(FromCode(a.db, rc, "preparing statements"));
     if (!a.readOnly && mode != "wal") a.check.reason = "journal mode is " + mode + ", not wal; every write syncs";
     return a;
+}
+
+// Whether opening failed for want of room or a working disk: the file may be intact, and
+// only writing (the log, or the shared-memory index every WAL reader makes) is impossible.
+bool NoRoomToWrite(int sqliteCode, int systemError) {
+    const int primary = Primary(sqliteCode);
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || systemError == ENOSPC || systemError == EDQUOT ||
+           systemError == EFBIG || systemError == EIO;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    char buf[65536];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) bytes.append(buf, size_t(n));
+    ::close(fd);
+    return bytes;
+}
+
+// A connection to a database image held in memory, read-only; null when SQLite will not
+// take it.
+sqlite3* OpenImage(const std::string& image) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(image.size() ? image.size() : 1));
+    if (!buffer) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    std::memcpy(buffer, image.data(), image.size());
+    const int rc = sqlite3_deserialize(db, "main", buffer, sqlite3_int64(image.size()), sqlite3_int64(image.size()),
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// The store read without writing a byte: the main file and its log's committed pages, put
+// together in memory the way SQLite's recovery would, so the log's newest changes are
+// read too and nothing beside the profile (not even the log's shared-memory index, which
+// every SQLite reader of a log makes) is created or changed.
+Attempt TryOpenForReading(const SqlitePreferenceStoreDef& def) {
+    Attempt a;
+    a.readOnly = true;
+    a.statements = std::make_unique<SqliteStatementSet>();
+    auto fail = [&](Check c) {
+        a.statements.reset();
+        sqlite3_close_v2(a.db);
+        a.db = nullptr;
+        a.check = std::move(c);
+        return std::move(a);
+    };
+    const std::string main = ReadFile(def.path);
+    a.db = OpenImage(SqliteWal::Read(def.path + "-wal").Apply(main));
+    if (!a.db) return fail({Outcome::Unusable, "reading it into memory failed"});
+    if (Check c = CheckFile(a.db, false); c.outcome != Outcome::Ok) return fail(std::move(c));
+    if (const int rc = Prepare(a.db, *a.statements); rc != SQLITE_OK) {
+        return fail(FromCode(a.db, rc, "preparing statements"));
+    }
+    return a;
+}
+
+// The id of the store in the main file alone (its log left out); empty for a store made
+// before ids were, or a file that cannot be read so.
+std::string StoreIdOfMainFile(const std::string& path) {
+    sqlite3* db = OpenImage(SqliteWal{}.Apply(ReadFile(path)));
+    if (!db) return {};
+    std::string id;
+    Statement s;
+    if (sqlite3_prepare_v2(db, "SELECT id FROM store", -1, &s.handle, nullptr) == SQLITE_OK &&
+        sqlite3_step(s.handle) == SQLITE_ROW && sqlite3_column_type(s.handle, 0) == SQLITE_BLOB) {
+        id.assign(static_cast<const char*>(sqlite3_column_blob(s.handle, 0)), size_t(sqlite3_column_bytes(s.handle, 0)));
+    }
+    sqlite3_finalize(s.handle);
+    s.handle = nullptr;
+    sqlite3_close_v2(db);
+    return id;
+}
+
+// A log beside the profile whose transactions never wrote the profile's id: replayed, it
+// would put another database's pages into this one.
+bool ForeignLog(const std::string& path) {
+    const SqliteWal wal = SqliteWal::Read(path + "-wal");
+    if (wal.Empty()) return false;
+    const std::string id = StoreIdOfMainFile(path);
+    return !id.empty() && !wal.Holds(id);
 }
 
 // An empty main file beside a log that holds data: opened as it is, SQLite takes the
@@ -392,8 +518,26 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const SqliteP
         return nullptr;
     };
 
+    // A profile that cannot be written for want of room is still the player's: it is opened
+    // for reading, shown as it stands, and every write of the run is refused (and said so).
+    const auto forReading = [&](const std::string& why, int code) -> std::unique_ptr<SqlitePreferenceStore> {
+        Attempt r = TryOpenForReading(def);
+        if (r.check.outcome != Outcome::Ok) return nullptr;
+        log.Error("Preference store " + path + " cannot be written (" + why +
+                  "); opened it for reading only, so progress made in this run will not be saved");
+        auto store = std::unique_ptr<SqlitePreferenceStore>(
+            new SqlitePreferenceStore(path, log, r.db, std::move(r.statements), {}, true));
+        store->failure_ = PlainReason(code);
+        return store;
+    };
+
     std::string reason;
-    if (!FolderWritable(path, reason)) return unusable(reason);
+    if (int systemError = 0; !FolderWritable(path, reason, systemError)) {
+        if (NoRoomToWrite(SQLITE_OK, systemError) && Exists(path)) {
+            if (auto store = forReading(reason, systemError == EIO ? SQLITE_IOERR : SQLITE_FULL)) return store;
+        }
+        return unusable(reason);
+    }
 
     WallClock systemClock;
     const WallClock& clock = def.clock ? *def.clock : systemClock;
@@ -408,6 +552,17 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const SqliteP
                   " bytes; moved both to " + movedAside + " and started a fresh store");
     }
 
+    if (ForeignLog(path)) {
+        // The profile itself is left as it is; only the log goes, with its index.
+        const std::string target = path + "-wal.foreign-" + UtcStamp(clock);
+        std::error_code ec;
+        fs::rename(path + "-wal", target, ec);
+        if (ec) return unusable("its log file belongs to another database and cannot be moved aside: " + ec.message());
+        if (Exists(path + "-shm")) fs::rename(path + "-shm", target + "-shm", ec);
+        log.Error("Preference store " + path + ": its log file was written for another database; moved it to " +
+                  target + " and opened the profile without it");
+    }
+
     Attempt a = TryOpen(def);
     if (a.check.outcome == Outcome::Damaged) {
         if (!Exists(path)) return unusable(a.check.reason);
@@ -419,7 +574,12 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const SqliteP
                   " and started a fresh store");
         a = TryOpen(def);
     }
-    if (a.check.outcome != Outcome::Ok) return unusable(a.check.reason);
+    if (a.check.outcome != Outcome::Ok) {
+        if (NoRoomToWrite(a.check.code, a.check.systemError) && Exists(path)) {
+            if (auto store = forReading(a.check.reason, a.check.code)) return store;
+        }
+        return unusable(a.check.reason);
+    }
     if (!a.check.reason.empty()) log.Warning("Preference store " + path + ": " + a.check.reason);
     if (a.readOnly) {
         log.Error("Preference store " + path +

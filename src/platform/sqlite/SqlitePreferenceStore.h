@@ -19,13 +19,25 @@
 // locked, the disk fails), Open returns null and leaves every file as it was;
 // OpenOrInMemory then falls back to an in-memory store for this run and logs a warning.
 // A file that opens only for reading (owned by another user) is kept open for reading;
-// its writes are refused and Failure() says so from the start.
+// its writes are refused and Failure() says so from the start. So is an intact file that
+// cannot be opened for writing for want of room (a full disk, a file size limit, a disk
+// error): it is read in exclusive locking mode, which needs neither the shared-memory
+// file nor any write, so the player sees the profile (its log's newest changes too), and
+// one error in the log says that this run's progress will not be saved.
 //
 // Writes: a write that meets a lock held by another connection is retried for up to
 // `busyTimeoutMs`; one that still fails returns false, leaves the stored value as it was
 // and sets Failure(). The first few failures are logged with their SQLite reason.
 //
-// Schema: one table prefs(key TEXT PRIMARY KEY, value) WITHOUT ROWID. The value column has
+// A log beside the file that was written for another database (a file copied over, a log
+// from elsewhere) is never replayed into it: every store keeps a random id in its table
+// `store`, and triggers on prefs count each change in the id's row, so each transaction
+// of the store's own log holds the id. A log whose committed pages do not hold the main
+// file's id is moved to "NAME-wal.foreign-<UTC time>" (its -shm with it), with one error
+// in the log, and the file opens as it stands. (A store from before ids is given one by
+// its first writer; until then its log is taken as its own.)
+//
+// Schema: one table prefs(key TEXT PRIMARY KEY, value) WITHOUT ROWID, and store(id, changes). The value column has
 // no declared type, so SQLite keeps each value as written (INTEGER or TEXT) and the kind
 // of the last write is the kind of the key. The file carries application_id 'PLPS' and
 // user_version 1.
