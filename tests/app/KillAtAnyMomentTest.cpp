@@ -2,7 +2,10 @@
 // every change it had already answered for. One uninterrupted run of the session gives the
 // profile after each step; each trial replays the session on a fresh profile folder, kills
 // the game after a random number of lines went in or came out (sometimes with a command
-// still in flight), starts it again on the same folder and compares.
+// still in flight), starts it again on the same folder and compares. The session wins a
+// level from home's Play (the auto-player's choice of taps), loses one to a full tray,
+// spends coins in the Magnet's shop on the way into a level, uses the Magnet and a Hint
+// through their buttons, and leaves that level mid-way twice (saved in the background).
 //
 // A key may hold the value of the last step the session saw answered, or the value the
 // step in flight was going to give it; anything else is a lost write. The store must open
@@ -23,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/Driver.h"
 #include "support/GameProcess.h"
 
@@ -60,14 +64,16 @@ public:
 
     void Play() {
         Step(R"({"do":"clock","utc":"2026-12-22T10:00:00Z","localOffsetMinutes":0})");
-        Step(R"({"do":"profile","set":{"diamond":700,"hint":2}})");
-        // Won.
-        Step(R"({"do":"start_level","level":1})");
+        Step(R"({"do":"profile","set":{"diamond":700,"hint":2,"level":1}})");
+        Step(R"({"do":"seconds","s":1})");
+        // Won, from home's Play, and back home from the clear pop-up.
+        Step(R"({"do":"click","path":"Home/ButtonPlay"})");
         Step(R"({"do":"frames","n":240})");
         WinLevel();
         wonLevel1 = profiles.back().value("level", 0) == 2;
         Step(R"({"do":"seconds","s":6})");
-        Step(R"({"do":"profile","set":{"diamond":650,"freeze":7}})");
+        Step(R"({"do":"click","path":"Clear/ButtonHome"})");
+        Step(R"({"do":"seconds","s":2})");
         // Lost: a full tray of seven kinds.
         Step(R"({"do":"start_level","level":2})");
         Step(R"({"do":"frames","n":240})");
@@ -76,15 +82,33 @@ public:
             if (++tapped_ == 7) break;
         }
         Step(R"({"do":"seconds","s":6})");
-        Step(R"({"do":"profile","set":{"diamond":600,"magnet":4,"timeBooster":4}})");
-        // Left mid-way: the level is saved when the app goes to the background.
-        Step(R"({"do":"start_level","level":3})");
+        Step(R"({"do":"click","path":"TimeUp/ButtonNoThanks"})");
+        Step(R"({"do":"seconds","s":2})");
+        Step(R"({"do":"click","path":"Fail/ButtonHome"})");
+        Step(R"({"do":"seconds","s":2})");
+        Step(R"({"do":"profile","set":{"level":14,"magnet":0}})");
+        // Coins spent in the Magnet's shop on the way into a level, the Magnet switched on,
+        // and a Hint used from its button in the level.
+        Step(R"({"do":"click","path":"Home/ButtonPlay"})");
+        Step(R"({"do":"seconds","s":1})");
+        Step(R"({"do":"click","path":"StateBoosterSelect/ButtonMagnet"})");
+        Step(R"({"do":"seconds","s":1})");
+        Step(R"({"do":"click","path":"StateShopMagnet/ButtonBuy"})");
+        Step(R"({"do":"seconds","s":1})");
+        Step(R"({"do":"click","path":"StateBoosterSelect/ButtonMagnet"})");
+        Step(R"({"do":"click","path":"StateBoosterSelect/ButtonPlay"})");
         Step(R"({"do":"frames","n":240})");
-        const std::vector<int> kinds = Kinds();
-        for (size_t i = 0; i < kinds.size() && i < 3; ++i) Tap(kinds[i]);
+        Step(R"({"do":"click","path":"Game/ButtonHint"})");
+        Step(R"({"do":"seconds","s":1})");
+        // Left mid-way: the level is saved when the app goes to the background; then played
+        // on and left again.
+        PlayTaps(3);
         Step(R"({"do":"background"})");
         Step(R"({"do":"foreground"})");
-        Step(R"({"do":"profile","set":{"diamond":550,"hint":1}})");
+        PlayTaps(3);
+        Step(R"({"do":"background"})");
+        Step(R"({"do":"foreground"})");
+        Step(R"({"do":"profile","set":{"diamond":550}})");
         Step(R"({"do":"seconds","s":2})");
     }
 
@@ -138,13 +162,28 @@ private:
         divergedFromScript = true;
         return false;
     }
-    void WinLevel() {
-        for (int round = 0; round < 30; ++round) {
-            const std::vector<int> kinds = Kinds();
-            if (kinds.empty()) return;
-            for (int i = 0; i < 3; ++i) Tap(kinds.front());
+    // The auto-player's careful taps (turning the ball where nothing fits) until the level
+    // is won or `taps` taps are made.
+    void PlayTaps(int taps, bool toTheEnd = false) {
+        int idle = 0, turns = 0;
+        for (int step = 0; step < 400 && (toTheEnd || taps > 0); ++step) {
+            const Json state = Exchange(R"({"do":"state","sections":["level","reach"]})")["state"];
+            const Json& level = state["level"];
+            if (!level.is_object() || level.value("isComplete", false) || level.value("isOutOfBox", false)) return;
+            const int kind = pl::AutoPlayer::ChooseKind(level, state["reach"], idle);
+            if (kind >= 0) {
+                Step(R"({"do":"tap_kind","kind":)" + std::to_string(kind) + "}");
+                Step(R"({"do":"frames","n":30})");
+                idle = 0;
+                --taps;
+            } else {
+                for (const Json& line : pl::AutoPlayer::TurnSwipe(turns++, 540, 960)) Exchange(line.dump());
+                Step(R"({"do":"frames","n":60})");
+                ++idle;
+            }
         }
     }
+    void WinLevel() { PlayTaps(0, true); }
 
     GameProcess& game_;
     std::optional<size_t> killAt_;
@@ -176,19 +215,25 @@ TEST(KillAtAnyMoment, EveryAnsweredChangeSurvivesASigkill) {
     ASSERT_FALSE(referenceDir.empty());
     std::vector<Json> reference;
     size_t referenceLines = 0;
+    int firstWon = 0;
     {
         GameProcess game(referenceDir);
         Session session(game, std::nullopt, &random);
         ASSERT_NO_THROW(session.Play());
         reference = session.profiles;
         referenceLines = session.lines;
+        firstWon = session.wonLevel1;
         std::printf("reference session: %zu lines, %zu steps, first level won: %d, every tap found its kind: %d\n",
                     session.lines, session.profiles.size(), session.wonLevel1, !session.divergedFromScript);
     }
     fs::remove_all(referenceDir);
     ASSERT_GT(reference.size(), 20u);
-    EXPECT_EQ(reference.back()["level"], 3);
+    EXPECT_EQ(firstWon, 1) << "the session wins its first level";
+    EXPECT_EQ(reference.back()["level"], 14);
     EXPECT_EQ(reference.back()["diamond"], 550);
+    EXPECT_EQ(reference.back()["magnet"], 2) << "a Magnet bought and used";
+    EXPECT_EQ(reference.back()["hint"], 1) << "a Hint used";
+    EXPECT_NE(reference.back()["gameData"], "") << "the level left mid-way is saved";
 
     Figures f;
     for (size_t trial = 0; trial < trials; ++trial) {
