@@ -245,6 +245,12 @@ Image* UiFactory::FaceOf(Button& button) {
     return face ? face->GetComponent<Image>() : nullptr;
 }
 
+Image* UiFactory::IconOf(Button& button) {
+    GameObject* face = FaceObjectOf(button);
+    GameObject* icon = face ? face->FindChild("Icon") : nullptr;
+    return icon ? icon->GetComponent<Image>() : nullptr;
+}
+
 PopupFrame UiFactory::Popup(Scene& scene, const PopupDef& def) {
     const FrameLayout look = LayoutOf(def.look, def.panelSize);
     PopupFrame f;
