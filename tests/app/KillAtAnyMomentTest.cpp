@@ -288,6 +288,9 @@ TEST(KillAtAnyMoment, EveryAnsweredChangeSurvivesASigkill) {
 
         // A saved level comes back whole, or is refused and the level starts afresh.
         if (restored.value("gameData", std::string()) != "") {
+            // Home takes its first frames to come in before its Play button can be pressed.
+            ASSERT_TRUE(game.Send(R"({"do":"frames","n":120})"));
+            ASSERT_TRUE(game.Answer().has_value());
             ASSERT_TRUE(game.Send(R"({"do":"click","path":"Home/ButtonPlay"})"));
             ASSERT_TRUE(game.Answer().has_value());
             ASSERT_TRUE(game.Send(R"({"do":"frames","n":240})"));

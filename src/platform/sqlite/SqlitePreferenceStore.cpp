@@ -307,6 +307,15 @@ struct Attempt {
     bool readOnly = false;
 };
 
+// Closes what the attempt opened and hands it back with the reason.
+Attempt Failed(Attempt& a, Check c) {
+    a.statements.reset();
+    sqlite3_close_v2(a.db);
+    a.db = nullptr;
+    a.check = std::move(c);
+    return std::move(a);
+}
+
 // The statements every store keeps for its life.
 int Prepare(sqlite3* db, SqliteStatementSet& st) {
     const struct {
@@ -336,13 +345,7 @@ Attempt TryOpen(const SqlitePreferenceStoreDef& def) {
     SqliteStatementSet& st = *a.statements;
     st.busyTimeoutMs = std::max(0, def.busyTimeoutMs);
     st.wait = def.wait;
-    auto fail = [&](Check c) {
-        a.statements.reset();
-        sqlite3_close_v2(a.db);
-        a.db = nullptr;
-        a.check = std::move(c);
-        return std::move(a);
-    };
+    auto fail = [&](Check c) { return Failed(a, std::move(c)); };
     constexpr int kFlags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     int rc = SQLITE_OK;
     if (Exists(path)) {
@@ -447,13 +450,7 @@ Attempt TryOpenForReading(const SqlitePreferenceStoreDef& def) {
     Attempt a;
     a.readOnly = true;
     a.statements = std::make_unique<SqliteStatementSet>();
-    auto fail = [&](Check c) {
-        a.statements.reset();
-        sqlite3_close_v2(a.db);
-        a.db = nullptr;
-        a.check = std::move(c);
-        return std::move(a);
-    };
+    auto fail = [&](Check c) { return Failed(a, std::move(c)); };
     const std::string main = ReadFile(def.path);
     a.db = OpenImage(SqliteWal::Read(def.path + "-wal").Apply(main));
     if (!a.db) return fail({Outcome::Unusable, "reading it into memory failed"});
