@@ -12,12 +12,13 @@
 //   GameManager_Snapshot.cpp  the saved level: writing it, reading it back, rebuilding the level
 //   GameManager_Win.cpp     the win sequence and where it goes next
 //   GameManager_Tutorial.cpp  the first level's fixed objects and the hand pointer
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "gameplay/NoScreens.h"
-#include "platform/Json.h"
+#include "platform/JsonFwd.h"
 #include "platform/MathTypes.h"
 #include "platform/Prefab.h"
 #include "platform/Ref.h"
@@ -40,6 +41,10 @@ class Transform;
 
 class GameManager : public SingletonMono<GameManager> {
 public:
+    // Out of line: the snapshot document below is held through the name Json alone.
+    GameManager();
+    ~GameManager() override;
+
     // --- Scene references (set by the play scene when it is built) ---------------------
     Ref<pl::ParticleSystem> winPs1, winPs2, winPs3, winPs4;
     Ref<GameObject> SpawnPos;         // release point of every object
@@ -79,7 +84,6 @@ public:
     Vec3 screenBounds{0, 0, 0};
     // Scene-scoped rather than process-wide: read by the game screen while a match is pending.
     bool disablePause = false;
-    Json currentGameData = Json::object();
 
     // --- Object lists (references only; the objects are pooled) ------------------------
     std::vector<Ref<DragableObject>> dragableObjects;
@@ -259,6 +263,8 @@ private:
     // Hint picks that have been promised a slot and are still flying in.
     int pendingAdds_ = 0;
     RoutineId spawnRoutine_;
+    // The snapshot last built or read back, an empty object until then; never null.
+    std::unique_ptr<Json> currentGameData;
     PreLevelBoosters nextBoosters_;
     PreLevelBoosters levelBoosters_;
 
