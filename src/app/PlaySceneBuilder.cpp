@@ -28,7 +28,6 @@
 #include "platform/TweenService.h"
 #include "presentation/AudioSystem.h"
 #include "presentation/FPSDisplay.h"
-#include "presentation/VibrateManager.h"
 #include "profile/GameData.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -398,8 +397,7 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
                                    if (!GameManager::Exists() || GameManager::I().radius <= 0) return 1.0f;
                                    return std::min(1.0f, GameManager::I().radius / kLargestRadius);
                                }});
-    VibrateManager::I().SetDevice(def.haptics);
-    AppEnvironment::I().Configure(def.environment, def.urls);
+    AppEnvironment::I().Configure(def.environment);
     AudioSystem::I().Init();
     BuildAds(scene, def);
     // The one fetch of the run starts before anything waits for it.

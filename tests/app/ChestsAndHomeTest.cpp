@@ -52,7 +52,7 @@ protected:
     // player's would be.
     void Build(const std::map<std::string, int>& profile = {}) {
         for (const auto& [key, value] : profile) store.SetInt(key, value);
-        PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = &haptics});
+        PlaySceneBuilder::Build(scene, PlaySceneDef{});
         Seconds(0.5f);
     }
 
@@ -100,7 +100,7 @@ protected:
     MemoryPreferenceStore store;
     HeadlessHapticDevice haptics;
     HeadlessAudioDevice audio{log};
-    Scene scene{test::GameSceneDef(log, audio, store, 11)};
+    Scene scene{test::GameSceneDef(log, audio, store, haptics, 11)};
 };
 
 }  // namespace
@@ -208,11 +208,11 @@ TEST_F(ChestsAndHome, TheLevelChestMovesItsGoalPastTheLevelShown) {
         {13, 3, 3},  // 14/15 is not full: the button does nothing
     };
     for (const Case& c : cases) {
-        Scene fresh{SceneDef{.log = &log, .audio = &audio, .store = &store, .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}), .assetRoot = PL_ASSET_DIR, .screenSize = {540, 960}}};
+        Scene fresh{SceneDef{.log = &log, .audio = &audio, .store = &store, .haptics = &haptics, .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}), .assetRoot = PL_ASSET_DIR, .screenSize = {540, 960}}};
         store.DeleteAll();
         store.SetInt("level", c.level);
         store.SetInt("LevelChestReward", c.goal);
-        PlaySceneBuilder::Build(fresh, PlaySceneDef{.haptics = &haptics});
+        PlaySceneBuilder::Build(fresh, PlaySceneDef{});
         for (int i = 0; i < 32; ++i) fresh.Tick(kDt);
         GameObject* button = fresh.FindPath("Home/Panel/ButtonLevelChest");
         ASSERT_NE(button, nullptr);
@@ -324,12 +324,12 @@ TEST_F(ChestsAndHome, TheRemoteLevelCorrectionIsAppliedOnceForThisAccountOnly) {
 TEST_F(ChestsAndHome, WithoutAnAccountTheCorrectionWaits) {
     Build();
     // A scene whose sign-in has not answered: no identifier.
-    Scene bare{SceneDef{.log = &log, .audio = &audio, .store = &store, .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}), .assetRoot = PL_ASSET_DIR, .screenSize = {540, 960}}};
+    Scene bare{SceneDef{.log = &log, .audio = &audio, .store = &store, .haptics = &haptics, .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}), .assetRoot = PL_ASSET_DIR, .screenSize = {540, 960}}};
     store.DeleteAll();
     struct Silent : AnonymousSignIn {
         void SignInAnonymously(std::function<void(const AnonymousSignInResult&)>) override {}
     };
-    PlaySceneBuilder::Build(bare, PlaySceneDef{.haptics = &haptics, .signIn = std::make_shared<Silent>()});
+    PlaySceneBuilder::Build(bare, PlaySceneDef{.signIn = std::make_shared<Silent>()});
     ASSERT_EQ(AnonymousAuth::userID(), "");
     RemoteConfigMgr::I().customData = ",12,fixB";
     StateManager::I().StateHome->OnEnter(false);
@@ -348,7 +348,7 @@ TEST_F(ChestsAndHome, TheBoardMarksThePlayerEvenBelowTheRowsThatFitAndTheNameIsC
                                       "{\"player\":{\"id\":\"me-00000001\",\"name\":\"ada\"},\"boards\":{\"pebble_loft_levels\":[" +
                                           rows + "{\"id\":\"me-00000001\",\"name\":\"ada\",\"score\":3}]}}"));
     store.SetInt("isLoginLB", 1);
-    PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = &haptics, .dataDir = dir.Path()});
+    PlaySceneBuilder::Build(scene, PlaySceneDef{.dataDir = dir.Path()});
     Seconds(0.5f);
 
     // The name, changed on the settings' key pad.

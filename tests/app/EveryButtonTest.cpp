@@ -123,7 +123,7 @@ protected:
     MemoryPreferenceStore store;
     HeadlessHapticDevice haptics;
     HeadlessAudioDevice audio{log};
-    Scene scene{test::GameSceneDef(log, audio, store, 3)};
+    Scene scene{test::GameSceneDef(log, audio, store, haptics, 3)};
 };
 
 }  // namespace
@@ -132,7 +132,7 @@ TEST_F(EveryButton, EachPressGivesOneSoundOnEveryScreen) {
     // A player past the tutorial with every booster unlocked, so the game screen shows them.
     store.SetInt("level", 12);
     store.SetInt("firstSplash", 1);
-    PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = &haptics, .loadingScene = true});
+    PlaySceneBuilder::Build(scene, PlaySceneDef{.loadingScene = true});
     Frames(2);
 
     struct Screen {

@@ -40,7 +40,7 @@ protected:
 
     void Build(bool loading, const std::map<std::string, int>& profile = {}) {
         for (const auto& [key, value] : profile) store.SetInt(key, value);
-        PlaySceneBuilder::Build(*scene, PlaySceneDef{.haptics = &haptics, .dataDir = dir.Path(), .loadingScene = loading});
+        PlaySceneBuilder::Build(*scene, PlaySceneDef{.dataDir = dir.Path(), .loadingScene = loading});
         Frames(1);
     }
     void Frames(int n) {
@@ -79,6 +79,7 @@ protected:
         return std::make_unique<Scene>(SceneDef{.log = &log,
                                                 .audio = &audio,
                                                 .store = &store,
+                                                .haptics = &haptics,
                                                 .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}),
                                                 .assetRoot = PL_ASSET_DIR,
                                                 .seed = 11,

@@ -154,6 +154,7 @@ LevelFixture::LevelFixture(LevelFixtureDef d) : def(std::move(d)) {
     sd.log = &log;
     sd.audio = &audio;
     sd.store = def.profile ? def.profile : &store;
+    sd.haptics = &haptics;
     sd.physics = std::make_unique<BulletPhysicsWorld>(world);
     sd.assetRoot = assetRoot;
     sd.seed = def.seed;
@@ -220,7 +221,6 @@ void LevelFixture::BuildScene() {
     // Services the level reaches, set up the way the app sets them up.
     s.CreateObject("NoInternetController")
         .AddComponent<NoInternetController>(NoInternetControllerDef{.reachability = reachability});
-    VibrateManager::In(s).SetDevice(&haptics);
 
     // Camera and ball.
     GameObject& cam = s.CreateObject("Main Camera");

@@ -105,8 +105,6 @@ TEST_F(StatePauseTest, SwitchesShowTheProfileAndCarryOverToSettings) {
 }
 
 TEST_F(StatePauseTest, SwitchesAreObeyedBySoundAndHaptics) {
-    HeadlessHapticDevice haptics;
-    VibrateManager::I().SetDevice(&haptics);
     StartPaused();
     AudioSystem::I().playEffect("Button2");
     scene->Tick(kFrame);

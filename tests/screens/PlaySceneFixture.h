@@ -39,7 +39,7 @@ protected:
     void Build(const std::map<std::string, int>& profile = {}) {
         for (const auto& [key, value] : profile) store.SetInt(key, value);
         scene.Wall().Set(kNoon);
-        PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = &haptics, .houseVideos = network});
+        PlaySceneBuilder::Build(scene, PlaySceneDef{.houseVideos = network});
         Seconds(0.5f);
     }
     // Straight into play, settled, the clock running.
@@ -117,7 +117,7 @@ protected:
     HeadlessAudioDevice audio{log};
     std::shared_ptr<HouseVideoNetwork> network = std::make_shared<HouseVideoNetwork>(
         HouseVideoNetworkDef{.videoSeconds = 15, .loadSeconds = 0.2f, .reloadSeconds = 1, .endCardSeconds = 2});
-    Scene scene{test::GameSceneDef(log, audio, store, 5)};
+    Scene scene{test::GameSceneDef(log, audio, store, haptics, 5)};
 };
 
 }  // namespace pl::test
