@@ -394,8 +394,8 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     // A narrow screen makes a smaller ball; its objects shrink with it, so that a level's
     // pile fills the glass alike on every phone.
     TemplateBuilders::Register(scene.GetResources(), TemplateBuildersDef{.sizeFactor = [] {
-                                   if (!GameManager::Exists() || GameManager::I().radius <= 0) return 1.0f;
-                                   return std::min(1.0f, GameManager::I().radius / kLargestRadius);
+                                   if (!GameManager::Exists() || GameManager::I().Radius() <= 0) return 1.0f;
+                                   return std::min(1.0f, GameManager::I().Radius() / kLargestRadius);
                                }});
     AppEnvironment::I().Configure(def.environment);
     AudioSystem::I().Init();

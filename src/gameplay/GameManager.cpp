@@ -150,7 +150,7 @@ void GameManager::OnPlayClicked() {
 void GameManager::StartNewLevel() {
     NoInternetController::I().TrackLevelStartConnectivity();
     isDragging = false;
-    tutorialIndex = 0;
+    tutorialIndex = TutorialStep::NotStarted;
     disablePause = false;
     ClearSaveGame();
     _mouseState = false;

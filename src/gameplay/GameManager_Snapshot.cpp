@@ -127,7 +127,7 @@ bool GameManager::TryRestoreSavedLevel() {
 
 Routine GameManager::RestoreGame(LevelSnapshot snapshot) {
     isDragging = false;
-    tutorialIndex = 0;
+    tutorialIndex = TutorialStep::NotStarted;
     isSpawning = true;
     isOutOfBox = false;
     _mouseState = false;
