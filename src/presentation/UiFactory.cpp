@@ -246,6 +246,10 @@ PopupFrame UiFactory::Popup(Scene& scene, const PopupDef& def) {
     const FrameLayout look = LayoutOf(def.look, def.panelSize);
     PopupFrame f;
     GameObject& root = ScreenRoot(scene, def.name, def.sortingOrder);
+    // A pop-up's panel is drawn for a portrait screen; on a landscape window or a squat
+    // tablet the whole pop-up shrinks so that the panel, its ribbon and its close button
+    // stay on the screen. Its backdrop still covers everything.
+    root.GetComponent<Canvas>()->shrinkToFit = true;
     if (look.rootRect) root.AddComponent<RectTransform>().Stretch();
     f.root = &root;
     f.group = root.GetComponent<CanvasGroup>();

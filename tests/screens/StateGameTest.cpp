@@ -147,12 +147,14 @@ TEST_F(StateGameTest, BoosterTapsUseTheBoosterOrOpenItsShopOrDoNothing) {
         // A booster is usable while there are pairs to make and touch is on.
         Level().pairCount = c.canUse ? 3 : 0;
         Level().disableTouch = false;
+        // The buttons as the game screen shows them for that level and stock.
+        Game().UpdateBoosterUI();
         linkCalls.clear();
 
         if (c.hint) {
-            Game().OnHintClicked();
+            Click(*Game().ButtonHint);
         } else {
-            Game().OnFreezeTimeClicked();
+            Click(*Game().ButtonFreeze);
         }
         Seconds(0.5f);
         EXPECT_EQ(store.GetInt(c.hint ? "hint" : "freeze", -1), c.stockAfter);
@@ -168,8 +170,10 @@ TEST_F(StateGameTest, AHintWithNoLevelWiredKeepsTheStock) {
     Game().level.onHint = nullptr;
     Level().pairCount = 3;
     Level().disableTouch = false;
+    Game().UpdateBoosterUI();
+    Seconds(0.5f);  // the booster buttons have come onto the screen
     capture.Clear();
-    Game().OnHintClicked();
+    Click(*Game().ButtonHint);
     EXPECT_EQ(store.GetInt("hint", -1), 2);
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "no Hint wired"));
 }
@@ -186,7 +190,7 @@ TEST_F(StateGameTest, PauseIsRefusedWhileSpawningOrBarred) {
         Level().disablePause = c.disablePause;
         Level().disableTouch = false;
         linkCalls.clear();
-        Game().OnPauseClicked();
+        Tap("Game/ButtonPause");
         Seconds(0.5f);
         EXPECT_EQ(OpenPopups(), (c.opens ? std::vector<std::string>{"Pause"} : std::vector<std::string>{}));
         EXPECT_EQ(Level().IsTouchDisabled(), c.opens) << "the level is paused";
