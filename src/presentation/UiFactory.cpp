@@ -9,6 +9,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "presentation/GButton.h"
+#include "presentation/GButtonRealShadowHelper.h"
 
 namespace pl {
 
@@ -225,6 +226,8 @@ Button& UiFactory::MakeButton(GameObject& parent, const std::string& name, const
     GButton& press = go.AddComponent<GButton>();
     press.graphic = faceObject.GetComponent<RectTransform>();
     press.yOffset = kButtonLift;
+    // Held, the face lies on the surface: its drop shadow goes until the finger lifts.
+    go.AddComponent<GButtonRealShadowHelper>().shadow = &shadow;
     return button;
 }
 
@@ -240,6 +243,12 @@ GameObject* UiFactory::FaceObjectOf(Button& button) {
 Image* UiFactory::FaceOf(Button& button) {
     GameObject* face = FaceObjectOf(button);
     return face ? face->GetComponent<Image>() : nullptr;
+}
+
+Image* UiFactory::IconOf(Button& button) {
+    GameObject* face = FaceObjectOf(button);
+    GameObject* icon = face ? face->FindChild("Icon") : nullptr;
+    return icon ? icon->GetComponent<Image>() : nullptr;
 }
 
 PopupFrame UiFactory::Popup(Scene& scene, const PopupDef& def) {

@@ -7,6 +7,7 @@
 #include "platform/CanvasGroup.h"
 #include "platform/RectTransform.h"
 #include "platform/TweenService.h"
+#include "platform/UiSystem.h"
 #include "platform/UiText.h"
 #include "presentation/GPoolManager.h"
 #include "presentation/LightEffectNoLoop.h"
@@ -286,6 +287,27 @@ TEST_F(StateGameTest, AStarFromTheClockTicksAndFliesFromTheClockInHalfASecond) {
     Seconds(0.15f);
     EXPECT_EQ(Game().StarCount, 1);
     EXPECT_EQ(StarsFlying(), 0u);
+}
+
+TEST_F(StateGameTest, StarsFlyBeneathTheClockAndTheCounterSoTheirDigitsStayReadable) {
+    SetLevel(5);
+    Game().ShowTimeProgress();
+    Seconds(1.1f);
+    for (int i = 0; i < 3; ++i) Game().AddStarOnClear();
+    comboIndex = 4;
+    Game().OnMatch(Vec3{0, 0, 0});
+    Frames(2);
+    std::vector<UiSystem::VisibleElement> drawn;
+    scene->Ui().CollectVisible(drawn);
+    int firstDigits = -1, lastStar = -1, stars = 0;
+    for (int i = 0; i < int(drawn.size()); ++i) {
+        const std::string& name = drawn[size_t(i)].object->Name();
+        if (name == "Star") lastStar = i, ++stars;
+        if ((name == "TimeText" || name == "StarQuanlity") && firstDigits < 0) firstDigits = i;
+    }
+    ASSERT_GE(stars, 4) << "the clock's stars and the match's first are in flight";
+    ASSERT_GE(firstDigits, 0);
+    EXPECT_LT(lastStar, firstDigits) << "a star is drawn over the clock or the counter";
 }
 
 TEST_F(StateGameTest, EnteringWritesTheLevelAndSlidesTheClockInUnlessTheClockIsOff) {
