@@ -161,11 +161,11 @@ TEST_F(ChestsAndHome, TheLevelChestMovesItsGoalPastTheLevelShown) {
         {13, 3, 3},  // 14/15 is not full: the button does nothing
     };
     for (const Case& c : cases) {
-        Scene fresh{SceneDef{.log = &log, .audio = &audio, .store = &store, .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}), .assetRoot = PL_ASSET_DIR, .screenSize = {540, 960}}};
+        Scene fresh{SceneDef{.log = &log, .audio = &audio, .store = &store, .haptics = &haptics, .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}), .assetRoot = PL_ASSET_DIR, .screenSize = {540, 960}}};
         store.DeleteAll();
         store.SetInt("level", c.level);
         store.SetInt("LevelChestReward", c.goal);
-        PlaySceneBuilder::Build(fresh, PlaySceneDef{.haptics = &haptics});
+        PlaySceneBuilder::Build(fresh, PlaySceneDef{});
         for (int i = 0; i < 32; ++i) fresh.Tick(kDt);
         GameObject* button = fresh.FindPath("Home/Panel/ButtonLevelChest");
         ASSERT_NE(button, nullptr);
@@ -277,12 +277,12 @@ TEST_F(ChestsAndHome, TheRemoteLevelCorrectionIsAppliedOnceForThisAccountOnly) {
 TEST_F(ChestsAndHome, WithoutAnAccountTheCorrectionWaits) {
     Build();
     // A scene whose sign-in has not answered: no identifier.
-    Scene bare{SceneDef{.log = &log, .audio = &audio, .store = &store, .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}), .assetRoot = PL_ASSET_DIR, .screenSize = {540, 960}}};
+    Scene bare{SceneDef{.log = &log, .audio = &audio, .store = &store, .haptics = &haptics, .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}), .assetRoot = PL_ASSET_DIR, .screenSize = {540, 960}}};
     store.DeleteAll();
     struct Silent : AnonymousSignIn {
         void SignInAnonymously(std::function<void(const AnonymousSignInResult&)>) override {}
     };
-    PlaySceneBuilder::Build(bare, PlaySceneDef{.haptics = &haptics, .signIn = std::make_shared<Silent>()});
+    PlaySceneBuilder::Build(bare, PlaySceneDef{.signIn = std::make_shared<Silent>()});
     ASSERT_EQ(AnonymousAuth::userID(), "");
     RemoteConfigMgr::I().customData = ",12,fixB";
     StateManager::I().StateHome->OnEnter(false);
