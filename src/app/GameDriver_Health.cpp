@@ -14,7 +14,6 @@
 #include "platform/headless/RecordingUrlOpener.h"
 #include "presentation/GPoolManager.h"
 #include "services/AnalyticsEventLog.h"
-#include "services/AppEnvironment.h"
 
 namespace pl {
 
@@ -61,7 +60,7 @@ Json GameDriver::HealthSection() {
     if (const auto* recorder = dynamic_cast<const RecordingAudioDevice*>(scene_.Audio())) {
         records["sounds"] = recorder->Pending();
     }
-    if (const auto* urls = dynamic_cast<const RecordingUrlOpener*>(AppEnvironment::I().GetUrlOpener())) {
+    if (const auto* urls = dynamic_cast<const RecordingUrlOpener*>(scene_.Urls())) {
         records["links"] = urls->Opened().size();
     }
     return Json{{"rssKb", ResidentKb()},

@@ -279,7 +279,10 @@ TEST(KillAtAnyMoment, EveryAnsweredChangeSurvivesASigkill) {
         for (const auto& [key, value] : seen.items()) {
             ++f.writesChecked;
             const Json got = restored.value(key, Json());
-            if (got != value && !(next.contains(key) && got == next[key])) {
+            // An install's random id not yet drawn when the game died is drawn by the next
+            // start: a value where there was none, not a write lost.
+            const bool drawnAtStart = WithoutIdentity(Json{{key, 1}}).empty() && value == "" && got != "";
+            if (got != value && !(next.contains(key) && got == next[key]) && !drawnAtStart) {
                 ++f.writesLost;
                 ADD_FAILURE() << "trial " << trial << " (killed after " << answered << " steps): \"" << key
                               << "\" is " << got << ", the game had answered " << value;
