@@ -98,7 +98,7 @@ TEST_F(StateTimeUpTest, AVideoContinueGivesAFreshMinuteOnceADayAndAFailedOneGive
     Seconds(0.6f);
     EXPECT_FALSE(PopupOpen("TimeUp"));
     EXPECT_NEAR(GameManager::I().ClockController->RemainTime(), 60.0f, 1.0f) << "the clock starts again at a minute";
-    EXPECT_FALSE(GameManager::I().disableTouch);
+    EXPECT_FALSE(GameManager::I().IsTouchDisabled());
     EXPECT_TRUE(WasPlayed("Update Cut"));
     EXPECT_TRUE(store.HasKey("dailyFree"));
     EXPECT_EQ(GameData::GetInt("ContinueCount"), 1);
@@ -163,8 +163,8 @@ TEST_F(StateTimeUpTest, AFullTrayContinuedForCoinsEmptiesTheTray) {
     Tap(kCoinOnly);
     Seconds(1.2f);
     EXPECT_FALSE(PopupOpen("TimeUp"));
-    EXPECT_FALSE(gm.isOutOfBox) << "the tray is emptied 0.3 s after the continue";
-    EXPECT_TRUE(gm.holdObjects.empty());
+    EXPECT_FALSE(gm.IsOutOfBox()) << "the tray is emptied 0.3 s after the continue";
+    EXPECT_TRUE(gm.HoldObjects().empty());
     EXPECT_EQ(GameData::GetGem(), 50);
 }
 

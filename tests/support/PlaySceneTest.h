@@ -29,11 +29,9 @@ protected:
 
     explicit PlaySceneTest(uint64_t seed) : ScenePlayer([this]() -> Scene& { return *scene; }, kDt), seed_(seed) {}
 
-    // Writes the profile, then builds the play scene; its haptics are the test's unless
-    // `def` brings its own.
+    // Writes the profile, then builds the play scene (its haptics are the test's).
     void Build(const std::map<std::string, int>& profile = {}, PlaySceneDef def = {}) {
         for (const auto& [key, value] : profile) store.SetInt(key, value);
-        if (!def.haptics) def.haptics = &haptics;
         PlaySceneBuilder::Build(*scene, std::move(def));
     }
     // The game closed and a new scene made on the same profile, to be built again.
@@ -44,7 +42,7 @@ protected:
     bool WasPlayed(const std::string& name) const { return ScenePlayer::WasPlayed(audio, name); }
 
 private:
-    std::unique_ptr<Scene> NewScene() { return std::make_unique<Scene>(GameSceneDef(log, audio, store, seed_)); }
+    std::unique_ptr<Scene> NewScene() { return std::make_unique<Scene>(GameSceneDef(log, audio, store, haptics, seed_)); }
     const uint64_t seed_;
 
 protected:
