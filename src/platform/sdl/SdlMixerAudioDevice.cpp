@@ -113,7 +113,10 @@ bool SdlMixerAudioDevice::Open(const std::string& driver) {
     // later device starts from the platform's choice again.
     if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (ok && Mix_OpenAudio(def_.frequency, MIX_DEFAULT_FORMAT, 2, def_.chunkSize) != 0) {
+    // 16-bit samples whatever the driver would rather have: SDL converts while mixing, and
+    // every loaded clip is kept in this format, at half the memory of 32-bit float.
+    if (ok && Mix_OpenAudioDevice(def_.frequency, MIX_DEFAULT_FORMAT, 2, def_.chunkSize, nullptr,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ok = false;
     }
