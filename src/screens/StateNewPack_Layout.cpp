@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/UiText.h"
 #include "screens/StateNewPack.h"
+#include "presentation/LightEffect.h"
 #include "presentation/UiFactory.h"
 
 namespace pl {
@@ -35,6 +36,11 @@ StateNewPack& StateNewPack::Create(Scene& scene) {
     Image& window = F::Picture(panel, "PreviewFrame", UiRect::Centre({0, 0}, {820, 700}),
                                {.sprite = "panel_dark", .color = Color{1, 1, 1, 0.25f}, .sliced = true});
     state.previewWindow_ = window.gameObject().GetComponent<RectTransform>();
+    // Glints at the window's corners, over the frame and clear of the pieces.
+    const Vec2 windowGlints[] = {{-380, 320}, {385, 300}, {-370, -320}, {380, -330}};
+    for (int i = 0; i < 4; ++i) {
+        LightEffect::Add(panel, "Sparkle" + std::to_string(i), {.position = windowGlints[i], .size = 90, .randomRange = 30});
+    }
 
     GameObject& cameraGo = scene.CreateObject("CameraPreview", &parts.root->transform());
     cameraGo.transform().SetPosition(kPreviewOrigin + Vec3{0, 0, -kPreviewDistance});
