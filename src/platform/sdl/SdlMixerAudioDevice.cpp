@@ -162,6 +162,11 @@ bool SdlMixerAudioDevice::LoadChunk(const std::string& name, const std::string& 
         log_.Warning("audio: cannot load clip '" + name + "': " + SDL_GetError());
         return false;
     }
+    // The converted samples sit in the buffer the conversion worked in, several times their
+    // size; nothing plays the chunk yet, so it can be cut to what it holds.
+    if (clip.chunk->allocated && clip.chunk->alen > 0) {
+        if (auto* tight = static_cast<Uint8*>(SDL_realloc(clip.chunk->abuf, clip.chunk->alen))) clip.chunk->abuf = tight;
+    }
     // The chunk is converted to the output format; its length there is what plays.
     int frequency = 0, channels = 0;
     Uint16 format = 0;
