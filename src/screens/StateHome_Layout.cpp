@@ -46,8 +46,8 @@ ChestParts MakeChest(GameObject& panel, const std::string& prefix, const std::st
     GameObject& complete =
         F::Picture(picture, prefix + "ChestCompletePart", UiRect::Fill(), {.sprite = openSprite}).gameObject();
     // A ready chest glints; the glints live on the open art, so a closed chest has none.
-    LightEffect::Add(complete, "Sparkle0", {.position = {-55, 45}, .size = 80, .randomRange = 35});
-    LightEffect::Add(complete, "Sparkle1", {.position = {60, 15}, .size = 64, .randomRange = 35});
+    LightEffect::Add(complete, "Sparkle0", {.position = {-55, 45}, .size = 110, .randomRange = 35});
+    LightEffect::Add(complete, "Sparkle1", {.position = {60, 15}, .size = 90, .randomRange = 35});
     Image& fill = F::ProgressBar(go, prefix + "ChestBar", UiRect::Centre({0, -120}, {250, 56}),
                                  {.fillName = "ImageProgress" + prefix});
     UiText& label = F::Label(fill.gameObject(), "Text" + prefix + "ChestProgress", UiRect::Fill(),
@@ -113,7 +113,7 @@ StateHome& StateHome::Create(Scene& scene) {
     const Vec2 playGlints[] = {{-285, 80}, {290, -70}, {200, 95}};
     for (int i = 0; i < 3; ++i) {
         LightEffect::Add(play.gameObject(), "Sparkle" + std::to_string(i),
-                         {.position = playGlints[i], .size = i == 0 ? 100.0f : 80.0f, .randomRange = 30});
+                         {.position = playGlints[i], .size = i == 0 ? 150.0f : 120.0f, .randomRange = 30});
     }
     // The top bar keeps clear of the screen's edge (and of a notch).
     UIShifter& shifter = root.AddComponent<UIShifter>();
