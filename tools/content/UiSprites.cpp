@@ -386,6 +386,71 @@ Image Sparkle() {
     return img;
 }
 
+// The tutorial's swipe arrows: a chunky white arrow bent along the ball's rim, so it
+// reads as "turn", pointing right or (mirrored) left.
+Image SwipeArrow(bool right) {
+    const auto m = [right](Vec2 p) { return right ? p : Vec2{S - p.x, p.y}; };
+    const float from = right ? 238 : 302 - 52, to = right ? 290 : 302, r = 190;
+    const Vec2 centre = m({108, 300});
+    const float end = right ? to : from;
+    const Vec2 p = Polar(centre, r, end);
+    const Vec2 n = glm::normalize(p - centre);
+    const Vec2 t = right ? Vec2{-n.y, n.x} : Vec2{n.y, -n.x};
+    const Sdf shaft = right ? Arc(centre, r, 30, from, to - 7) : Arc(centre, r, 30, from + 7, to);
+    return Glyph(Union(shaft, Tri(p + t * 50.0f, p + n * 44.0f - t * 8.0f, p - n * 44.0f - t * 8.0f, 5)));
+}
+
+// The face of a locked booster: a round slate well inside the round button, lit from
+// below as a hollow is, for the padlock to sit in.
+Image LockedDisc() {
+    SdfCanvas c(160, 160);
+    const Sdf well = Circle({80, 80}, 72);
+    c.Fill(well, Paint::Vertical(Hex(0x263238), Hex(0x455A64), 8, 152));
+    c.Fill(Subtract(well, Translate(well, {0, 10})), Hex(0x000000), 0.35f);
+    c.Fill(Intersect(Outline(well, 3), Grow(well, 1.5f)), kInk, 0.8f);
+    return c.Picture();
+}
+
+// The home screen's backdrop: a sky that deepens toward the bottom, a soft light in the
+// middle, and pale pebbles out of focus at different depths. Smooth everywhere,
+// so it stretches to any screen without showing its pixels.
+Image HomeBackdrop() {
+    const int w = 256, h = 512;
+    Image img(w, h);
+    const Vec3 top{0.70f, 0.87f, 1.0f}, middle{0.50f, 0.72f, 0.96f}, bottom{0.45f, 0.50f, 0.86f};
+    struct Blob {
+        Vec2 centre;
+        float radius, softness, strength;
+        Vec3 colour;
+    };
+    const Blob blobs[] = {
+        {{128, 250}, 70, 110, 0.42f, {0.92f, 0.97f, 1.0f}},  // the light in the middle, where the ball sits
+        {{26, 200}, 44, 14, 0.22f, {1, 1, 1}},
+        {{236, 120}, 30, 10, 0.22f, {1, 1, 1}},
+        {{226, 352}, 58, 18, 0.2f, {1, 1, 1}},
+        {{52, 392}, 36, 12, 0.2f, {0.88f, 0.92f, 1}},
+        {{150, 470}, 120, 60, 0.22f, {0.34f, 0.38f, 0.76f}},  // the deep ground
+        {{-20, 520}, 140, 60, 0.26f, {0.34f, 0.36f, 0.72f}},
+        {{290, 500}, 130, 60, 0.24f, {0.38f, 0.40f, 0.78f}},
+    };
+    for (int y = 0; y < h; ++y) {
+        const float v = (float(y) + 0.5f) / float(h);
+        const float k = std::clamp(v / 0.55f, 0.0f, 1.0f), l = std::clamp((v - 0.55f) / 0.45f, 0.0f, 1.0f);
+        const Vec3 sky = v < 0.55f ? glm::mix(top, middle, k * k * (3 - 2 * k)) : glm::mix(middle, bottom, l);
+        for (int x = 0; x < w; ++x) {
+            Vec3 colour = sky;
+            const Vec2 q{float(x) + 0.5f, float(y) + 0.5f};
+            for (const Blob& b : blobs) {
+                const float d = glm::length(q - b.centre) - b.radius;
+                const float a = std::clamp(0.5f - d / b.softness, 0.0f, 1.0f);
+                colour = glm::mix(colour, b.colour, a * a * (3 - 2 * a) * b.strength);
+            }
+            img.At(x, y) = Vec4{colour, 1};
+        }
+    }
+    return img;
+}
+
 }  // namespace
 
 std::vector<Sprite> UiSprites::All() {
@@ -434,6 +499,10 @@ std::vector<Sprite> UiSprites::All() {
     add("icon_plus", Plus());
     add("icon_check", Check());
     add("icon_tray_slot", TraySlot());
+    add("icon_swipe_left", SwipeArrow(false));
+    add("icon_swipe_right", SwipeArrow(true));
+    add("disc_locked", LockedDisc());
+    add("backdrop_home", HomeBackdrop());
     return s;
 }
 
