@@ -34,10 +34,11 @@ StateClear& StateClear::Create(Scene& scene) {
     F::Picture(header, "StarLeft", UiRect::Centre({-210, 250}, {170, 170}), {.sprite = "icon_star", .color = kGold});
     F::Picture(header, "StarRight", UiRect::Centre({210, 250}, {170, 170}), {.sprite = "icon_star", .color = kGold});
     F::Picture(header, "StarMiddle", UiRect::Centre({0, 300}, {260, 260}), {.sprite = "icon_star", .color = kGold});
-    const Vec2 starGlints[] = {{-120, 400}, {130, 360}, {-260, 170}, {270, 320}};
+    // Glints on the stars' tips: white shows on gold where it would vanish in the rays.
+    const Vec2 starGlints[] = {{-12, 410}, {-262, 312}, {272, 266}, {96, 338}};
     for (int i = 0; i < 4; ++i) {
         LightEffect::Add(header, "Sparkle" + std::to_string(i),
-                         {.position = starGlints[i], .size = i < 2 ? 110.0f : 80.0f, .color = Color{1, 0.98f, 0.85f, 1}});
+                         {.position = starGlints[i], .size = i == 0 ? 170.0f : 130.0f, .randomRange = 18});
     }
     F::Label(header, "Praise", UiRect::Centre({0, 110}, {760, 100}),
              {.text = "Well done!", .fontSize = 64, .color = kInk, .outline = false});

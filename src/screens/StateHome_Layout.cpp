@@ -48,8 +48,8 @@ ChestParts MakeChest(GameObject& panel, const std::string& prefix, const std::st
     GameObject& complete =
         F::Picture(picture, prefix + "ChestCompletePart", UiRect::Fill(), {.sprite = openSprite}).gameObject();
     // A ready chest glints; the glints live on the open art, so a closed chest has none.
-    LightEffect::Add(complete, "Sparkle0", {.position = {-50, 40}, .size = 72, .randomRange = 30});
-    LightEffect::Add(complete, "Sparkle1", {.position = {54, 12}, .size = 58, .randomRange = 30});
+    LightEffect::Add(complete, "Sparkle0", {.position = {-50, 40}, .size = 100, .randomRange = 30});
+    LightEffect::Add(complete, "Sparkle1", {.position = {54, 12}, .size = 82, .randomRange = 30});
     Image& fill = F::ProgressBar(go, prefix + "ChestBar", UiRect::Centre({0, -124}, {kChestCard.x - 40, 58}),
                                  {.fillName = "ImageProgress" + prefix});
     UiText& label = F::Label(fill.gameObject(), "Text" + prefix + "ChestProgress", UiRect::Fill(),
@@ -119,7 +119,7 @@ StateHome& StateHome::Create(Scene& scene) {
     const Vec2 playGlints[] = {{-285, 80}, {290, -70}, {200, 95}};
     for (int i = 0; i < 3; ++i) {
         LightEffect::Add(play.gameObject(), "Sparkle" + std::to_string(i),
-                         {.position = playGlints[i], .size = i == 0 ? 100.0f : 80.0f, .randomRange = 30});
+                         {.position = playGlints[i], .size = i == 0 ? 150.0f : 120.0f, .randomRange = 30});
     }
     // The top bar keeps clear of the screen's edge (and of a notch).
     UIShifter& shifter = root.AddComponent<UIShifter>();

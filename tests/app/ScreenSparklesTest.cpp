@@ -1,6 +1,7 @@
 // The repeating sparkles of the screens, in the whole game: they glint where the layouts
-// put them (home's play button, the clear panel's stars), stand still on a hidden screen,
-// and never change a level: the run with them and the run without them spawn alike.
+// put them (home's play button and a ready chest, the clear panel's stars), stand still on
+// a hidden screen, and never change a level: the run with them and the run without them
+// spawn alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +89,18 @@ TEST_F(Sparkles, GlintOnTheScreenShownAndStandStillOnAHiddenOne) {
     EXPECT_TRUE(near);
     ASSERT_EQ(clear.size(), 4u);
     for (const auto& [name, size] : clear) EXPECT_GT(size, 30.0f) << name << " never glinted over the clear panel";
+
+    // Home again with the star chest full: its open art glints, the level chest's does not.
+    Run(Json{{"do", "profile"}, {"set", {{"StarChestProgress", 1000}}}});
+    Click("Clear/ButtonHome");
+    Seconds(1);
+    ASSERT_EQ(State("screen"), "Home");
+    std::map<std::string, float> ready = Watch("Home", 4, near);
+    EXPECT_TRUE(near);
+    for (const char* name : {"StarChestCompletePart/Sparkle0", "StarChestCompletePart/Sparkle1"}) {
+        EXPECT_GT(ready[name], 30.0f) << name << " never glinted on a ready chest";
+    }
+    EXPECT_EQ(ready["LevelChestCompletePart/Sparkle0"], 0.0f);
 }
 
 namespace {

@@ -373,12 +373,12 @@ Image Sparkle() {
             const float r = glm::length(p);
             const auto ray = [](float along, float across) {
                 const float reach = std::clamp(1.0f - along, 0.0f, 1.0f);
-                const float width = 0.015f + 0.11f * reach * reach;
+                const float width = 0.03f + 0.14f * reach * reach;
                 const float edge = std::clamp(1.0f - across / width, 0.0f, 1.0f);
                 return reach * edge * edge;
             };
             const float rays = std::max(ray(std::abs(p.x), std::abs(p.y)), ray(std::abs(p.y), std::abs(p.x)));
-            const float core = std::pow(std::clamp(1.0f - r / 0.42f, 0.0f, 1.0f), 2.0f);
+            const float core = std::pow(std::clamp(1.0f - r / 0.5f, 0.0f, 1.0f), 1.5f);
             const float a = std::clamp(rays + core, 0.0f, 1.0f);
             img.At(x, y) = Vec4{a, a, a, a};
         }
