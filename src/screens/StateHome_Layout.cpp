@@ -22,7 +22,7 @@ namespace {
 
 constexpr Color kSkyBlur{0.78f, 0.82f, 0.92f, 1};
 
-constexpr Vec2 kChestCard{340, 350};
+constexpr Vec2 kChestCard{320, 350};
 
 struct ChestParts {
     Button* button;
@@ -53,7 +53,7 @@ ChestParts MakeChest(GameObject& panel, const std::string& prefix, const std::st
     Image& fill = F::ProgressBar(go, prefix + "ChestBar", UiRect::Centre({0, -124}, {kChestCard.x - 40, 58}),
                                  {.fillName = "ImageProgress" + prefix});
     UiText& label = F::Label(fill.gameObject(), "Text" + prefix + "ChestProgress", UiRect::Fill(),
-                             {.text = "0/0", .fontSize = 34, .outlineColor = F::Palette::Navy()});
+                             {.text = "0/0", .fontSize = 32, .outlineColor = F::Palette::Navy()});
     return {&button, picture.GetComponent<RectTransform>(), &incomplete, &complete, &fill, &label};
 }
 
@@ -75,8 +75,8 @@ StateHome& StateHome::Create(Scene& scene) {
 
     GameObject& panel = F::Stretch(root, "Panel");
 
-    F::Label(panel, "Title", UiRect::Centre({0, 450}, {940, 200}),
-             {.text = "Pebble Loft", .fontSize = 128, .color = {1, 0.96f, 0.82f, 1}, .outlineColor = navy});
+    // The title is a picture: the content tool sets it in the rounded display face.
+    F::Picture(panel, "Title", UiRect::Centre({0, 455}, {900, 230}), {.sprite = "title_logo"});
     F::Label(panel, "Subtitle", UiRect::Centre({0, 335}, {900, 70}),
              {.text = "tap three of a kind", .fontSize = 48, .bold = false, .outlineColor = navy});
 
@@ -106,9 +106,9 @@ StateHome& StateHome::Create(Scene& scene) {
     setting.gameObject().GetComponent<RectTransform>()->anchoredPosition = {0, -65};
     board.gameObject().GetComponent<RectTransform>()->anchoredPosition = {0, -215};
 
-    ChestParts level = MakeChest(panel, "Level", "LevelChestIncompletePart", -320, "icon_chest_level_closed",
+    ChestParts level = MakeChest(panel, "Level", "LevelChestIncompletePart", -300, "icon_chest_level_closed",
                                  "icon_chest_level_open", "LEVEL CHEST");
-    ChestParts star = MakeChest(panel, "Star", "StarChestInconpletePart", 320, "icon_chest_star_closed",
+    ChestParts star = MakeChest(panel, "Star", "StarChestInconpletePart", 300, "icon_chest_star_closed",
                                 "icon_chest_star_open", "STAR CHEST");
 
     Button& play = F::MakeButton(panel, "ButtonPlay", UiRect::At({0.5f, 0}, {0, 300}, {660, 230}), {});

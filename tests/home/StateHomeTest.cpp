@@ -33,7 +33,7 @@ TEST_F(StateHomeTest, EveryNamedWidgetSitsBelowTheHomeRoot) {
     }
     EXPECT_EQ(home->GetCanvas()->sortingOrder, 0);
     EXPECT_GT(pause->GetCanvas()->sortingOrder, 0);
-    EXPECT_EQ(scene->FindPath("Home/Title")->GetComponent<UiText>()->text, "Pebble Loft");
+    EXPECT_EQ(scene->FindPath("Home/Title")->GetComponent<Image>()->sprite, "title_logo");
 }
 
 TEST_F(StateHomeTest, EnterShowsTheProfileAndLocksPlayForAMoment) {

@@ -506,4 +506,53 @@ std::vector<Sprite> UiSprites::All() {
     return s;
 }
 
+Image UiSprites::Title(const Image& text) {
+    // Trimmed to the ink, then given room for the outline and the shadow.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!text.AlphaBounds(0.02f, x0, y0, x1, y1)) return {};
+    const Image ink = text.Crop(x0, y0, x1, y1);
+    constexpr int kOutline = 13, kShadow = 10, kMargin = kOutline + kShadow + 4;
+    const int w = ink.Width() + 2 * kMargin, h = ink.Height() + 2 * kMargin;
+    std::vector<float> a(size_t(w) * size_t(h), 0), ring(a.size(), 0);
+    for (int y = 0; y < ink.Height(); ++y)
+        for (int x = 0; x < ink.Width(); ++x) a[size_t(y + kMargin) * size_t(w) + size_t(x + kMargin)] = ink.At(x, y).w;
+    // The outline: the letters grown by kOutline pixels, with a soft last pixel.
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float best = 0;
+            for (int dy = -kOutline - 1; dy <= kOutline + 1 && best < 1; ++dy) {
+                const int yy = y + dy;
+                if (yy < 0 || yy >= h) continue;
+                for (int dx = -kOutline - 1; dx <= kOutline + 1; ++dx) {
+                    const int xx = x + dx;
+                    if (xx < 0 || xx >= w) continue;
+                    const float v = a[size_t(yy) * size_t(w) + size_t(xx)];
+                    if (v <= best) continue;
+                    const float reach = std::clamp(float(kOutline) + 1.0f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
+                    best = std::max(best, v * reach);
+                }
+            }
+            ring[size_t(y) * size_t(w) + size_t(x)] = best;
+        }
+    }
+    const Vec3 ink3{0.17f, 0.18f, 0.34f}, top{1.0f, 0.98f, 0.90f}, bottom{1.0f, 0.84f, 0.52f};
+    Image out(w, h);
+    const float letterTop = float(kMargin), letterBottom = float(kMargin + ink.Height());
+    for (int y = 0; y < h; ++y) {
+        const float t = std::clamp((float(y) - letterTop) / std::max(1.0f, letterBottom - letterTop), 0.0f, 1.0f);
+        const Vec3 fill = glm::mix(top, bottom, t * t);
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            const int sy = y - kShadow;
+            const float shadow = sy >= 0 ? ring[size_t(sy) * size_t(w) + size_t(x)] * 0.3f : 0.0f;
+            // Premultiplied: the shadow, then the outline over it, then the letters.
+            Vec4 p{0, 0, 0, shadow};
+            p = Vec4{ink3 * ring[i], ring[i]} + p * (1 - ring[i]);
+            p = Vec4{fill * a[i], a[i]} + p * (1 - a[i]);
+            out.At(x, y) = p;
+        }
+    }
+    return out;
+}
+
 }  // namespace pl::content
