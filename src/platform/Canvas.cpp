@@ -1,5 +1,6 @@
 #include "platform/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Assert.h"
@@ -14,6 +15,7 @@ float Canvas::ScaleFactor() const {
               "Canvas::referenceResolution must be positive; set it to the layout's design size.");
     const Vec2 screen = scene().ScreenSize();
     if (screen.x <= 0 || screen.y <= 0) return 1;  // a minimised window: keep layouts finite
+    if (shrinkToFit) return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
     return std::exp2(logW + (logH - logW) * matchWidthOrHeight);

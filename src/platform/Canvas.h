@@ -6,7 +6,9 @@
 // matched in log space), i.e. sqrt((w / 1080) * (h / 1920)). On a 9:16 screen that is exactly
 // w / 1080. On a taller phone (9:19.5) the canvas gets a little narrower and taller than the
 // reference instead of clipping the sides (match by height) or squashing the top and bottom
-// (match by width); 0 matches width only, 1 height only.
+// (match by width); 0 matches width only, 1 height only. A canvas that must show a panel
+// whole on any shape (a pop-up) shrinks to fit instead: the smaller of the two ratios, so
+// its reference rect always fits inside the screen (on a 9:16 screen the same factor).
 //
 // The component's enabled flag shows and hides the whole tree: a disabled canvas draws
 // nothing and receives no touches (screens switch their canvas on and off this way).
@@ -23,6 +25,8 @@ public:
     int sortingOrder = 0;
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
+    // Takes min(w / 1080, h / 1920) instead of the matched mean.
+    bool shrinkToFit = false;
 
     // Screen pixels per canvas unit.
     float ScaleFactor() const;

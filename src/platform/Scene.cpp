@@ -45,7 +45,10 @@ Scene::Scene(SceneDef def)
       store_(def_.store),
       screenSize_(def_.screenSize),
       screenDpi_(def_.screenDpi),
-      random_(def_.seed) {
+      random_(def_.seed),
+      // Another stream of the same seed: the generator's seeding mixes it, so the two never
+      // run in step.
+      effectRandom_(def_.seed ^ 0xe77ec75u) {
     if (def_.log) {
         log_ = def_.log;
     } else {

@@ -155,6 +155,10 @@ public:
     const std::shared_ptr<MainThreadQueue>& MainThread() const { return mainThread_; }
     Input& GetInput() { return input_; }
     Random& Rng() { return random_; }
+    // Draws for looks alone (UI sparkles), kept apart from Rng so that whether a sparkle is
+    // on screen, and how often it fired, never moves a level's shuffle or spawn. Seeded
+    // from the same seed, so a seeded run stays repeatable.
+    Random& EffectRng() { return effectRandom_; }
     Log& GetLog() { return *log_; }
     RoutineRunner& Routines() { return *routines_; }
     TweenService& Tweens() { return *tweens_; }
@@ -226,6 +230,7 @@ private:
     WallClock wall_;
     Input input_;
     Random random_;
+    Random effectRandom_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Transform*> roots_;

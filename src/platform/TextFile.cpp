@@ -8,6 +8,25 @@
 
 namespace pl {
 
+namespace {
+
+// `out` was just opened on `path`: writes all of `content` and flushes it, or says why not.
+bool WriteAll(std::ofstream& out, const std::string& path, const std::string& content, std::string* error) {
+    if (!out) {
+        if (error) *error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    out << content;
+    out.flush();
+    if (!out) {
+        if (error) *error = path + ": write failed";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::string> TextFile::Read(const std::string& path, size_t maxBytes, std::string* error) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::nullopt;
@@ -34,16 +53,7 @@ bool TextFile::WriteAtomic(const std::string& path, const std::string& content, 
     const std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            if (error) *error = temp + ": " + std::strerror(errno);
-            return false;
-        }
-        out << content;
-        out.flush();
-        if (!out) {
-            if (error) *error = temp + ": write failed";
-            return false;
-        }
+        if (!WriteAll(out, temp, content, error)) return false;
     }
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);
@@ -57,17 +67,7 @@ bool TextFile::WriteAtomic(const std::string& path, const std::string& content, 
 
 bool TextFile::Append(const std::string& path, const std::string& content, std::string* error) {
     std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) {
-        if (error) *error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    out << content;
-    out.flush();
-    if (!out) {
-        if (error) *error = path + ": write failed";
-        return false;
-    }
-    return true;
+    return WriteAll(out, path, content, error);
 }
 
 long long TextFile::Size(const std::string& path) {

@@ -6,15 +6,24 @@
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "platform/UiTweens.h"
+#include "presentation/UiFactory.h"
 
 namespace pl {
+
+LightEffect& LightEffect::Add(GameObject& parent, const std::string& name, const SparkleDef& def) {
+    Image& image = UiFactory::Picture(parent, name, UiRect::Centre(def.position, {def.size, def.size}),
+                                      {.sprite = "sparkle", .color = def.color});
+    LightEffect& light = image.gameObject().AddComponent<LightEffect>();
+    light.randomRange = def.randomRange;
+    return light;
+}
 
 void LightEffect::Start() {
     if (!_rect) _rect = gameObject().GetComponent<RectTransform>();
     if (!_canvas) _canvas = gameObject().GetComponentInParent<Canvas>();
     RectTransform* rect = _rect.Get();
     if (!rect) return;
-    Random& rng = scene().Rng();
+    Random& rng = scene().EffectRng();
     rect->transform().SetLocalScale(1.0f);
     loopTime = rng.Range(loopTime, loopTime * 1.5f);
     timeCounter = rng.Range(0.0f, loopTime);
@@ -36,7 +45,7 @@ void LightEffect::Update() {
 void LightEffect::Sparkle() {
     RectTransform* rect = _rect.Get();
     if (!rect) return;
-    Random& rng = scene().Rng();
+    Random& rng = scene().EffectRng();
     TweenService& tweens = scene().Tweens();
     tweens.Kill(rect->gameObject().Id());
     rect->anchoredPosition = originalPos + rng.InsideUnitCircle() * randomRange;

@@ -4,6 +4,8 @@
 // sparkles of one screen never fire together) the image pops up at a random spot near its
 // resting place and shrinks away. It only counts while its canvas is shown, and it keeps
 // going while the game is paused.
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/MathTypes.h"
 #include "platform/Ref.h"
@@ -11,7 +13,17 @@
 namespace pl {
 
 class Canvas;
+class GameObject;
 class RectTransform;
+
+// One repeating sparkle of a screen layout: where it rests on its parent and how big it
+// grows at most, in UI units.
+struct SparkleDef {
+    Vec2 position{0, 0};
+    float size = 90;
+    Color color = Color::White();
+    float randomRange = 50;
+};
 
 class LightEffect : public Component {
 public:
@@ -30,6 +42,9 @@ public:
 
     // One sparkle now.
     void Sparkle();
+
+    // A sparkle picture under `parent` that touches let through, with its LightEffect.
+    static LightEffect& Add(GameObject& parent, const std::string& name, const SparkleDef& def);
 
 protected:
     void Start() override;

@@ -23,7 +23,7 @@ void LightEffectNoLoop::DoAnim() {
     RectTransform* rect = _rect.Get();
     if (!rect) return;
     rect->gameObject().SetActive(true);
-    Random& rng = scene().Rng();
+    Random& rng = scene().EffectRng();
     TweenService& tweens = scene().Tweens();
     tweens.Kill(rect->gameObject().Id());
     rect->transform().SetLocalScale(1.0f);

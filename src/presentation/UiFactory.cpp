@@ -9,6 +9,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "presentation/GButton.h"
+#include "presentation/GButtonRealShadowHelper.h"
 
 namespace pl {
 
@@ -225,6 +226,8 @@ Button& UiFactory::MakeButton(GameObject& parent, const std::string& name, const
     GButton& press = go.AddComponent<GButton>();
     press.graphic = faceObject.GetComponent<RectTransform>();
     press.yOffset = kButtonLift;
+    // Held, the face lies on the surface: its drop shadow goes until the finger lifts.
+    go.AddComponent<GButtonRealShadowHelper>().shadow = &shadow;
     return button;
 }
 
@@ -242,10 +245,20 @@ Image* UiFactory::FaceOf(Button& button) {
     return face ? face->GetComponent<Image>() : nullptr;
 }
 
+Image* UiFactory::IconOf(Button& button) {
+    GameObject* face = FaceObjectOf(button);
+    GameObject* icon = face ? face->FindChild("Icon") : nullptr;
+    return icon ? icon->GetComponent<Image>() : nullptr;
+}
+
 PopupFrame UiFactory::Popup(Scene& scene, const PopupDef& def) {
     const FrameLayout look = LayoutOf(def.look, def.panelSize);
     PopupFrame f;
     GameObject& root = ScreenRoot(scene, def.name, def.sortingOrder);
+    // A pop-up's panel is drawn for a portrait screen; on a landscape window or a squat
+    // tablet the whole pop-up shrinks so that the panel, its ribbon and its close button
+    // stay on the screen. Its backdrop still covers everything.
+    root.GetComponent<Canvas>()->shrinkToFit = true;
     if (look.rootRect) root.AddComponent<RectTransform>().Stretch();
     f.root = &root;
     f.group = root.GetComponent<CanvasGroup>();

@@ -207,6 +207,8 @@ public:
     // otherwise.
     static Image* FaceOf(Button& button);
     static GameObject* FaceObjectOf(Button& button);
+    // The picture of the button's icon ("Icon" on its face), or null without one.
+    static Image* IconOf(Button& button);
 
     // A pop-up: root canvas, the dimmed backdrop that swallows touches, the panel that
     // swallows the touches missing its buttons, its title on the ribbon and, if asked, a

@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/UiText.h"
 #include "screens/StateClear.h"
+#include "presentation/LightEffect.h"
 #include "presentation/UiFactory.h"
 
 namespace pl {
@@ -28,6 +29,12 @@ StateClear& StateClear::Create(Scene& scene) {
     F::Picture(panel, "StarLeft", UiRect::Centre({-210, 250}, {170, 170}), {.sprite = "icon_star", .color = kGold});
     F::Picture(panel, "StarRight", UiRect::Centre({210, 250}, {170, 170}), {.sprite = "icon_star", .color = kGold});
     F::Picture(panel, "StarMiddle", UiRect::Centre({0, 300}, {260, 260}), {.sprite = "icon_star", .color = kGold});
+    // Glints on the stars' tips: white shows on gold where it would vanish in the rays.
+    const Vec2 starGlints[] = {{-12, 410}, {-262, 312}, {272, 266}, {96, 338}};
+    for (int i = 0; i < 4; ++i) {
+        LightEffect::Add(panel, "Sparkle" + std::to_string(i),
+                         {.position = starGlints[i], .size = i == 0 ? 170.0f : 130.0f, .randomRange = 18});
+    }
     F::Label(panel, "Praise", UiRect::Centre({0, 110}, {760, 100}),
              {.text = "Well done!", .fontSize = 64, .color = kInk, .outline = false});
 

@@ -91,6 +91,10 @@ void StateGame::StarFlight(StarSource source, Vec3 worldPos) {
     star->SetActive(true);
     tweens.Kill(star->Id());
     star->transform().SetParent(&transform(), false);
+    // Beneath the HUD: a stream of stars from the clock would otherwise hide its digits
+    // while they count down, and the counter's number as the stars arrive. The stars come
+    // out from under the clock and go in under the counter.
+    star->transform().SetAsFirstSibling();
     star->transform().SetLocalScale(kStarStartScale);
 
     Vec2 p0, p1;

@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/UiText.h"
 #include "presentation/CoinFlight.h"
+#include "presentation/LightEffect.h"
 #include "screens/StateHome.h"
 #include "presentation/UIShifter.h"
 #include "presentation/UiFactory.h"
@@ -44,6 +45,9 @@ ChestParts MakeChest(GameObject& panel, const std::string& prefix, const std::st
     GameObject& incomplete = F::Picture(picture, incompleteName, UiRect::Fill(), {.sprite = closedSprite}).gameObject();
     GameObject& complete =
         F::Picture(picture, prefix + "ChestCompletePart", UiRect::Fill(), {.sprite = openSprite}).gameObject();
+    // A ready chest glints; the glints live on the open art, so a closed chest has none.
+    LightEffect::Add(complete, "Sparkle0", {.position = {-55, 45}, .size = 110, .randomRange = 35});
+    LightEffect::Add(complete, "Sparkle1", {.position = {60, 15}, .size = 90, .randomRange = 35});
     Image& fill = F::ProgressBar(go, prefix + "ChestBar", UiRect::Centre({0, -120}, {250, 56}),
                                  {.fillName = "ImageProgress" + prefix});
     UiText& label = F::Label(fill.gameObject(), "Text" + prefix + "ChestProgress", UiRect::Fill(),
@@ -65,8 +69,8 @@ StateHome& StateHome::Create(Scene& scene) {
 
     GameObject& panel = F::Stretch(root, "Panel");
 
-    F::Label(panel, "Title", UiRect::Centre({0, 450}, {1000, 200}),
-             {.text = "Pebble Loft", .fontSize = 150, .color = {1, 0.96f, 0.82f, 1}, .outlineColor = navy});
+    F::Label(panel, "Title", UiRect::Centre({0, 450}, {940, 200}),
+             {.text = "Pebble Loft", .fontSize = 128, .color = {1, 0.96f, 0.82f, 1}, .outlineColor = navy});
     F::Label(panel, "Subtitle", UiRect::Centre({0, 335}, {900, 70}),
              {.text = "tap three of a kind", .fontSize = 48, .bold = false, .outlineColor = navy});
 
@@ -105,6 +109,12 @@ StateHome& StateHome::Create(Scene& scene) {
     F::Picture(play.gameObject(), "IconPlay", UiRect::Centre({-230, 0}, {120, 120}), {.sprite = "icon_play"});
     UiText& levelText = F::Label(play.gameObject(), "TextLevel", UiRect::Centre({50, 6}, {480, 200}),
                                  {.text = "LEVEL 1", .fontSize = 96, .outlineColor = navy});
+    // Glints on the button's rim draw the eye to where a game starts.
+    const Vec2 playGlints[] = {{-285, 80}, {290, -70}, {200, 95}};
+    for (int i = 0; i < 3; ++i) {
+        LightEffect::Add(play.gameObject(), "Sparkle" + std::to_string(i),
+                         {.position = playGlints[i], .size = i == 0 ? 150.0f : 120.0f, .randomRange = 30});
+    }
     // The top bar keeps clear of the screen's edge (and of a notch).
     UIShifter& shifter = root.AddComponent<UIShifter>();
     shifter.uiNeedShift = {coinBox.GetComponent<RectTransform>(), group.GetComponent<RectTransform>()};

@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/UiText.h"
 #include "screens/StateNewPack.h"
+#include "presentation/LightEffect.h"
 #include "presentation/UiFactory.h"
 
 namespace pl {
@@ -35,7 +36,14 @@ StateNewPack& StateNewPack::Create(Scene& scene) {
     Image& window = F::Picture(panel, "PreviewFrame", UiRect::Centre({0, 0}, {820, 700}),
                                {.sprite = "panel_dark", .color = Color{1, 1, 1, 0.25f}, .sliced = true});
     state.previewWindow_ = window.gameObject().GetComponent<RectTransform>();
-
+    // Glints: white on the ribbon's ends, gold at the window's corners (white would vanish
+    // in the pale panel).
+    GameObject& ribbon = parts.ribbon->gameObject();
+    LightEffect::Add(ribbon, "Sparkle0", {.position = {-320, 30}, .size = 150, .randomRange = 25});
+    LightEffect::Add(ribbon, "Sparkle1", {.position = {330, -25}, .size = 120, .randomRange = 25});
+    const Color gold = UiPalette::Gold();
+    LightEffect::Add(panel, "Sparkle2", {.position = {-385, 330}, .size = 130, .color = gold, .randomRange = 25});
+    LightEffect::Add(panel, "Sparkle3", {.position = {385, -330}, .size = 130, .color = gold, .randomRange = 25});
     GameObject& cameraGo = scene.CreateObject("CameraPreview", &parts.root->transform());
     cameraGo.transform().SetPosition(kPreviewOrigin + Vec3{0, 0, -kPreviewDistance});
     Camera& camera = cameraGo.AddComponent<Camera>();

@@ -27,6 +27,8 @@ void AdsManager::Init() {
                                  .resumeGame = [this] { ResumeGame(); },
                                  .showAlert = [this](const NativeAlert& a) { ShowAlert(a); },
                              });
+    // Banner and interstitial off, rewarded videos on: the only format this game shows.
+    adapter.StartAdsThread({false, false, true});
     mInited = true;
 }
 

@@ -36,6 +36,11 @@ void NetworkAdsAdapter::OnDestroy() {
 
 bool NetworkAdsAdapter::IsRewardedVideoAvailable() const { return provider_->IsRewardedVideoAvailable(); }
 
+void NetworkAdsAdapter::StartAdsThread(const std::array<bool, kAdsTypes>& status) {
+    BaseAdsAdapter::StartAdsThread(status);
+    mAdsEnable[size_t(AdsType::RewardedVideo)] = false;
+}
+
 bool NetworkAdsAdapter::LastReportedAvailability() const { return inbox_->available.load(); }
 
 void NetworkAdsAdapter::OnApplicationPause(bool paused) { provider_->OnAppPaused(paused); }

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "services/BaseAdsAdapter.h"
 #include "services/RewardedVideoProvider.h"
 
 namespace pl {
@@ -34,7 +34,7 @@ struct NetworkAdsAdapterHooks {
     std::function<void(const NativeAlert&)> showAlert;
 };
 
-class NetworkAdsAdapter : public Component {
+class NetworkAdsAdapter : public BaseAdsAdapter {
 public:
     using RewardCallback = std::function<void(bool rewarded)>;
 
@@ -48,14 +48,19 @@ public:
     // returns true. False (nothing kept) when the provider has none.
     bool ShowAdsReward(RewardCallback callback, const std::string& reason);
     // What the provider says right now (the front uses the last notification instead).
-    bool IsRewardedVideoAvailable() const;
+    bool IsRewardedVideoAvailable() const override;
+    // The base loops, then the rewarded flag off again: the network loads its videos by
+    // itself, so the rewarded loop makes one pass and ends.
+    void StartAdsThread(const std::array<bool, kAdsTypes>& status) override;
+    // The network needs no asking.
+    void RequestRewardAds() override {}
     // The availability of the last notification; false until the first one.
     bool LastReportedAvailability() const;
     // The app sent to the background or back (the scene's lifecycle): the network is told.
     void OnApplicationPause(bool paused) override;
 
     bool VideoInFlight() const { return inFlight_; }
-    bool RewardedVideoShowing() const { return mRewardedVideoShowing; }
+    bool RewardedVideoShowing() const override { return mRewardedVideoShowing; }
     bool HaveRewarded() const { return mHaveRewarded; }
     const std::string& RewardReason() const { return mRewardReason; }
     RewardedVideoProvider& Provider() { return *provider_; }

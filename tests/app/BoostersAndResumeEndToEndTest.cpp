@@ -208,3 +208,26 @@ TEST_F(BoostersAndResume, ADamagedSavedLevelIsDiscardedAndTheLevelStartsAfresh) 
     }
     EXPECT_EQ(discarded, 1);
 }
+
+TEST_F(BoostersAndResume, PauseStopsTheLevelAndItsResumeButtonHandsItBack) {
+    SetProfile(Json{{"level", 2}});
+    PlayFromHome();
+    S().Click("Game/ButtonPause");
+    ASSERT_TRUE(S().PopupOpen("Pause"));
+    const Json paused = S().State("clock");
+    S().Seconds(3);
+    EXPECT_EQ(S().State("clock")["remain"], paused["remain"]) << "the clock stands while paused";
+    EXPECT_TRUE(S().State("level")["disableTouch"].get<bool>());
+
+    S().Click("Pause/ButtonResume");
+    S().Seconds(1);
+    EXPECT_FALSE(S().PopupOpen("Pause"));
+    EXPECT_FALSE(S().State("level")["disableTouch"].get<bool>());
+    EXPECT_LT(S().State("clock")["remain"].get<float>(), paused["remain"].get<float>()) << "the clock runs again";
+    const Json objects = S().State("level")["objects"];
+    bool picked = false;
+    for (const auto& [kind, count] : objects.items()) {
+        if ((picked = S().TapKind(std::stoi(kind)))) break;
+    }
+    EXPECT_TRUE(picked) << "the ball takes taps again";
+}

@@ -23,6 +23,7 @@
 #include "platform/headless/HeadlessHapticDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "presentation/GButton.h"
+#include "presentation/GButtonRealShadowHelper.h"
 #include "screens/GameState.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/StateManager.h"
@@ -92,6 +93,9 @@ protected:
             GButton* press = go.GetComponent<GButton>();
             RectTransform* face = press ? press->graphic.Get() : nullptr;
             const Vec2 rest = face ? face->anchoredPosition : Vec2{0, 0};
+            // A raised button's separate drop shadow goes while it is held.
+            GButtonRealShadowHelper* shadowSwitch = go.GetComponent<GButtonRealShadowHelper>();
+            Graphic* shadow = shadowSwitch ? shadowSwitch->shadow.Get() : nullptr;
             const int sounds = PressSounds();
             const size_t pulses = haptics.Pulses().size();
 
@@ -105,6 +109,9 @@ protected:
                 if (face) {
                     EXPECT_LT(face->anchoredPosition.y, rest.y - 3) << "sinks while held";
                 }
+                if (shadow) {
+                    EXPECT_FALSE(shadow->Enabled()) << "its shadow goes while held";
+                }
             }
             // Slide off, then lift: no click.
             scene.GetInput().FeedPointer(PointerPhase::Move, Vec2{-500, -500});
@@ -113,6 +120,9 @@ protected:
             Frames(1);
             if (interactable && face) {
                 EXPECT_EQ(face->anchoredPosition.y, rest.y) << "back up on release";
+            }
+            if (shadow) {
+                EXPECT_TRUE(shadow->Enabled()) << "its shadow back on release";
             }
             ++pressed;
         }

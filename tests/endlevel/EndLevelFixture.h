@@ -1,8 +1,8 @@
 #pragma once
 // The play scene's screens as the game builds them, over a level controller with no level
 // built, on the game screen as a level ends: the profile in memory, the generated assets
-// (sounds, the pack templates). The tests read what the pop-ups did to the screens and to
-// the level controller.
+// (sounds, the pack templates). The pop-ups' buttons are pressed through the pointer
+// routing; the tests read what the pop-ups did to the screens and to the level controller.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,12 +31,15 @@
 #include "screens/StateStarMultiple.h"
 #include "services/AnalyticsEventLog.h"
 #include "services/NoInternetController.h"
+#include "support/ScenePlayer.h"
 
 namespace pl::test {
 
-class EndLevelFixture : public ::testing::Test {
+class EndLevelFixture : public ::testing::Test, protected ScenePlayer {
 protected:
-    EndLevelFixture() {
+    static constexpr float kFrame = 1.0f / 60;
+
+    EndLevelFixture() : ScenePlayer([this]() -> Scene& { return scene; }, kFrame) {
         manager = &ScreensBuilder::Build(scene);
         clear = &Popup<StateClear>("Clear");
         fail = &Popup<StateFail>("Fail");
@@ -64,15 +67,6 @@ protected:
         GameData::SetInt("level", justWon + 1);
     }
 
-    std::vector<std::string> OpenPopups() const {
-        std::vector<std::string> names;
-        for (GameState* p : manager->ShowingPopups()) names.push_back(p->Name());
-        return names;
-    }
-    std::string Top() const {
-        auto open = manager->ShowingPopups();
-        return open.empty() ? std::string() : open.back()->Name();
-    }
     std::vector<std::string> PlayedSounds() const {
         std::vector<std::string> names;
         for (const Ref<GameObject>& sfx : AudioSystem::I().sfxs()) {

@@ -88,7 +88,7 @@ TEST_F(NewPackFlowTest, FreshProfileThroughTheFirstUnlock) {
     EXPECT_NEAR(preview->rect.height * screen.y, frame.height, 0.5f);
 
     // OK: back to "Clear" without the pack area; the objects go back to the pool.
-    newPack->OnOKClicked();
+    Click(*newPack->ButtonOK);
     EXPECT_EQ(Top(), "Clear");
     EXPECT_FALSE(clear->NewPackPart->ActiveSelf());
     EXPECT_EQ(clear->ProgressText->text, "%0");

@@ -79,7 +79,8 @@ TEST_F(StateClearTest, NextAfterLevelOneOffersTheRatingOncePerDay) {
     GameData::SetInt("totalPack", 31);
     WinLevel(1);
     manager->LoadPopup("Clear");
-    clear->OnNextClicked();
+    Tick(0.5f);  // its opening is over
+    Click(*clear->ButtonNext);
     EXPECT_EQ(Top(), "Rating");
     EXPECT_TRUE(TimeFromEventHelper::GetDateTimeExecuteEvent(RatingCotroller::RATING_KEY).has_value());
     EXPECT_EQ(LevelStarts(), 0);
@@ -92,7 +93,8 @@ TEST_F(StateClearTest, NextAfterLevelOneOffersTheRatingOncePerDay) {
     Tick(0.5f);
     manager->LoadPopup("Clear");
     EXPECT_EQ(clear->count, 2);
-    clear->OnNextClicked();
+    Tick(0.5f);
+    Click(*clear->ButtonNext);
     EXPECT_EQ(Top(), "StateBoosterSelect");
 }
 
@@ -107,21 +109,23 @@ TEST_F(StateClearTest, NextStartsALowLevelAtOnceAndALaterOneThroughBoosterSelect
     for (const Case& c : cases) {
         SCOPED_TRACE(c.justWon);
         GameData::SetFlag("rate", c.rated);
+        // The first level chest claimed, so that no chest waiting takes Next's place.
+        GameData::SetInt("LevelChestReward", 2);
         WinLevel(c.justWon);
         manager->ExitPopUpAll();
         Tick(0.5f);
         manager->LoadPopup("Clear");
-        Tick(0.5f);
+        Tick(1.5f);  // its opening and the progress bar's rise are over
         clear->count = 0;  // first opening of the run: only level index 1 would offer it
-        clear->OnNextClicked();
+        Click(*clear->ButtonNext);
+        // A second press, as a quick double tap: "Clear" is closing.
+        Click(*clear->ButtonNext);
         Tick(0.5f);  // "Clear" has closed
         if (c.startsAtOnce) ++starts;
-        EXPECT_EQ(LevelStarts(), starts);
+        EXPECT_EQ(LevelStarts(), starts) << "one start for the double tap";
         EXPECT_EQ(OpenPopups(), c.startsAtOnce ? std::vector<std::string>{}
                                                 : std::vector<std::string>{"StateBoosterSelect"});
         EXPECT_FALSE(clear->ButtonNext->interactable);
-        clear->OnNextClicked();
-        EXPECT_EQ(LevelStarts(), starts) << "a second press does nothing";
     }
 }
 
@@ -130,7 +134,7 @@ TEST_F(StateClearTest, HomeClosesThenGoesHomeOnTheNextFrame) {
     manager->LoadPopup("Clear");
     Tick(0.5f);  // its opening is over
     GiveTheLevelAnObject();
-    clear->OnHomeClicked();
+    Click(*clear->ButtonHome);
     EXPECT_FALSE(HomeShown());
     scene.Tick(1.0f / 60);
     EXPECT_TRUE(HomeShown());

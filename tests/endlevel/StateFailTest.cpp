@@ -23,7 +23,7 @@ TEST_F(StateFailTest, RestartStartsALowLevelAtOnceAndALaterOneThroughBoosterSele
         Tick(0.5f);
         manager->LoadPopup("Fail");
         Tick(0.5f);
-        fail->OnRestartClicked();
+        Click(*fail->ButtonRestart);
         Tick(0.5f);  // "Fail" has closed
         const bool atOnce = level <= 2;
         if (atOnce) ++starts;
@@ -38,7 +38,7 @@ TEST_F(StateFailTest, HomeGoesHomeInRealTimeEvenWhileTheGameIsStopped) {
     Tick(0.5f);  // its opening is over
     GiveTheLevelAnObject();
     scene.Time().SetTimeScale(0);
-    fail->OnHomeClicked();
+    Click(*fail->ButtonHome);
     scene.Tick(1.0f / 60);
     EXPECT_TRUE(HomeShown());
     EXPECT_TRUE(LevelPutAway());

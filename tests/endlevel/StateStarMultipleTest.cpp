@@ -86,7 +86,7 @@ TEST_F(StateStarMultipleTest, PlainClaimAddsTheStarsCountsAndRoutesToClear) {
     GameData::IncreaseStarChestProgress(990);
     SetStars(7);
     Open();
-    multiple->OnClaimClicked();
+    Click(*multiple->ButtonClaim);
     EXPECT_EQ(GameData::GetStarChestProgress(), 997);
     EXPECT_EQ(GameData::GetStarMultipleCount(), 4);
     EXPECT_EQ(Top(), "Clear");
@@ -99,24 +99,27 @@ TEST_F(StateStarMultipleTest, PlainClaimOfZeroStarsAddsNothing) {
     GameData::IncreaseStarChestProgress(40);
     SetStars(0);
     Open();
-    multiple->OnClaimClicked();
+    Click(*multiple->ButtonClaim);
     EXPECT_EQ(GameData::GetStarChestProgress(), 40);
 }
 
-TEST_F(StateStarMultipleTest, VideoClaimRefusedForWantOfAVideoGrantsNothingAndKeepsTheIndicatorStill) {
+TEST_F(StateStarMultipleTest, WithoutAVideoTheGreyedVideoButtonTakesNoPressAndGrantsNothing) {
     GameData::IncreaseStarChestProgress(100);
     SetStars(9);
     Open();
-    multiple->OnMultipleClaimClicked();
+    ASSERT_FALSE(multiple->ButtonMultiple->interactable);
+    audio.ClearPlayed();
+    Click(*multiple->ButtonMultiple);
+    EXPECT_TRUE(WasPlayed(audio, "ui_decline")) << "the finger found the greyed button";
     EXPECT_EQ(GameData::GetStarChestProgress(), 100);
     EXPECT_EQ(GameData::GetStarMultipleCount(), 3);
     EXPECT_EQ(Top(), "StarMultiple");
     EXPECT_FALSE(manager->IsShieldOn());
     const float before = IndicatorX();
     Tick(0.2f);
-    EXPECT_EQ(IndicatorX(), before) << "no result comes, so the indicator stays where the press stopped it";
+    EXPECT_NE(IndicatorX(), before) << "the sweep goes on: nothing asked for a video";
     EXPECT_EQ(Events().Count(AnalyticsEventLog::kGeneral, "ua_claim_star_video_2"), 0);
-    multiple->OnClaimClicked();
+    Click(*multiple->ButtonClaim);
     EXPECT_EQ(GameData::GetStarChestProgress(), 109) << "the plain claim is still the way on";
 }
 
@@ -125,7 +128,7 @@ TEST_F(StateStarMultipleTest, RouterOpensPackProgressWhenTheWinCompletesAPack) {
     GameData::SetInt("totalPack", 1);                // the next pack needs 3 wins
     GameData::SetInt("levelProgressUnlockPack", 2);  // this win is the third
     Open();
-    multiple->OnClaimClicked();
+    Click(*multiple->ButtonClaim);
     EXPECT_EQ(Top(), "NewPackProgress");
 }
 

@@ -4,14 +4,10 @@
 // shield and the screen manager started as the game starts it. The wall clock is set, links
 // are recorded; the tests read what the screens did to the level controller.
 #include <memory>
-#include <string_view>
 
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
 #include "platform/Canvas.h"
-#include "platform/Input.h"
-#include "platform/RectTransform.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/TouchCatcher.h"
@@ -27,14 +23,15 @@
 #include "screens/StateSetting.h"
 #include "presentation/UiFactory.h"
 #include "services/AppEnvironment.h"
+#include "support/ScenePlayer.h"
 
 namespace pl::test {
 
-class ScreenFixture : public ::testing::Test {
+class ScreenFixture : public ::testing::Test, protected ScenePlayer {
 protected:
     static constexpr float kFrame = 1.0f / 60;
 
-    ScreenFixture() { Reset(); }
+    ScreenFixture() : ScenePlayer([this]() -> Scene& { return *scene; }, kFrame) { Reset(); }
 
     // A fresh scene over an empty profile.
     void Reset() {
@@ -74,36 +71,10 @@ protected:
     // objects away) shows: LevelPutAway() once it ran.
     void GiveTheLevelAnObject() { Level().dragableObjects.emplace_back(); }
     bool LevelPutAway() { return Level().DragableObjects().empty(); }
-    // A finger on the button's centre, down for one frame and up again, through the pointer
-    // routing: a button that is covered, hidden or not interactable does not fire.
-    void Click(Button& b) {
-        const RectTransform* rect = b.gameObject().GetComponent<RectTransform>();
-        ASSERT_NE(rect, nullptr) << b.gameObject().Name();
-        const Vec2 at = rect->ScreenRect().Center();
-        scene->GetInput().FeedPointer(PointerPhase::Down, at);
-        scene->Tick(kFrame);
-        scene->GetInput().FeedPointer(PointerPhase::Up, at);
-        scene->Tick(kFrame);
-    }
-    Button& ButtonAt(std::string_view path) {
-        GameObject* go = scene->FindPath(path);
-        EXPECT_NE(go, nullptr) << path;
-        return *go->GetComponent<Button>();
-    }
-    void PressBack() {
-        scene->GetInput().FeedBackKey();
-        scene->Tick(kFrame);
-    }
     // Opens a pop-up and lets its opening end.
     void Open(const std::string& name) {
         Manager().LoadPopup(name);
         scene->AdvanceSeconds(0.5f);
-    }
-    bool PopupOpen(std::string_view name) {
-        for (GameState* s : Manager().ShowingPopups()) {
-            if (s && s->Name() == name) return true;
-        }
-        return false;
     }
 
     Log log;

@@ -143,7 +143,7 @@ TEST_F(StateHomeTest, PlayIsIgnoredWhileTheManagerIsBusy) {
     scene->AdvanceSeconds(0.3f);
     Manager().LoadPopup("Setting");
     ASSERT_TRUE(Manager().IsBusy());
-    home->OnPlayClicked();
+    Click(*home->ButtonPlay);
     scene->AdvanceSeconds(1.0f);
     EXPECT_EQ(Manager().CurrentStateName(), "Home");
     EXPECT_FALSE(LevelStarted());

@@ -1,9 +1,12 @@
 #include "screens/StatePause.h"
 
 #include "platform/HapticDevice.h"
+#include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "platform/headless/HeadlessHapticDevice.h"
 #include "presentation/AudioSystem.h"
+#include "presentation/UiFactory.h"
 #include "presentation/VibrateManager.h"
 #include "profile/GameData.h"
 #include "home/ScreenFixture.h"
@@ -85,6 +88,40 @@ TEST_F(StatePauseTest, RestartStartsALowLevelAtOnceAndALaterOneThroughBoosterSel
                 << "no way out but into the level";
         }
     }
+}
+
+// The row under the resume button is one kind of button: round, of one size, on one line;
+// the resume button is the largest thing on the panel and lies above the row.
+TEST_F(StatePauseTest, ResumeComesFirstAndBiggestOverARowOfAlikeRoundButtons) {
+    StartPaused();
+    auto rectOf = [&](const std::string& path) { return ButtonAt(path).gameObject().GetComponent<RectTransform>()->ScreenRect(); };
+    const Rect first = rectOf("Pause/Sound");
+    for (const char* path : {"Pause/Sound", "Pause/Vibrate", "Pause/ButtonRating", "Pause/ButtonLeaderboard"}) {
+        SCOPED_TRACE(path);
+        Button& b = ButtonAt(path);
+        EXPECT_EQ(UiFactory::FaceOf(b)->sprite, "button_round");
+        ASSERT_NE(UiFactory::IconOf(b), nullptr);
+        const Rect r = rectOf(path);
+        EXPECT_FLOAT_EQ(r.width, first.width);
+        EXPECT_FLOAT_EQ(r.height, first.height);
+        EXPECT_FLOAT_EQ(r.Center().y, first.Center().y);
+    }
+    const Rect resume = rectOf("Pause/ButtonResume");
+    EXPECT_GT(resume.y, first.y + first.height) << "resume lies above the row";
+    for (const char* path : {"Pause/ButtonHome", "Pause/ButtonRestart"}) {
+        const Rect r = rectOf(path);
+        EXPECT_GT(resume.width * resume.height, r.width * r.height) << path;
+        EXPECT_LT(r.y + r.height, first.y) << path << " lies below the row";
+    }
+}
+
+TEST_F(StatePauseTest, ResumeButtonClosesThePauseAndGivesTheLevelBack) {
+    StartPaused();
+    Level().OnPause();
+    Click(ButtonAt("Pause/ButtonResume"));
+    scene->AdvanceSeconds(0.5f);
+    EXPECT_FALSE(Level().disableTouch);
+    EXPECT_FALSE(PopupOpen("Pause"));
 }
 
 TEST_F(StatePauseTest, SwitchesShowTheProfileAndCarryOverToSettings) {

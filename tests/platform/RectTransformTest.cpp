@@ -26,9 +26,10 @@ struct ScaleCase {
     Vec2 screen;
     float match;
     float expected;
+    bool shrinkToFit = false;
 };
 
-TEST(Canvas, ScaleFactorMatchesWidthAndHeightInLogSpace) {
+TEST(Canvas, ScaleFactorMatchesWidthAndHeightInLogSpaceOrShrinksToFit) {
     const ScaleCase cases[] = {
         {{1080, 1920}, 0.5f, 1.0f},
         {{540, 960}, 0.5f, 0.5f},
@@ -39,15 +40,26 @@ TEST(Canvas, ScaleFactorMatchesWidthAndHeightInLogSpace) {
         {{1080, 2340}, 1.0f, 1.21875f},
         // Landscape: 1920/1080 * 1080/1920 = 1.
         {{1920, 1080}, 0.5f, 1.0f},
+        // Shrink to fit: the smaller ratio, so the whole reference rect is on the screen.
+        {{540, 960}, 0.5f, 0.5f, true},
+        {{1280, 720}, 0.5f, 0.375f, true},
+        {{1080, 2400}, 0.5f, 1.0f, true},
+        {{768, 1024}, 0.5f, 1024.0f / 1920.0f, true},
     };
     for (const ScaleCase& c : cases) {
         Scene scene(SceneDef{.screenSize = c.screen});
         Canvas& canvas = *MakeCanvas(scene, "C").GetComponent<Canvas>();
         canvas.matchWidthOrHeight = c.match;
-        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
+        canvas.shrinkToFit = c.shrinkToFit;
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match
+                                        << (c.shrinkToFit ? " shrink" : ""));
         EXPECT_NEAR(canvas.ScaleFactor(), c.expected, 1e-4f);
         EXPECT_NEAR(canvas.Size().x * canvas.ScaleFactor(), c.screen.x, 1e-2f);
         EXPECT_NEAR(canvas.Size().y * canvas.ScaleFactor(), c.screen.y, 1e-2f);
+        if (c.shrinkToFit) {
+            EXPECT_GE(canvas.Size().x, 1080 - 1e-2f);
+            EXPECT_GE(canvas.Size().y, 1920 - 1e-2f);
+        }
     }
 }
 

@@ -43,11 +43,6 @@ protected:
         magnet.SetActive(false);
     }
 
-    std::vector<std::string> OpenPopups() {
-        std::vector<std::string> names;
-        for (GameState* p : Manager().ShowingPopups()) names.push_back(p->Name());
-        return names;
-    }
     GameState& Screen(const std::string& name) {
         GameState* s = Manager().FindStateByName(name);
         if (!s) s = Manager().FindPopupByName(name);

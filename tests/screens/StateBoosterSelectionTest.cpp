@@ -156,7 +156,7 @@ TEST_F(StateBoosterSelectionTest, BoosterShopsSellALotOfThreeOrSendToTheCoinShop
         store.SetInt("diamond", c.balance);
         store.SetInt(c.stock, 1);
         Open(c.shop);
-        static_cast<StateShopBooster&>(Screen(c.shop)).OnBuyClicked();
+        Click(*static_cast<StateShopBooster&>(Screen(c.shop)).ButtonBuy);
         EXPECT_EQ(store.GetInt(c.stock, -1), c.buys ? 4 : 1);
         EXPECT_EQ(store.GetInt("diamond", -1), c.buys ? c.balance - c.price : c.balance);
         Seconds(1.0f);
@@ -178,7 +178,7 @@ TEST_F(StateBoosterSelectionTest, TheHintShopClosesAfterTheCountDownAndResumesTh
     store.SetInt("hint", 0);
     Open("StateShopHint");
     Level().OnPause();
-    static_cast<StateShopBooster&>(Screen("StateShopHint")).OnBuyClicked();
+    Click(*static_cast<StateShopBooster&>(Screen("StateShopHint")).ButtonBuy);
     EXPECT_TRUE(Manager().IsShieldOn());
     Seconds(0.2f);
     const int shown = std::stoi(static_cast<StateShopBooster&>(Screen("StateShopHint")).CoinPart->CoinValue->text);

@@ -7,6 +7,7 @@
 #include "platform/CanvasGroup.h"
 #include "platform/RectTransform.h"
 #include "platform/TweenService.h"
+#include "platform/UiSystem.h"
 #include "platform/UiText.h"
 #include "presentation/GPoolManager.h"
 #include "presentation/LightEffectNoLoop.h"
@@ -147,12 +148,14 @@ TEST_F(StateGameTest, BoosterTapsUseTheBoosterOrOpenItsShopOrDoNothing) {
         // A booster is usable while there are pairs to make and touch is on.
         Level().pairCount = c.canUse ? 3 : 0;
         Level().disableTouch = false;
+        // The buttons as the game screen shows them for that level and stock.
+        Game().UpdateBoosterUI();
         linkCalls.clear();
 
         if (c.hint) {
-            Game().OnHintClicked();
+            Click(*Game().ButtonHint);
         } else {
-            Game().OnFreezeTimeClicked();
+            Click(*Game().ButtonFreeze);
         }
         Seconds(0.5f);
         EXPECT_EQ(store.GetInt(c.hint ? "hint" : "freeze", -1), c.stockAfter);
@@ -168,8 +171,10 @@ TEST_F(StateGameTest, AHintWithNoLevelWiredKeepsTheStock) {
     Game().level.onHint = nullptr;
     Level().pairCount = 3;
     Level().disableTouch = false;
+    Game().UpdateBoosterUI();
+    Seconds(0.5f);  // the booster buttons have come onto the screen
     capture.Clear();
-    Game().OnHintClicked();
+    Click(*Game().ButtonHint);
     EXPECT_EQ(store.GetInt("hint", -1), 2);
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "no Hint wired"));
 }
@@ -186,7 +191,7 @@ TEST_F(StateGameTest, PauseIsRefusedWhileSpawningOrBarred) {
         Level().disablePause = c.disablePause;
         Level().disableTouch = false;
         linkCalls.clear();
-        Game().OnPauseClicked();
+        Tap("Game/ButtonPause");
         Seconds(0.5f);
         EXPECT_EQ(OpenPopups(), (c.opens ? std::vector<std::string>{"Pause"} : std::vector<std::string>{}));
         EXPECT_EQ(Level().disableTouch, c.opens) << "the level is paused";
@@ -282,6 +287,27 @@ TEST_F(StateGameTest, AStarFromTheClockTicksAndFliesFromTheClockInHalfASecond) {
     Seconds(0.15f);
     EXPECT_EQ(Game().StarCount, 1);
     EXPECT_EQ(StarsFlying(), 0u);
+}
+
+TEST_F(StateGameTest, StarsFlyBeneathTheClockAndTheCounterSoTheirDigitsStayReadable) {
+    SetLevel(5);
+    Game().ShowTimeProgress();
+    Seconds(1.1f);
+    for (int i = 0; i < 3; ++i) Game().AddStarOnClear();
+    comboIndex = 4;
+    Game().OnMatch(Vec3{0, 0, 0});
+    Frames(2);
+    std::vector<UiSystem::VisibleElement> drawn;
+    scene->Ui().CollectVisible(drawn);
+    int firstDigits = -1, lastStar = -1, stars = 0;
+    for (int i = 0; i < int(drawn.size()); ++i) {
+        const std::string& name = drawn[size_t(i)].object->Name();
+        if (name == "Star") lastStar = i, ++stars;
+        if ((name == "TimeText" || name == "StarQuanlity") && firstDigits < 0) firstDigits = i;
+    }
+    ASSERT_GE(stars, 4) << "the clock's stars and the match's first are in flight";
+    ASSERT_GE(firstDigits, 0);
+    EXPECT_LT(lastStar, firstDigits) << "a star is drawn over the clock or the counter";
 }
 
 TEST_F(StateGameTest, EnteringWritesTheLevelAndSlidesTheClockInUnlessTheClockIsOff) {

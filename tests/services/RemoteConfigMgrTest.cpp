@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
+#include <string>
 
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
@@ -86,6 +88,11 @@ struct Settings {
     int32_t coin, video;
     bool timer, combo, offline, decor;
     std::string custom;
+    friend bool operator==(const Settings&, const Settings&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Settings& s) {
+        return out << "{coin " << s.coin << ", video " << s.video << ", timer " << s.timer << ", combo " << s.combo
+                   << ", offline " << s.offline << ", decor " << s.decor << ", custom '" << s.custom << "'}";
+    }
 };
 
 Settings Read() {
@@ -94,15 +101,8 @@ Settings Read() {
             rc.handleNoInternet, rc.ShowDecor, rc.customData};
 }
 
-void ExpectDefaults(const Settings& s) {
-    EXPECT_EQ(s.coin, 100);
-    EXPECT_EQ(s.video, 0);
-    EXPECT_TRUE(s.timer);
-    EXPECT_TRUE(s.combo);
-    EXPECT_FALSE(s.offline);
-    EXPECT_FALSE(s.decor);
-    EXPECT_EQ(s.custom, "");
-}
+const Settings kDefaults{100, 0, true, true, false, false, ""};
+void ExpectDefaults(const Settings& s) { EXPECT_EQ(s, kDefaults); }
 
 constexpr const char* kServed = R"({"CoinToContinue": 150, "OptionLimitContinueVideo": 1, "ShowTimer": false,
     "EnableCombo": false, "HandleNoInternet": true, "ShowDecor": true, "CustomData": "acct-7,12,FixLevel12"})";
@@ -121,14 +121,7 @@ TEST(RemoteConfigFetch, ServedValuesArriveAndAreCachedForALaterLaunchWithoutNetw
         first.Settle();
         ASSERT_TRUE(RemoteConfigMgr::I().isFinish);
         EXPECT_TRUE(first.log.Contains(LogLevel::Warning, "Load Config Completed."));
-        const Settings s = Read();
-        EXPECT_EQ(s.coin, 150);
-        EXPECT_EQ(s.video, 1);
-        EXPECT_FALSE(s.timer);
-        EXPECT_FALSE(s.combo);
-        EXPECT_TRUE(s.offline);
-        EXPECT_TRUE(s.decor);
-        EXPECT_EQ(s.custom, "acct-7,12,FixLevel12");
+        EXPECT_EQ(Read(), (Settings{150, 1, false, false, true, true, "acct-7,12,FixLevel12"}));
         ASSERT_EQ(server.Requests().size(), 1u) << "one fetch per run";
         EXPECT_EQ(server.Requests()[0].method, "GET");
     }

@@ -3,6 +3,7 @@
 // winding, collider points, textures and the UI sprites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Bitmap.h"
 #include "platform/Mesh.h"
 
 namespace fs = std::filesystem;
@@ -303,6 +305,65 @@ TEST(ContentAssets, PackPiecesAreAtLeastHalfAsDeepAsTheyAreWide) {
             EXPECT_GE(size.z, 0.5f * std::max(size.x, size.y)) << pack << "/" << t.name;
         }
     }
+}
+
+// The die as the game draws it: each of the six printed faces, sampled the way the renderer
+// samples a mesh's picture (uv (0, 0) is the picture's bottom-left corner), shows its own
+// number of pips, and opposite faces add up to seven.
+TEST(ContentAssets, EveryFaceOfTheDieShowsItsPipsWhereTheGameSamples) {
+    pl::Mesh mesh;
+    pl::Bitmap picture;
+    std::string error;
+    ASSERT_TRUE(mesh.Load((kRoot / "meshes/Pack00/dice.mesh").string(), &error)) << error;
+    ASSERT_TRUE(picture.Load((kRoot / "textures/Pack00/dice.png").string(), &error)) << error;
+    auto isPip = [&](pl::Vec2 uv) {
+        const int x = std::clamp(int(uv.x * float(picture.Width())), 0, picture.Width() - 1);
+        const int y = std::clamp(int((1.0f - uv.y) * float(picture.Height())), 0, picture.Height() - 1);
+        const uint8_t* p = picture.At(x, y);
+        return int(p[0]) + int(p[1]) + int(p[2]) < 600;
+    };
+    const pl::Vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    int pips[6] = {};
+    for (int f = 0; f < 6; ++f) {
+        // The face's corners in the picture: the uv box of the triangles that look along it.
+        pl::Vec2 lo{2}, hi{-1};
+        for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+            const auto &a = mesh.vertices[mesh.indices[t]], &b = mesh.vertices[mesh.indices[t + 1]],
+                       &c = mesh.vertices[mesh.indices[t + 2]];
+            const pl::Vec3 n = glm::normalize(glm::cross(b.position - a.position, c.position - a.position));
+            if (glm::dot(n, axes[f]) < 0.999f) continue;
+            for (const auto* v : {&a, &b, &c}) lo = glm::min(lo, v->uv), hi = glm::max(hi, v->uv);
+        }
+        ASSERT_LT(lo.x, hi.x) << "no printed face looks along axis " << f;
+        // Pips are the separate dark blobs of a 64 x 64 sampling of the face.
+        constexpr int kGrid = 64;
+        std::vector<int> mark(kGrid * kGrid, 0);
+        for (int j = 0; j < kGrid; ++j)
+            for (int i = 0; i < kGrid; ++i)
+                mark[size_t(j * kGrid + i)] =
+                    isPip(glm::mix(lo, hi, pl::Vec2{(float(i) + 0.5f) / kGrid, (float(j) + 0.5f) / kGrid})) ? -1 : 0;
+        for (int start = 0; start < kGrid * kGrid; ++start) {
+            if (mark[size_t(start)] != -1) continue;
+            ++pips[f];
+            std::vector<int> stack{start};
+            mark[size_t(start)] = 1;
+            while (!stack.empty()) {
+                const int at = stack.back();
+                stack.pop_back();
+                const int i = at % kGrid, j = at / kGrid;
+                for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int ni = i + di, nj = j + dj;
+                    if (ni < 0 || nj < 0 || ni >= kGrid || nj >= kGrid || mark[size_t(nj * kGrid + ni)] != -1) continue;
+                    mark[size_t(nj * kGrid + ni)] = 1;
+                    stack.push_back(nj * kGrid + ni);
+                }
+            }
+        }
+    }
+    std::set<int> numbers(std::begin(pips), std::end(pips));
+    EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4, 5, 6})) << "pips per face: " << pips[0] << pips[1] << pips[2]
+                                                          << pips[3] << pips[4] << pips[5];
+    for (int f = 0; f < 6; f += 2) EXPECT_EQ(pips[f] + pips[f + 1], 7) << "axis " << f / 2;
 }
 
 TEST(ContentAssets, SceneMeshesHaveTheirSizes) {

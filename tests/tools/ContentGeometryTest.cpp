@@ -255,13 +255,15 @@ TEST(ContentPicture, APieceFitsItsPictureOnBothFaces) {
     // every vertex samples the picture where it lies, so all UVs land on the disc.
     int faceVertices = 0;
     for (const auto& v : piece.mesh.Build().vertices) {
-        const float fromCentre = glm::length(v.uv * 128.0f - Vec2{64, 64});
+        // The pixel of the picture the game samples there (the built uv start at its bottom row).
+        const Vec2 pixel = Vec2{v.uv.x, 1.0f - v.uv.y} * 128.0f;
+        const float fromCentre = glm::length(pixel - Vec2{64, 64});
         ASSERT_LT(fromCentre, 58.5f) << "uv off the disc";
         // A face vertex at model (x, y) samples the matching point of the picture, the
         // same on the front and the back.
         if (std::fabs(v.normal.z) > 0.999f) {
             const Vec2 expected = Vec2{64, 64} + Vec2{v.position.x, -v.position.y} * 116.0f;
-            ASSERT_LT(glm::length(v.uv * 128.0f - expected), 1.5f);
+            ASSERT_LT(glm::length(pixel - expected), 1.5f);
             ++faceVertices;
         }
     }

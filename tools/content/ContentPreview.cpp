@@ -42,9 +42,10 @@ Image Sheet(const std::vector<Image>& thumbs) {
 struct Texture {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
+    // As the game's renderer samples a mesh's picture: v = 0 is its bottom row.
     Vec4 Sample(Vec2 uv) const {
         if (w == 0) return Vec4{1};
-        const float x = uv.x * float(w) - 0.5f, y = uv.y * float(h) - 0.5f;
+        const float x = uv.x * float(w) - 0.5f, y = (1.0f - uv.y) * float(h) - 0.5f;
         const int ix = int(std::floor(x)), iy = int(std::floor(y));
         const float tx = x - float(ix), ty = y - float(iy);
         auto at = [&](int px, int py) {

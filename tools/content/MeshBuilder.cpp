@@ -173,7 +173,7 @@ Mesh MeshBuilder::Build() const {
         MeshVertex out;
         out.position = v.position;
         out.normal = n;
-        out.uv = v.uv;
+        out.uv = Vec2{v.uv.x, 1.0f - v.uv.y};
         out.color[0] = v.color.r, out.color[1] = v.color.g, out.color[2] = v.color.b, out.color[3] = v.color.a;
         mesh.vertices.push_back(out);
     }

@@ -101,6 +101,9 @@ public:
     // textured mesh point at a plain white texel of the picture.
     void SetUvFrom(size_t firstVertex, Vec2 uv);
 
+    // The finished mesh in the engine's terms. Its uv follow the renderer (v = 0 is the
+    // picture's bottom row), so the builder's top-left uv are turned over here, once,
+    // rather than by every solid that lays a picture on.
     Mesh Build() const;
 
     // ---- Solids; each is closed and placed by `xf` ----

@@ -363,6 +363,29 @@ Image Glow() {
     return img;
 }
 
+// A four-pointed twinkle: a soft round core with two thin rays that taper to nothing, in
+// white (tinted by the image colour), so a small one still reads as a glint.
+Image Sparkle() {
+    Image img(256, 256);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const Vec2 p = (Vec2{float(x) + 0.5f, float(y) + 0.5f} - Vec2{128, 128}) / 128.0f;
+            const float r = glm::length(p);
+            const auto ray = [](float along, float across) {
+                const float reach = std::clamp(1.0f - along, 0.0f, 1.0f);
+                const float width = 0.03f + 0.14f * reach * reach;
+                const float edge = std::clamp(1.0f - across / width, 0.0f, 1.0f);
+                return reach * edge * edge;
+            };
+            const float rays = std::max(ray(std::abs(p.x), std::abs(p.y)), ray(std::abs(p.y), std::abs(p.x)));
+            const float core = std::pow(std::clamp(1.0f - r / 0.5f, 0.0f, 1.0f), 1.5f);
+            const float a = std::clamp(rays + core, 0.0f, 1.0f);
+            img.At(x, y) = Vec4{a, a, a, a};
+        }
+    }
+    return img;
+}
+
 }  // namespace
 
 std::vector<Sprite> UiSprites::All() {
@@ -382,6 +405,7 @@ std::vector<Sprite> UiSprites::All() {
     add("progress_fill", ProgressFill(), {24, 22, 24, 22});
     add("rays", Rays());
     add("glow", Glow());
+    add("sparkle", Sparkle());
     add("icon_coin", Coin());
     add("icon_star", StarIcon());
     add("icon_chest_level_closed", Chest(false, false));

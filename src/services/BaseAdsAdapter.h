@@ -1,0 +1,60 @@
+#pragma once
+// The generic ad-network adapter: what every network's adapter shares, chiefly one request
+// loop per ad format. A loop is a step routine on the adapter's object (so it dies with
+// it), started and stopped by StartAdsThread; one pass asks the network for a video unless
+// one is on screen, ready or on its way, and then waits:
+//   2.3 s   while a video shows, is available or is downloading (then looks again),
+//   6 s     after a load error, before the pass's closing wait,
+//   2 s     between passes.
+// The waits are game time, so the loop stands still while a video pauses the game. Before
+// each pass the loop checks that its format is still enabled and ends for good if not.
+//
+// Only the rewarded-video format is used by this game; the network's adapter turns its
+// loop's flag off again at once (the network loads rewarded videos by itself), so that
+// loop makes its first pass and ends.
+#include <array>
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace pl {
+
+class BaseAdsAdapter : public Component {
+public:
+    // The values are the formats' indices in the flag and loop arrays.
+    enum class AdsType { Banner = 0, Interstitial = 1, RewardedVideo = 2, NUM = 3 };
+    enum class AdsLoadState { Idle = 0, Downloading = 1, Loaded = 2, Error = 3 };
+    static constexpr int kAdsTypes = int(AdsType::NUM);
+
+    static constexpr float kBusyWait = 2.3f;
+    static constexpr float kErrorWait = 6.0f;
+    static constexpr float kPassWait = 2.0f;
+
+    // Compares each requested flag (banner, interstitial, rewarded) with the current one: a
+    // flag turning on starts that format's loop, whose first pass runs inside this call; a
+    // flag turning off stops the running loop.
+    virtual void StartAdsThread(const std::array<bool, kAdsTypes>& status);
+
+    virtual bool IsRewardedVideoAvailable() const { return false; }
+    virtual AdsLoadState RewardedVideoLoadState() const { return AdsLoadState::Idle; }
+    // Asks the network for a rewarded video; the base asks nothing.
+    virtual void RequestRewardAds() {}
+    // A video of this adapter is on screen.
+    virtual bool RewardedVideoShowing() const { return false; }
+
+    bool AdsEnabled(AdsType type) const { return mAdsEnable[size_t(type)]; }
+    bool RequestLoopRunning(AdsType type) const;
+    // How many passes the format's loops have made (it never goes back), for the driver and tests.
+    int RequestPasses(AdsType type) const { return passes_[size_t(type)]; }
+
+protected:
+    std::array<bool, kAdsTypes> mAdsEnable{};
+
+private:
+    Routine CRAutoRequestThread(AdsType type);
+
+    std::array<RoutineId, kAdsTypes> mAdsThreadHolder{};
+    std::array<int, kAdsTypes> passes_{};
+};
+
+}  // namespace pl
