@@ -60,7 +60,7 @@ std::unique_ptr<LevelFixture> MakeLevel(Setup setup) {
 
 // The naive set-up's hulls: 60 points of each object's own mesh.
 void WidenHulls(LevelFixture& f) {
-    for (const Ref<DragableObject>& r : f.gm->dragableObjects) {
+    for (const Ref<DragableObject>& r : f.gm->DragableObjects()) {
         GameObject& go = r->gameObject();
         const MeshRenderer* look = go.GetComponent<MeshRenderer>();
         MeshCollider* collider = go.GetComponent<MeshCollider>();
@@ -103,7 +103,7 @@ void BM_HeaviestLevelFrame(benchmark::State& state, Setup setup, Phase phase) {
     std::vector<double> samples;
     double awakeSum = 0;
     auto f = Started(setup, phase);
-    if (f->gm->dragableObjects.size() != 108) {
+    if (f->gm->DragableObjects().size() != 108) {
         state.SkipWithError("the level did not fill the ball with 108 objects (is the content generated?)");
         return;
     }
@@ -133,7 +133,7 @@ void BM_HeaviestLevelSpawn(benchmark::State& state) {
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         f->gm->StartNewLevel();
-        for (int i = 0; i < 600 && (i < 10 || f->gm->isSpawning); ++i) f->scene->Tick(kPlayFrame);
+        for (int i = 0; i < 600 && (i < 10 || f->gm->IsSpawning()); ++i) f->scene->Tick(kPlayFrame);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);
         samples.push_back(s);

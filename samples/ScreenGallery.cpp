@@ -6,7 +6,9 @@
 //   screen-gallery --compare BEFORE AFTER [--diff DIR]
 //
 // The first form builds the play scene once per shape (540x960 unless --shapes names
-// others), opens each screen and pop-up by name through the StateManager, lets its opening
+// others) as a first start after a crash, so that it passes the loading scene with the
+// first-start panel, the tracking pre-prompt and the crash notice by pressing their buttons;
+// then it opens each screen and pop-up by name through the StateManager, lets its opening
 // play out on fixed 1/60 s frames, and writes for each one
 //   DIR/<W>x<H>/<Name>.png       the frame, drawn by the real renderer on SDL's offscreen driver
 //   DIR/<W>x<H>/<Name>.ui.json   the driver's "ui" section at that frame (what a script sees)
@@ -62,6 +64,7 @@
 #include "presentation/GButton.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/StateManager.h"
+#include "services/CrashReporter.h"
 
 using namespace pl;
 using Json = Driver::Json;
@@ -164,7 +167,8 @@ struct Shape {
 };
 
 // A picture is blank when one colour (to 4 bits a channel) covers nearly all of it: a
-// screen that drew nothing, or only its clear colour.
+// screen that drew nothing, or only its clear colour. A single line of text on a plain
+// backdrop (the pre-prompt's "tap anywhere", 0.3 % of a landscape window) is not blank.
 std::string BlankReason(const Bitmap& frame) {
     std::vector<int> bins(4096, 0);
     for (int y = 0; y < frame.Height(); ++y) {
@@ -176,7 +180,7 @@ std::string BlankReason(const Bitmap& frame) {
     const int total = frame.Width() * frame.Height();
     const int largest = *std::max_element(bins.begin(), bins.end());
     if (total == 0) return "the picture is empty";
-    if (largest > total * 97 / 100) return "blank: one colour covers " + std::to_string(largest * 100 / total) + "%";
+    if (largest > total / 1000 * 999) return "blank: one colour covers more than 99.9 %";
     return "";
 }
 
@@ -255,7 +259,15 @@ int RunShape(const Shape& shape, const std::string& outDir, const std::string& a
                          .assetRoot = assets,
                          .seed = 7,
                          .screenSize = window->PixelSize()}};
-    PlaySceneBuilder::Build(scene);
+    // A first start after a crash: the loading scene with the first-start panel, then the
+    // tracking pre-prompt, then the crash notice over home.
+    const std::string dataDir = dir + "/data";
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir + "/" + CrashReporter::kFileName)
+        << "Pebble Loft closed unexpectedly.\nwhat: signal: SIGSEGV\ntime: 1797940800 (seconds since 1970, UTC)\n"
+           "version: gallery\nbacktrace:\n";
+    PlaySceneBuilder::Build(scene, PlaySceneDef{.dataDir = dataDir, .loadingScene = true});
     DumpLayout(scene, dir + "/layout.txt");
 
     // The frames between pictures are stepped without drawing: only the photographed one
@@ -289,6 +301,26 @@ int RunShape(const Shape& shape, const std::string& outDir, const std::string& a
             ++faults;
         }
     };
+
+    auto click = [&](const std::string& path) {
+        const Json answer = driver.Execute(Json{{"do", "click"}, {"path", path}});
+        if (!answer.value("ok", false)) {
+            std::cerr << "screen-gallery: " << shape.Name() << ": " << path << ": " << answer.dump() << "\n";
+            ++faults;
+        }
+    };
+    seconds(settle);
+    shoot("Loading");
+    click("Loading/ButtonAccept");
+    seconds(settle);
+    shoot("TrackingPrompt");
+    click("TrackingPrompt/ButtonAllow");
+    seconds(settle);
+    shoot("TrackingPromptAllowed");
+    click("TrackingPrompt/Background");
+    seconds(settle);
+    shoot("CrashNotice");
+    click("CrashNotice/ButtonOk");
 
     StateManager& screens = StateManager::I();
     seconds(settle);

@@ -93,6 +93,8 @@ int App::Run() {
     Scene scene(SceneDef{.log = &log,
                          .audio = backends.audio.get(),
                          .store = backends.store.get(),
+                         .haptics = backends.haptics.get(),
+                         .urls = backends.urls.get(),
                          .physics = std::move(backends.physics),
                          .assetRoot = options_.assetRoot,
                          .seed = options_.seed,

@@ -2,6 +2,7 @@
 
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/LayerMask.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Prefab.h"

@@ -12,7 +12,6 @@
 #include "profile/DateStamp.h"
 #include "profile/GameData.h"
 #include "services/AnalyticsEventLog.h"
-#include "services/AppEnvironment.h"
 
 namespace pl {
 
@@ -185,7 +184,7 @@ Json GameDriver::EventsSection() {
 
 Json GameDriver::LinksSection() {
     Json out = Json::array();
-    if (auto* recorder = dynamic_cast<RecordingUrlOpener*>(AppEnvironment::I().GetUrlOpener())) {
+    if (auto* recorder = dynamic_cast<RecordingUrlOpener*>(scene_.Urls())) {
         for (const std::string& url : recorder->Opened()) out.push_back(url);
         recorder->Clear();
     }

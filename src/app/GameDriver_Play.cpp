@@ -39,7 +39,7 @@ StateManager* Screens() { return StateManager::Exists() ? &StateManager::I() : n
 GameManager* Level() { return GameManager::Exists() ? &GameManager::I() : nullptr; }
 
 bool InLevel(const GameManager& gm, const DragableObject& d) {
-    return std::any_of(gm.dragableObjects.begin(), gm.dragableObjects.end(),
+    return std::any_of(gm.DragableObjects().begin(), gm.DragableObjects().end(),
                        [&d](const Ref<DragableObject>& r) { return r.Get() == &d; });
 }
 
@@ -51,7 +51,7 @@ bool OnBall(const GameManager& gm, const DragableObject& d) {
 
 std::vector<Ref<DragableObject>> ObjectsOnBall(const GameManager& gm) {
     std::vector<Ref<DragableObject>> out;
-    for (const Ref<DragableObject>& r : gm.dragableObjects) {
+    for (const Ref<DragableObject>& r : gm.DragableObjects()) {
         if (const DragableObject* d = r.Get(); d && OnBall(gm, *d)) out.push_back(r);
     }
     return out;
@@ -90,11 +90,11 @@ Json GameDriver::LevelSection() const {
     GameManager* gm = Level();
     if (!gm) return nullptr;
     Json tray = Json::array();
-    for (const Ref<DragableObject>& r : gm->holdObjects) {
+    for (const Ref<DragableObject>& r : gm->HoldObjects()) {
         if (const DragableObject* d = r.Get()) tray.push_back(d->Index());
     }
     std::map<int, int> counts;
-    for (const Ref<DragableObject>& r : gm->dragableObjects) {
+    for (const Ref<DragableObject>& r : gm->DragableObjects()) {
         if (const DragableObject* d = r.Get()) ++counts[d->Index()];
     }
     Json objects = Json::object();
@@ -113,11 +113,11 @@ Json GameDriver::LevelSection() const {
         if (!d->gameObject().ActiveInHierarchy() || (!d->isPrepareToDespawn && !gm->InTray(*d))) continue;
         if (scene_.Tweens().IsTweening(d->gameObject().Id())) ++flying;
     }
-    return Json{{"current", gm->currentLevel},  {"isStarted", gm->isStarted},   {"isComplete", gm->isComplete},
-                {"isSpawning", gm->isSpawning}, {"isOutOfBox", gm->isOutOfBox}, {"disableTouch", gm->disableTouch},
-                {"pairCount", gm->pairCount},   {"tray", tray},                 {"objects", objects},
+    return Json{{"current", gm->CurrentLevel()},  {"isStarted", gm->IsStarted()},   {"isComplete", gm->IsComplete()},
+                {"isSpawning", gm->IsSpawning()}, {"isOutOfBox", gm->IsOutOfBox()}, {"disableTouch", gm->IsTouchDisabled()},
+                {"pairCount", gm->PairCount()},   {"tray", tray},                 {"objects", objects},
                 {"awake", awake},               {"flying", flying},
-                {"isTutorialBooster", gm->isTutorialBooster}};
+                {"isTutorialBooster", gm->IsTutorialBooster()}};
 }
 
 Json GameDriver::BallSection() const {
@@ -125,7 +125,7 @@ Json GameDriver::BallSection() const {
     const Camera* camera = gm ? gm->CameraMain.Get() : nullptr;
     if (!camera) return nullptr;
     const BallFillShare fill = BallFill::Measure(*gm, *camera);
-    return Json{{"radius", gm->radius}, {"fillX", fill.x}, {"fillY", fill.y}, {"objects", fill.objects}};
+    return Json{{"radius", gm->Radius()}, {"fillX", fill.x}, {"fillY", fill.y}, {"objects", fill.objects}};
 }
 
 Json GameDriver::ClockSection() const {
@@ -149,7 +149,7 @@ bool GameDriver::FindTapPoint(int kind, Vec2& point, std::string& why) {
         return false;
     }
     std::vector<DragableObject*> candidates;
-    for (const Ref<DragableObject>& r : gm->dragableObjects) {
+    for (const Ref<DragableObject>& r : gm->DragableObjects()) {
         DragableObject* d = r.Get();
         if (d && d->Index() == kind && OnBall(*gm, *d)) candidates.push_back(d);
     }

@@ -61,7 +61,7 @@ void GameScreenFit::FitTray() {
         tray->SetLocalScale(Vec3{scale, scale, scale});
     }
     if (GameManager::Exists()) {
-        GameManager::I().traySlotSize = kSlotFill * scale;
+        GameManager::I().SetTraySlotSize(kSlotFill * scale);
         // Objects already in the tray follow their slots.
         GameManager::I().OganizeHoldObjects();
     }

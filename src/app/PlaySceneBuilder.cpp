@@ -28,7 +28,6 @@
 #include "platform/TweenService.h"
 #include "presentation/AudioSystem.h"
 #include "presentation/FPSDisplay.h"
-#include "presentation/VibrateManager.h"
 #include "profile/GameData.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -395,11 +394,10 @@ void PlaySceneBuilder::Build(Scene& scene, const PlaySceneDef& def) {
     // A narrow screen makes a smaller ball; its objects shrink with it, so that a level's
     // pile fills the glass alike on every phone.
     TemplateBuilders::Register(scene.GetResources(), TemplateBuildersDef{.sizeFactor = [] {
-                                   if (!GameManager::Exists() || GameManager::I().radius <= 0) return 1.0f;
-                                   return std::min(1.0f, GameManager::I().radius / kLargestRadius);
+                                   if (!GameManager::Exists() || GameManager::I().Radius() <= 0) return 1.0f;
+                                   return std::min(1.0f, GameManager::I().Radius() / kLargestRadius);
                                }});
-    VibrateManager::I().SetDevice(def.haptics);
-    AppEnvironment::I().Configure(def.environment, def.urls);
+    AppEnvironment::I().Configure(def.environment);
     AudioSystem::I().Init();
     BuildAds(scene, def);
     // The one fetch of the run starts before anything waits for it.

@@ -18,7 +18,7 @@
 //                   which warms the pool with one of each flying butterfly
 // then the level controller's SetupScene, the screens and the screen manager's start.
 //
-//   PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = device});
+//   PlaySceneBuilder::Build(scene, PlaySceneDef{.playerName = "Ada"});
 //   PlaySceneBuilder::StartLevel(scene, 3);   // --level 3
 #include <memory>
 #include <functional>
@@ -33,9 +33,7 @@ namespace pl {
 
 class AnonymousSignIn;
 class HouseVideoNetwork;
-class HapticDevice;
 class HttpClient;
-class UrlOpener;
 class Prefab;
 class Scene;
 
@@ -55,11 +53,6 @@ struct PlaySceneDef {
     float comboScreenY = 0.865f;
     // The three tutorial kinds, from "Pack00".
     std::vector<std::string> tutorialKinds{"heart", "star", "donut"};
-    // Borrowed; pulses are dropped without one.
-    HapticDevice* haptics = nullptr;
-    // Borrowed; where the store page and the feedback mail go. Without one a link is logged
-    // and dropped.
-    UrlOpener* urls = nullptr;
     // The build's settings (store host, support address) and what start-up read of the
     // device, for the rating and the feedback mail.
     AppEnvironmentDef environment;

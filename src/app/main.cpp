@@ -152,9 +152,7 @@ int main(int argc, char** argv) {
                                              .collectorUrl = ReadServiceUrl("PEBBLE_LOFT_ANALYTICS_URL")};
             ReadAnalyticsSecrets(analytics);
             pl::PlaySceneBuilder::Build(scene,
-                                        pl::PlaySceneDef{.haptics = backends.haptics.get(),
-                                                         .urls = backends.urls.get(),
-                                                         .environment = environment,
+                                        pl::PlaySceneDef{.environment = environment,
                                                          .playerName = device.userName,
                                                          .http = backends.http.get(),
                                                          .dataDir = backends.dataDir,

@@ -13,7 +13,7 @@ namespace pl {
 BallFillShare BallFill::Measure(const GameManager& level, const Camera& camera) {
     BallFillShare out;
     const GameObject* root = level.GameParent.Get();
-    if (!root || level.radius <= 0) return out;
+    if (!root || level.Radius() <= 0) return out;
     const Transform& eye = camera.transform();
     const Vec3 right = eye.Rotation() * Vec3{1, 0, 0}, up = eye.Rotation() * Vec3{0, 1, 0};
     const Vec3 centre = root->transform().Position();
@@ -21,8 +21,8 @@ BallFillShare BallFill::Measure(const GameManager& level, const Camera& camera) 
     // step, so perspective is taken into account.
     auto screenOf = [&](Vec3 p) { return Vec2(camera.WorldToScreenPoint(p)); };
     const Vec2 c = screenOf(centre);
-    const float ballX = glm::length(screenOf(centre + right * level.radius) - c);
-    const float ballY = glm::length(screenOf(centre + up * level.radius) - c);
+    const float ballX = glm::length(screenOf(centre + right * level.Radius()) - c);
+    const float ballY = glm::length(screenOf(centre + up * level.Radius()) - c);
     if (ballX <= 0 || ballY <= 0) return out;
 
     float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};

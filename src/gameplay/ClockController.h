@@ -21,18 +21,15 @@ public:
     Ref<Image> FreezeImage;
     Ref<Button> Freeze;
 
-    float remainTime = 0;
-    float maxTime = 0;
-    bool isTimeUp = false;
-    bool isFreeze = false;
-    float freezeTimeCounter = 0;
-    bool isAddingTime = false;
-
     bool IsFreeze() const { return isFreeze; }
     bool IsTimeUp() const { return isTimeUp; }
     float RemainTime() const { return remainTime; }
     void SetRemainTime(float t) { remainTime = t; }
     float MAXTime() const { return maxTime; }
+    // Ticked seconds of the running Freeze.
+    float FreezeTimeCounter() const { return freezeTimeCounter; }
+    // Held by PrepareAddTime until AddTime's rise is over.
+    bool IsAddingTime() const { return isAddingTime; }
 
     void Init(float current, float max);
     void _Update(float deltaTime);
@@ -53,6 +50,13 @@ private:
     void WriteLabel(float seconds);
     Routine ClearRoutine();
 
+    // Named as the rest of the game and the saved level know them.
+    float remainTime = 0;
+    float maxTime = 0;
+    bool isTimeUp = false;
+    bool isFreeze = false;
+    float freezeTimeCounter = 0;
+    bool isAddingTime = false;
     std::string label_;
 };
 

@@ -152,7 +152,7 @@ void DragableObject::OnDropToTarget(const Vec3& target) {
     // objects have sizes of their own, and a large one must not spill onto its neighbours.
     float share = 0.7f;
     if (GameManager::Exists()) {
-        const float room = GameManager::I().traySlotSize;
+        const float room = GameManager::I().TraySlotSize();
         const float size = std::max({originScale.x, originScale.y, originScale.z});
         if (room > 0 && size > 0) share = std::min(share, room / size);
     }
@@ -202,7 +202,7 @@ bool DragableObject::IsOut() const {
     const GameManager& gm = GameManager::I();
     const GameObject* ball = gm.GameParent.Get();
     const Vec3 local = ball ? ball->transform().InverseTransformPoint(transform().Position()) : transform().LocalPosition();
-    return glm::length(local) > gm.radius;
+    return glm::length(local) > gm.Radius();
 }
 
 void DragableObject::Relocate() {

@@ -15,6 +15,7 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/LayerMask.h"
 #include "platform/MeshCollider.h"
 #include "platform/RectTransform.h"
@@ -38,6 +39,10 @@ namespace pl {
 int GameManager::GetObjectCountByLevel(int level) { return LevelRules::GetObjectCountByLevel(level); }
 
 float GameManager::GetTimeByLevel(int level) { return LevelRules::GetTimeByLevel(level); }
+
+GameManager::GameManager() : currentGameData(std::make_unique<Json>(Json::object())) {}
+
+GameManager::~GameManager() = default;
 
 void GameManager::Awake() {
     // Diagnostics stay off in play; captures (tests, the driver) still see every line.
@@ -145,7 +150,7 @@ void GameManager::OnPlayClicked() {
 void GameManager::StartNewLevel() {
     NoInternetController::I().TrackLevelStartConnectivity();
     isDragging = false;
-    tutorialIndex = 0;
+    tutorialIndex = TutorialStep::NotStarted;
     disablePause = false;
     ClearSaveGame();
     _mouseState = false;

@@ -12,12 +12,14 @@
 //   GameManager_Snapshot.cpp  the saved level: writing it, reading it back, rebuilding the level
 //   GameManager_Win.cpp     the win sequence and where it goes next
 //   GameManager_Tutorial.cpp  the first level's fixed objects and the hand pointer
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "gameplay/NoScreens.h"
-#include "platform/Json.h"
+#include "gameplay/TutorialStep.h"
+#include "platform/JsonFwd.h"
 #include "platform/MathTypes.h"
 #include "platform/Prefab.h"
 #include "platform/Ref.h"
@@ -40,6 +42,10 @@ class Transform;
 
 class GameManager : public SingletonMono<GameManager> {
 public:
+    // Out of line: the snapshot document below is held through the name Json alone.
+    GameManager();
+    ~GameManager() override;
+
     // --- Scene references (set by the play scene when it is built) ---------------------
     Ref<pl::ParticleSystem> winPs1, winPs2, winPs3, winPs4;
     Ref<GameObject> SpawnPos;         // release point of every object
@@ -69,38 +75,14 @@ public:
     bool isOutOfBox = false;
     bool disableTouch = true;
     bool isTutorialBooster = false;
-    bool isStartTutorial = false;
-    int tutorialIndex = 0;
+    TutorialStep tutorialIndex = TutorialStep::NotStarted;
     int pairCount = 0;
-    float radius = 0;
-    // The largest an object in the tray may be, in world units (its slot, fitted to the
-    // screen); 0 leaves the tray scale alone.
-    float traySlotSize = 0;
-    Vec3 screenBounds{0, 0, 0};
     // Scene-scoped rather than process-wide: read by the game screen while a match is pending.
     bool disablePause = false;
-    Json currentGameData = Json::object();
 
     // --- Object lists (references only; the objects are pooled) ------------------------
     std::vector<Ref<DragableObject>> dragableObjects;
     std::vector<Ref<DragableObject>> holdObjects;
-    std::vector<const Prefab*> prefabs;
-    std::vector<const Prefab*> tempPrefabs;
-    std::vector<const Prefab*> prefabsText;
-    std::vector<const Prefab*> butterflyPrefabs;
-    std::vector<const Prefab*> eggPrefabs;
-
-    // --- Input state --------------------------------------------------------------------
-    bool _mouseState = false;
-    Vec3 prevPos{0, 0, 0};
-    Vec3 deltaPos{0, 0, 0};
-    bool isDragging = false;
-    Ref<GameObject> target;
-    Ref<DragableObject> currentSelectedDragableObject;
-    uint32_t layerMask = 0;
-
-    // The hand pointer's running animation (first level only).
-    TweenId _sequence;
 
     static constexpr int kTraySlots = 7;
 
@@ -146,13 +128,34 @@ public:
     static float GetTimeByLevel(int level);
     Vec2 WorldToCanvasPosition(const RectTransform& canvas, const Camera& camera, const Vec3& world) const;
 
+    // --- Level state, read-only outside the level controller ------------------------------
     int CurrentLevel() const { return currentLevel; }
     bool IsStarted() const { return isStarted; }
     void SetIsStarted(bool started) { isStarted = started; }
+    bool IsComplete() const { return isComplete; }
     bool IsSpawning() const { return isSpawning; }
+    bool IsOutOfBox() const { return isOutOfBox; }
+    bool IsTouchDisabled() const { return disableTouch; }
+    bool IsPauseDisabled() const { return disablePause; }
+    bool IsTutorialBooster() const { return isTutorialBooster; }
+    bool IsStartTutorial() const { return isStartTutorial; }
+    TutorialStep TutorialIndex() const { return tutorialIndex; }
     int PairCount() const { return pairCount; }
     float Radius() const { return radius; }
+    Vec3 ScreenBounds() const { return screenBounds; }
+    float TraySlotSize() const { return traySlotSize_; }
+    // The screen fit sizes the tray slots once it knows the screen.
+    void SetTraySlotSize(float size) { traySlotSize_ = size; }
     const std::vector<Ref<DragableObject>>& DragableObjects() const { return dragableObjects; }
+    const std::vector<Ref<DragableObject>>& HoldObjects() const { return holdObjects; }
+    const std::vector<const Prefab*>& Prefabs() const { return prefabs; }
+    const std::vector<const Prefab*>& TempPrefabs() const { return tempPrefabs; }
+    const std::vector<const Prefab*>& PrefabsText() const { return prefabsText; }
+    const std::vector<const Prefab*>& ButterflyPrefabs() const { return butterflyPrefabs; }
+    const std::vector<const Prefab*>& EggPrefabs() const { return eggPrefabs; }
+    bool IsDragging() const { return isDragging; }
+    const Ref<GameObject>& Target() const { return target; }
+    const Ref<DragableObject>& CurrentSelectedDragableObject() const { return currentSelectedDragableObject; }
     Vec3 DeltaPos() const { return deltaPos; }
 
     // --- Template lists and spawning (GameManager_Spawn.cpp) -------------------------------
@@ -231,6 +234,9 @@ protected:
 
 private:
     void DecideWhereToGo();
+    // The one place the lesson moves on: from `from` to the step after it, and only when it
+    // is at `from`; false (nothing changes) otherwise.
+    bool AdvanceTutorial(TutorialStep from);
     void ClearLevelObjects();
     // Kills what still animates the object, then hands it back to the pool.
     void ReturnToPool(DragableObject& obj);
@@ -252,6 +258,35 @@ private:
     // Reads "gameData" and starts the rebuild; false (logged, the snapshot discarded) when
     // the text is not a snapshot this level can be rebuilt from.
     bool TryRestoreSavedLevel();
+
+    // --- Level state (named as the saved level and the rest of the game know them) ------
+    bool isStartTutorial = false;
+    float radius = 0;
+    // The largest an object in the tray may be, in world units (its slot, fitted to the
+    // screen); 0 leaves the tray scale alone.
+    float traySlotSize_ = 0;
+    Vec3 screenBounds{0, 0, 0};
+    // The snapshot last built or read back, an empty object until then; never null.
+    std::unique_ptr<Json> currentGameData;
+
+    // --- Template lists ---------------------------------------------------------------
+    std::vector<const Prefab*> prefabs;
+    std::vector<const Prefab*> tempPrefabs;
+    std::vector<const Prefab*> prefabsText;
+    std::vector<const Prefab*> butterflyPrefabs;
+    std::vector<const Prefab*> eggPrefabs;
+
+    // --- Input state --------------------------------------------------------------------
+    bool _mouseState = false;
+    Vec3 prevPos{0, 0, 0};
+    Vec3 deltaPos{0, 0, 0};
+    bool isDragging = false;
+    Ref<GameObject> target;
+    Ref<DragableObject> currentSelectedDragableObject;
+    uint32_t layerMask = 0;
+
+    // The hand pointer's running animation (first level only).
+    TweenId _sequence;
 
     // Moves on with every level start and every return home; a delayed step that finds
     // another value belongs to a level that is gone.

@@ -53,7 +53,7 @@ void GameManager::OnPointerUpTouchImage() {
         }
     }
 
-    if (tutorialIndex == 2) {
+    if (tutorialIndex == TutorialStep::SwipeToTurn) {
         if (!isDragging) {
             isDragging = false;
             PlayAnimHand();
@@ -62,8 +62,7 @@ void GameManager::OnPointerUpTouchImage() {
         Screens().TutorialOnEndDrag();
         PlayAnimHandRotate(3);
     }
-    if (tutorialIndex == 3) {
-        tutorialIndex = 4;
+    if (AdvanceTutorial(TutorialStep::Turned)) {
         Screens().PlayTutorialState3();
     }
     isDragging = false;
@@ -84,14 +83,14 @@ void GameManager::Update() {
         deltaPos = pointer - prevPos;
         const float moved = glm::length(deltaPos);
         if (!isDragging && moved > kSwipeThreshold) {
-            if (tutorialIndex == 2) {
+            if (tutorialIndex == TutorialStep::SwipeToTurn) {
                 Screens().TutorialOnDrag();
             }
             isDragging = true;
             Deselect();
         }
         if (isDragging && moved > kRotateThreshold) {
-            if (tutorialIndex == 2) tutorialIndex = 3;
+            AdvanceTutorial(TutorialStep::SwipeToTurn);
             RotateBall(deltaPos);
         }
         prevPos = pointer;

@@ -9,6 +9,7 @@
 #include "gameplay/LevelRules.h"
 #include "gameplay/LevelSnapshot.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/RoutineRunner.h"
 #include "platform/Scene.h"
 #include "presentation/GPoolManager.h"
@@ -46,13 +47,13 @@ void GameManager::UpdateGameData() {
                                         .isButterfly = obj->IsButterfly(),
                                         .isEgg = obj->IsEgg()});
     }
-    currentGameData = s.ToJson();
+    *currentGameData = s.ToJson();
     SaveGame();
 }
 
 void GameManager::SaveGame() {
     scene().GetLog().Info(std::string("__HasSaveGame ") + (GameData::HasSaveGame() ? "True" : "False"));
-    GameData::SaveGame(currentGameData.dump());
+    GameData::SaveGame(currentGameData->dump());
 }
 
 void GameManager::ClearSaveGame() { GameData::SaveGame(""); }
@@ -115,10 +116,10 @@ bool GameManager::TryRestoreSavedLevel() {
         scene().GetLog().Warning("GameManager: the saved level cannot be restored (" + why +
                                  "); it is discarded and the level starts afresh");
         ClearSaveGame();
-        currentGameData = Json::object();
+        *currentGameData = Json::object();
         return false;
     }
-    currentGameData = snapshot->ToJson();
+    *currentGameData = snapshot->ToJson();
     if (spawnRoutine_) scene().Routines().Stop(spawnRoutine_);
     spawnRoutine_ = StartRoutine(RestoreGame(std::move(*snapshot)));
     return true;
@@ -126,7 +127,7 @@ bool GameManager::TryRestoreSavedLevel() {
 
 Routine GameManager::RestoreGame(LevelSnapshot snapshot) {
     isDragging = false;
-    tutorialIndex = 0;
+    tutorialIndex = TutorialStep::NotStarted;
     isSpawning = true;
     isOutOfBox = false;
     _mouseState = false;

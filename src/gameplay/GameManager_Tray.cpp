@@ -78,8 +78,7 @@ void GameManager::AddToTray(DragableObject& obj) {
     std::vector<Ref<DragableObject>> same = Check(obj.Index());
     const int serial = levelSerial_;
     if (same.size() == 3) {
-        if (tutorialIndex == 1) {
-            tutorialIndex = 2;
+        if (AdvanceTutorial(TutorialStep::FirstTriple)) {
             Screens().PlayTutorialState2();
             PlayAnimHandRotate(1);
         }

@@ -49,9 +49,15 @@ void GameManager::SpawnTutorial() {
     });
     tweens.DelayedCall(DelayedCallDef{.seconds = 1.0f, .realTime = true, .target = gameObject().Id()}, [this, serial] {
         if (serial != levelSerial_) return;
-        tutorialIndex = 1;
+        AdvanceTutorial(TutorialStep::NotStarted);
         PlayAnimHand();
     });
+}
+
+bool GameManager::AdvanceTutorial(TutorialStep from) {
+    if (tutorialIndex != from || from == TutorialStep::Done) return false;
+    tutorialIndex = TutorialStep(int(from) + 1);
+    return true;
 }
 
 void GameManager::StopAnimHand() {
@@ -61,7 +67,7 @@ void GameManager::StopAnimHand() {
 }
 
 void GameManager::PlayAnimHand() {
-    if (!isStartTutorial || tutorialIndex != 1) return;
+    if (!isStartTutorial || tutorialIndex != TutorialStep::FirstTriple) return;
     const std::optional<int> kind = HintKind();
     DragableObject* next = nullptr;
     if (kind) {

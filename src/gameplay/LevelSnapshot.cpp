@@ -6,6 +6,8 @@
 #include <map>
 #include <string_view>
 
+#include "platform/Json.h"
+
 namespace pl {
 
 namespace {

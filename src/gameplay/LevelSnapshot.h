@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Json.h"
+#include "platform/JsonFwd.h"
 #include "platform/MathTypes.h"
 
 namespace pl {

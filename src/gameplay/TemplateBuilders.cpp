@@ -13,6 +13,7 @@
 #include "platform/BezierPath.h"
 #include "platform/ConvexHullPoints.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/MeshCollider.h"
 #include "platform/MeshRenderer.h"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/Json.h"
 #include "platform/Transform.h"
 
 namespace pl {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Json.h"
+#include "platform/JsonFwd.h"
 #include "platform/MathTypes.h"
 
 namespace pl {

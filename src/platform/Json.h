@@ -17,9 +17,9 @@
 #include <string_view>
 #include <type_traits>
 
-namespace pl {
+#include "platform/JsonFwd.h"
 
-using Json = nlohmann::ordered_json;
+namespace pl {
 
 struct JsonReadOptions {
     // Accept // and /* */ comments (hand-written data files); off for machine-written text.

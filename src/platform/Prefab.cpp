@@ -2,16 +2,25 @@
 
 #include "platform/Assert.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 
 namespace pl {
 
+namespace {
+
+std::shared_ptr<const Json> OrEmpty(std::shared_ptr<const Json> data) {
+    return data ? std::move(data) : std::make_shared<const Json>(Json::object());
+}
+
+}  // namespace
+
 Prefab::Prefab(PrefabDef def)
     : name_(std::move(def.name)),
       folder_(std::move(def.folder)),
-      data_(std::move(def.data)),
-      kind_(JsonGetOr<std::string>(data_, "kind", "")),
+      data_(OrEmpty(std::move(def.data))),
+      kind_(JsonGetOr<std::string>(*data_, "kind", "")),
       build_(std::move(def.build)),
       startActive_(def.startActive) {
     PL_ASSERT(build_ && "A code prefab needs PrefabDef.build; data templates come from Resources::LoadAll");
@@ -20,8 +29,8 @@ Prefab::Prefab(PrefabDef def)
 Prefab::Prefab(PrefabDef def, const Resources& builders)
     : name_(std::move(def.name)),
       folder_(std::move(def.folder)),
-      data_(std::move(def.data)),
-      kind_(JsonGetOr<std::string>(data_, "kind", "")),
+      data_(OrEmpty(std::move(def.data))),
+      kind_(JsonGetOr<std::string>(*data_, "kind", "")),
       build_(std::move(def.build)),
       builders_(&builders),
       startActive_(def.startActive) {}

@@ -11,9 +11,10 @@
 // A prefab's address is its identity (pools key on it), and Resources keeps every prefab
 // for the life of its scene.
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "platform/Json.h"
+#include "platform/JsonFwd.h"
 
 namespace pl {
 
@@ -31,7 +32,9 @@ struct PrefabDef {
     std::string name;
     // The resource folder; empty for a code prefab that belongs to none.
     std::string folder;
-    Json data = Json::object();
+    // The template's document; null stands for an empty object. Shared and immutable, so
+    // this header needs only the name Json, not the parser.
+    std::shared_ptr<const Json> data;
     // Required for a code prefab; data prefabs leave it empty and go by their kind.
     PrefabBuilder build;
     // Instances are activated once built; false leaves them inactive for the caller.
@@ -50,7 +53,7 @@ public:
 
     const std::string& Name() const { return name_; }
     const std::string& Folder() const { return folder_; }
-    const Json& Data() const { return data_; }
+    const Json& Data() const { return *data_; }
     // The data's "kind"; empty when it has none (code prefabs usually).
     const std::string& Kind() const { return kind_; }
 
@@ -62,7 +65,7 @@ public:
 private:
     std::string name_;
     std::string folder_;
-    Json data_;
+    std::shared_ptr<const Json> data_;  // never null
     std::string kind_;
     PrefabBuilder build_;
     const Resources* builders_ = nullptr;

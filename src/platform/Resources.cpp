@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/Assert.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 
@@ -145,7 +146,7 @@ const Prefab* Resources::ReadTemplate(const std::string& folder, const std::stri
         name = *named;
     }
     prefabs_.push_back(std::make_unique<Prefab>(
-        PrefabDef{.name = std::move(name), .folder = folder, .data = std::move(file.value)}, *this));
+        PrefabDef{.name = std::move(name), .folder = folder, .data = std::make_shared<const Json>(std::move(file.value))}, *this));
     return prefabs_.back().get();
 }
 

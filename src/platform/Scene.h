@@ -48,14 +48,19 @@ class TweenService;
 class UiSystem;
 class PhysicsWorld;
 class AudioDevice;
+class HapticDevice;
 class PreferenceStore;
 class Resources;
+class UrlOpener;
 
 struct SceneDef {
     // Borrowed services; each must outlive the scene. A null log makes the scene keep its own.
     Log* log = nullptr;
     AudioDevice* audio = nullptr;
     PreferenceStore* store = nullptr;
+    // Null: haptic pulses are dropped; links are logged and dropped.
+    HapticDevice* haptics = nullptr;
+    UrlOpener* urls = nullptr;
     // Owned by the scene: bodies belong to scene objects. Null runs without physics.
     std::unique_ptr<PhysicsWorld> physics;
     // Folder holding the generated assets; templates are loaded from it by name.
@@ -167,6 +172,8 @@ public:
     PhysicsWorld* Physics() { return physics_.get(); }
     AudioDevice* Audio() { return audio_; }
     PreferenceStore* Store() { return store_; }
+    HapticDevice* Haptics() const { return def_.haptics; }
+    UrlOpener* Urls() const { return def_.urls; }
     Vec2 ScreenSize() const { return screenSize_; }
     void SetScreenSize(Vec2 size) { screenSize_ = size; }
     float ScreenDpi() const { return screenDpi_; }

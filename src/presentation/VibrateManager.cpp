@@ -2,17 +2,19 @@
 
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Scene.h"
 
 namespace pl {
 
 void VibrateManager::Haptic(HapticType types) {
     if (!IsVibrateOn()) return;
-    if (!device_) {
+    HapticDevice* device = scene().Haptics();
+    if (!device) {
         if (!reportedMissing_) scene().GetLog().Debug("VibrateManager: no haptic device; pulses are dropped");
         reportedMissing_ = true;
         return;
     }
-    device_->Pulse(types);
+    device->Pulse(types);
 }
 
 bool VibrateManager::IsVibrateOn() const {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/Assert.h"
+#include "platform/Json.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/WallClock.h"

@@ -16,7 +16,7 @@
 // wrapping, so an absurd reward can never turn a stock negative.
 #include <cstdint>
 #include <functional>
-#include "platform/Json.h"
+#include "platform/JsonFwd.h"
 #include <span>
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "screens/StartupScreens.h"
 
 #include "platform/Button.h"
+#include "platform/Canvas.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "profile/GameData.h"
@@ -42,6 +43,14 @@ Button& Action(GameObject& parent, const char* name, Vec2 position, Vec2 size, c
                                   .layout = ButtonLayout::Placed, .fontSize = fontSize});
 }
 
+// A card over a full backdrop, like a pop-up: on any screen shape the card shrinks to
+// stay whole while the backdrop still covers everything.
+GameObject& Root(Scene& scene, const char* name, int sortingOrder) {
+    GameObject& root = UiFactory::ScreenRoot(scene, name, sortingOrder);
+    root.GetComponent<Canvas>()->shrinkToFit = true;
+    return root;
+}
+
 }  // namespace
 
 int StartupScreens::SortingOrder() { return StateManager::kShieldSortingOrder + 10; }
@@ -52,7 +61,7 @@ StartupScreens StartupScreens::Build(Scene& scene, const StartupScreensDef& def)
     // ---- crash notice -----------------------------------------------------------------
     GameObject* notice = nullptr;
     if (auto report = CrashReporter::TakePendingReport(def.dataDir)) {
-        GameObject& root = UiFactory::ScreenRoot(scene, "CrashNotice", SortingOrder());
+        GameObject& root = Root(scene, "CrashNotice", SortingOrder());
         Backdrop(root, "Dim", P::Night().WithAlpha(0.7f));
         GameObject& card = Card(root, "Panel", "SORRY!", {900, 820});
         Text(card, "Message", {0, 130}, {800, 220},
@@ -75,7 +84,7 @@ StartupScreens StartupScreens::Build(Scene& scene, const StartupScreensDef& def)
     }
 
     // ---- tracking pre-prompt ------------------------------------------------------------
-    GameObject& promptRoot = UiFactory::ScreenRoot(scene, "TrackingPrompt", SortingOrder() + 1);
+    GameObject& promptRoot = Root(scene, "TrackingPrompt", SortingOrder() + 1);
     GameObject& dim = Backdrop(promptRoot, "Dim", P::Navy());
     // The full-screen button is clear over the backdrop: disabled, it must not tint it.
     Image& backgroundHit = UiFactory::Picture(dim, "Background", UiRect::Fill(), {.color = Color::Clear(), .touches = true});
@@ -117,7 +126,7 @@ StartupScreens StartupScreens::Build(Scene& scene, const StartupScreensDef& def)
     out.prompt = prompt;
 
     // ---- loading scene ------------------------------------------------------------------
-    GameObject& loadingRoot = UiFactory::ScreenRoot(scene, "Loading", SortingOrder() + 2);
+    GameObject& loadingRoot = Root(scene, "Loading", SortingOrder() + 2);
     GameObject& back = Backdrop(loadingRoot, "Backdrop", P::Navy());
     UiFactory::Picture(back, "Rays", UiRect::Centre({0, 260}, {900, 900}), {.sprite = "rays", .color = P::Gold().WithAlpha(0.35f)});
     UiFactory::Picture(back, "Star", UiRect::Centre({0, 260}, {320, 320}), {.sprite = "icon_star"});

@@ -106,7 +106,7 @@ void StateClear::OnNextClicked() {
         next->interactable = false;
     }
     StateManager& manager = StateManager::I();
-    if (RatingCotroller::IsRatingOfferDue(GameManager::I().currentLevel, count)) {
+    if (RatingCotroller::IsRatingOfferDue(GameManager::I().CurrentLevel(), count)) {
         RatingCotroller::OnRatingOffered();
         manager.ExitPopUp();
         manager.LoadPopup("Rating");

@@ -108,7 +108,7 @@ void StateGame::OnExit(bool) {
         ExtensionMethods::Hide(*label, eDirection::Left, TransformTextLevelAnchorMin, TransformTextLevelAnchorMax, {},
                                Ease::InCirc, nullptr, 0, durationIn);
     }
-    if (RectTransform* clock = TransformTimeProgress.Get(); clock && GameManager::I().currentLevel != 0) {
+    if (RectTransform* clock = TransformTimeProgress.Get(); clock && GameManager::I().CurrentLevel() != 0) {
         ExtensionMethods::Hide(*clock, eDirection::Top, TransformTimeProgressAnchorMin, TransformTimeProgressAnchorMax,
                                {}, Ease::InCirc, nullptr, 0, durationIn);
     }
@@ -136,7 +136,7 @@ void StateGame::OnStartNewLevel() {
     UpdateStarQuanlityText();
     GameObject* combo = ComboBar.Get();
     if (!combo) return;
-    if (GameManager::I().currentLevel >= 2 && RemoteConfigMgr::I().EnableCombo) {
+    if (GameManager::I().CurrentLevel() >= 2 && RemoteConfigMgr::I().EnableCombo) {
         combo->SetActive(true);
         if (level.resetCombo) level.resetCombo();
     } else {

@@ -182,7 +182,7 @@ void StateGame::UseBooster(const InLevelBooster& b) {
         UpdateBoosterUI();
         return;
     }
-    if (!gm.isSpawning && !gm.disablePause && stock <= 0) {
+    if (!gm.IsSpawning() && !gm.IsPauseDisabled() && stock <= 0) {
         ActionExtension::Execute(level.pauseCombo);
         StateManager::I().LoadPopup(b.shop);
         gm.OnPause();
@@ -196,7 +196,7 @@ void StateGame::OnFreezeTimeClicked() { UseBooster(FreezeBooster()); }
 
 void StateGame::OnPauseClicked() {
     GameManager& gm = GameManager::I();
-    if (gm.isSpawning || gm.disablePause) return;
+    if (gm.IsSpawning() || gm.IsPauseDisabled()) return;
     ActionExtension::Execute(level.pauseCombo);
     StateManager::I().LoadPopup("Pause");
     gm.OnPause();

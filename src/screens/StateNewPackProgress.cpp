@@ -39,7 +39,7 @@ void StateNewPackProgress::OnEnter(bool isAnim) {
         UiTweens::Fade(tweens, TweenDef{.duration = 0.3f, .delay = 0.3f}, *bar, 1);
     }
 
-    NewPackController::UnlockPackIfDue(GameManager::I().currentLevel, [](std::string_view packName) {
+    NewPackController::UnlockPackIfDue(GameManager::I().CurrentLevel(), [](std::string_view packName) {
         GameManager::I().UpDateTempPrefabs(std::string(packName));
     });
 

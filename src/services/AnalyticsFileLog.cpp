@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/TextFile.h"
 

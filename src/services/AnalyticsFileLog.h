@@ -12,8 +12,9 @@
 // hold more than twice the cap.
 #include <cstddef>
 #include <string>
+#include <vector>
 
-#include "platform/Json.h"
+#include "platform/JsonFwd.h"
 
 namespace pl {
 

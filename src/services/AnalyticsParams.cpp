@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/Json.h"
+
 namespace pl {
 
 namespace {

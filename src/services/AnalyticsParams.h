@@ -6,7 +6,7 @@
 // services that take typed values receive it in its text form ("true" / "false").
 #include <cstdint>
 #include <initializer_list>
-#include "platform/Json.h"
+#include "platform/JsonFwd.h"
 #include <string>
 #include <string_view>
 #include <utility>

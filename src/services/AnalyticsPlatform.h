@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Json.h"
 #include "services/AnalyticsParams.h"
 
 namespace pl {

@@ -6,18 +6,15 @@
 
 namespace pl {
 
-void AppEnvironment::Configure(AppEnvironmentDef def, UrlOpener* opener) {
-    def_ = std::move(def);
-    opener_ = opener;
-}
-
 bool AppEnvironment::OpenUrl(const std::string& url) {
-    Log& log = Scene::Current()->GetLog();
-    if (!opener_) {
+    Scene& scene = *Scene::Current();
+    Log& log = scene.GetLog();
+    UrlOpener* opener = scene.Urls();
+    if (!opener) {
         log.Info("no link handler in this build: " + url);
         return false;
     }
-    if (!opener_->Open(url)) {
+    if (!opener->Open(url)) {
         log.Warning("the link was not opened: " + url);
         return false;
     }

@@ -3,19 +3,19 @@
 // screens make outside the game: opening a link and sending the app to the background.
 // Start-up fills it in once; the rating and settings pop-ups and the home screen read it.
 //
-//   AppEnvironment::I().Configure(AppEnvironmentDef{.deviceModel = "Desktop"}, &opener);
+//   AppEnvironment::I().Configure(AppEnvironmentDef{.deviceModel = "Desktop"});
 //   AppEnvironment::I().OpenUrl(AppEnvironment::I().StoreUrl());
 //
-// Without an opener or a background hook the request is logged and dropped: a desktop
-// window has no task to move to the back, and a test need not wire either.
+// Links go to the scene's opener (SceneDef::urls). Without an opener or a background hook
+// the request is logged and dropped: a desktop window has no task to move to the back, and
+// a test need not wire either.
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/Singleton.h"
 
 namespace pl {
-
-class UrlOpener;
 
 struct AppEnvironmentDef {
     // Settings of the build.
@@ -33,10 +33,7 @@ struct AppEnvironmentDef {
 
 class AppEnvironment : public Singleton<AppEnvironment> {
 public:
-    // Borrowed: the opener must outlive the scene, like the services in SceneDef.
-    void Configure(AppEnvironmentDef def, UrlOpener* opener);
-    void SetUrlOpener(UrlOpener* opener) { opener_ = opener; }
-    UrlOpener* GetUrlOpener() const { return opener_; }
+    void Configure(AppEnvironmentDef def) { def_ = std::move(def); }
     void SetMoveTaskToBack(std::function<void()> hook) { moveTaskToBack_ = std::move(hook); }
     const AppEnvironmentDef& Def() const { return def_; }
     AppEnvironmentDef& MutableDef() { return def_; }
@@ -56,7 +53,6 @@ public:
 
 private:
     AppEnvironmentDef def_;
-    UrlOpener* opener_ = nullptr;
     std::function<void()> moveTaskToBack_;
 };
 

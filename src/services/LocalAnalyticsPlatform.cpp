@@ -1,6 +1,7 @@
 #include "services/LocalAnalyticsPlatform.h"
 
 #include "platform/HttpClient.h"
+#include "platform/Json.h"
 #include "services/AnonymousAuth.h"
 #include "services/ServicesBootstrap.h"
 

@@ -57,13 +57,13 @@ protected:
     void StartLevel(int level) {
         Run(Json{{"do", "start_level"}, {"level", level}});
         Seconds(4);  // spawning and settling
-        ASSERT_FALSE(GameManager::I().isSpawning);
+        ASSERT_FALSE(GameManager::I().IsSpawning());
     }
 
     // The kinds of the butterfly objects on the ball, each once.
     std::vector<int> ButterflyKinds() const {
         std::set<int> kinds;
-        for (const Ref<DragableObject>& r : GameManager::I().dragableObjects) {
+        for (const Ref<DragableObject>& r : GameManager::I().DragableObjects()) {
             if (const DragableObject* d = r.Get(); d && d->IsButterfly()) kinds.insert(d->Index());
         }
         return {kinds.begin(), kinds.end()};
@@ -87,7 +87,7 @@ protected:
     // tray never holds more than two of each of the three kinds (six, short of full).
     bool TapAnyButterfly() {
         std::map<int, int> inTray;
-        for (const Ref<DragableObject>& r : GameManager::I().holdObjects) {
+        for (const Ref<DragableObject>& r : GameManager::I().HoldObjects()) {
             if (const DragableObject* d = r.Get()) ++inTray[d->Index()];
         }
         std::vector<int> kinds = ButterflyKinds();
@@ -136,14 +136,14 @@ protected:
         GameManager& gm = GameManager::I();
         for (int attempt = 0; attempt < 2; ++attempt) {
             std::map<int, std::vector<DragableObject*>> onBall;
-            for (const Ref<DragableObject>& r : gm.dragableObjects) {
+            for (const Ref<DragableObject>& r : gm.DragableObjects()) {
                 DragableObject* d = r.Get();
                 if (d && d->IsButterfly() && !gm.InTray(*d)) onBall[d->Index()].push_back(d);
             }
             const auto whole = std::find_if(onBall.begin(), onBall.end(), [](auto& k) { return k.second.size() == 3; });
             if (whole == onBall.end()) {
                 Run(Json{{"do", "start_level"}, {"level", kButterflyLevel}});
-                while (gm.isSpawning) Frames(15);
+                while (gm.IsSpawning()) Frames(15);
                 continue;
             }
             const int released = PathManager::I().count;
@@ -378,7 +378,7 @@ TEST_F(ButterflyFlight, TwentyTriplesInARowLeaveThePoolAsTheyFoundIt) {
         }
         mostInTheAir = std::max(mostInTheAir, LiveCount());
         // The merged three are gone from the tray with their butterfly's take-off.
-        EXPECT_TRUE(GameManager::I().holdObjects.empty()) << "triple " << triple;
+        EXPECT_TRUE(GameManager::I().HoldObjects().empty()) << "triple " << triple;
     }
     EXPECT_EQ(PathManager::I().count, 20);
     Seconds(8.5f);

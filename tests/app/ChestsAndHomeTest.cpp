@@ -14,18 +14,11 @@
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
 #include "platform/ScratchDir.h"
 #include "platform/TextFile.h"
 #include "platform/Scene.h"
 #include "platform/UiSystem.h"
 #include "platform/UiText.h"
-#include "platform/bullet/BulletPhysicsWorld.h"
-#include "platform/headless/HeadlessAudioDevice.h"
-#include "platform/headless/HeadlessHapticDevice.h"
-#include "platform/headless/MemoryPreferenceStore.h"
 #include "presentation/CoinFlight.h"
 #include "presentation/GPoolManager.h"
 #include "profile/GameData.h"
@@ -38,69 +31,29 @@
 #include "services/AnonymousSignIn.h"
 #include "services/LocalLeaderboardService.h"
 #include "services/RemoteConfigMgr.h"
-#include "support/GameSceneDef.h"
+#include "support/PlaySceneTest.h"
 
 using namespace pl;
 
 namespace {
 
-class ChestsAndHome : public ::testing::Test {
+class ChestsAndHome : public test::PlaySceneTest {
 protected:
-    static constexpr float kDt = 1.0f / 64;
+    ChestsAndHome() : PlaySceneTest(11) {}
 
-    // The profile a test needs is written before the play scene is built, as a returning
-    // player's would be.
     void Build(const std::map<std::string, int>& profile = {}) {
-        for (const auto& [key, value] : profile) store.SetInt(key, value);
-        PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = &haptics});
+        PlaySceneTest::Build(profile);
         Seconds(0.5f);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene.Tick(kDt);
-    }
-    void Seconds(float s) { Frames(int(s / kDt + 0.5f)); }
-
-    GameObject& At(const std::string& path) {
-        GameObject* go = scene.FindPath(path);
-        EXPECT_NE(go, nullptr) << path;
-        return *go;
-    }
-    // A finger down and up on the element's centre, one frame each.
-    void Tap(const std::string& path) {
-        const RectTransform* rect = At(path).GetComponent<RectTransform>();
-        const Vec2 at = rect ? rect->ScreenRect().Center() : Vec2{0, 0};
-        scene.GetInput().FeedPointer(PointerPhase::Down, at);
-        Frames(1);
-        scene.GetInput().FeedPointer(PointerPhase::Up, at);
-        Frames(1);
-    }
-    bool PopupOpen(const std::string& name) {
-        for (GameState* s : StateManager::I().ShowingPopups()) {
-            if (s && s->Name() == name) return true;
-        }
-        return false;
-    }
     StateOpenChest& Chest() { return *At("OpenChest").GetComponent<StateOpenChest>(); }
     StateHome& Home() { return *StateManager::I().StateHome; }
     std::string CoinLabel() { return Home().CoinQuanlity->text; }
     int Events(const char* name) { return AnalyticsEventLog::I().Count(AnalyticsEventLog::kApp, name); }
-    bool WasPlayed(const std::string& name) const {
-        for (const PlayedSound& p : audio.Played()) {
-            if (p.name == name) return true;
-        }
-        return false;
-    }
     int FlyingCoins() {
         const GPoolManager::ObjectPool* pool = GPoolManager::I().FindPool(Home().coinPrefab);
         return pool ? int(pool->SpawnedCount()) : 0;
     }
-
-    Log log;
-    MemoryPreferenceStore store;
-    HeadlessHapticDevice haptics;
-    HeadlessAudioDevice audio{log};
-    Scene scene{test::GameSceneDef(log, audio, store, 11)};
 };
 
 }  // namespace
@@ -132,7 +85,7 @@ TEST_F(ChestsAndHome, TheStarChestOpensSquashesRevealsAndIsLeftOnlyByClaim) {
     EXPECT_EQ(chest.TextCoinQuanlity->text, "+" + std::to_string(chest.coinReward));
 
     // The back key does nothing here; Claim is the way out.
-    scene.GetInput().FeedBackKey();
+    scene->GetInput().FeedBackKey();
     Seconds(0.5f);
     EXPECT_TRUE(PopupOpen("OpenChest"));
     EXPECT_EQ(chest.ButtonClaimCvg->alpha, 1.0f);
@@ -208,11 +161,11 @@ TEST_F(ChestsAndHome, TheLevelChestMovesItsGoalPastTheLevelShown) {
         {13, 3, 3},  // 14/15 is not full: the button does nothing
     };
     for (const Case& c : cases) {
-        Scene fresh{SceneDef{.log = &log, .audio = &audio, .store = &store, .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}), .assetRoot = PL_ASSET_DIR, .screenSize = {540, 960}}};
+        Scene fresh{SceneDef{.log = &log, .audio = &audio, .store = &store, .haptics = &haptics, .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}), .assetRoot = PL_ASSET_DIR, .screenSize = {540, 960}}};
         store.DeleteAll();
         store.SetInt("level", c.level);
         store.SetInt("LevelChestReward", c.goal);
-        PlaySceneBuilder::Build(fresh, PlaySceneDef{.haptics = &haptics});
+        PlaySceneBuilder::Build(fresh, PlaySceneDef{});
         for (int i = 0; i < 32; ++i) fresh.Tick(kDt);
         GameObject* button = fresh.FindPath("Home/Panel/ButtonLevelChest");
         ASSERT_NE(button, nullptr);
@@ -324,12 +277,12 @@ TEST_F(ChestsAndHome, TheRemoteLevelCorrectionIsAppliedOnceForThisAccountOnly) {
 TEST_F(ChestsAndHome, WithoutAnAccountTheCorrectionWaits) {
     Build();
     // A scene whose sign-in has not answered: no identifier.
-    Scene bare{SceneDef{.log = &log, .audio = &audio, .store = &store, .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}), .assetRoot = PL_ASSET_DIR, .screenSize = {540, 960}}};
+    Scene bare{SceneDef{.log = &log, .audio = &audio, .store = &store, .haptics = &haptics, .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}), .assetRoot = PL_ASSET_DIR, .screenSize = {540, 960}}};
     store.DeleteAll();
     struct Silent : AnonymousSignIn {
         void SignInAnonymously(std::function<void(const AnonymousSignInResult&)>) override {}
     };
-    PlaySceneBuilder::Build(bare, PlaySceneDef{.haptics = &haptics, .signIn = std::make_shared<Silent>()});
+    PlaySceneBuilder::Build(bare, PlaySceneDef{.signIn = std::make_shared<Silent>()});
     ASSERT_EQ(AnonymousAuth::userID(), "");
     RemoteConfigMgr::I().customData = ",12,fixB";
     StateManager::I().StateHome->OnEnter(false);
@@ -348,7 +301,7 @@ TEST_F(ChestsAndHome, TheBoardMarksThePlayerEvenBelowTheRowsThatFitAndTheNameIsC
                                       "{\"player\":{\"id\":\"me-00000001\",\"name\":\"ada\"},\"boards\":{\"pebble_loft_levels\":[" +
                                           rows + "{\"id\":\"me-00000001\",\"name\":\"ada\",\"score\":3}]}}"));
     store.SetInt("isLoginLB", 1);
-    PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = &haptics, .dataDir = dir.Path()});
+    PlaySceneTest::Build({}, PlaySceneDef{.dataDir = dir.Path()});
     Seconds(0.5f);
 
     // The name, changed on the settings' key pad.
@@ -374,7 +327,7 @@ TEST_F(ChestsAndHome, TheBoardMarksThePlayerEvenBelowTheRowsThatFitAndTheNameIsC
     EXPECT_FALSE(At("Leaderboard/Panel/Row0/You").ActiveSelf());
     EXPECT_EQ(At("Leaderboard/Panel/Row0/Score").GetComponent<UiText>()->text, "LEVEL 30");
     // The back key closes the board, and the settings stay.
-    scene.GetInput().FeedBackKey();
+    scene->GetInput().FeedBackKey();
     Seconds(0.6f);
     EXPECT_FALSE(PopupOpen("Leaderboard"));
     EXPECT_TRUE(PopupOpen("Setting"));

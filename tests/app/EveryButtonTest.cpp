@@ -15,32 +15,23 @@
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/UiSystem.h"
-#include "platform/headless/HeadlessAudioDevice.h"
-#include "platform/headless/HeadlessHapticDevice.h"
-#include "platform/headless/MemoryPreferenceStore.h"
 #include "presentation/GButton.h"
 #include "presentation/GButtonRealShadowHelper.h"
 #include "screens/GameState.h"
 #include "screens/ScreensBuilder.h"
 #include "screens/StateManager.h"
-#include "support/GameSceneDef.h"
+#include "support/PlaySceneTest.h"
 
 using namespace pl;
 
 namespace {
 
-constexpr float kDt = 1.0f / 64;
-
-class EveryButton : public ::testing::Test {
+class EveryButton : public test::PlaySceneTest {
 protected:
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene.Tick(kDt);
-    }
-    void Seconds(float s) { Frames(int(s / kDt + 0.5f)); }
+    EveryButton() : PlaySceneTest(3) {}
 
     int PressSounds() const {
         int n = 0;
@@ -57,7 +48,7 @@ protected:
     // Presses every button showing under `root`; returns how many were pressed.
     int PressAll(GameObject& root) {
         std::vector<Button*> buttons;
-        scene.FindComponents(buttons);
+        scene->FindComponents(buttons);
         int pressed = 0;
         for (Button* b : buttons) {
             GameObject& go = b->gameObject();
@@ -71,7 +62,7 @@ protected:
             }
             // The centre, or for a full-screen button under a card, a point near its edge.
             const auto reaches = [&](Vec2 p) {
-                GameObject* hit = scene.Ui().Raycast(p);
+                GameObject* hit = scene->Ui().Raycast(p);
                 return hit && (&hit->transform() == &go.transform() || hit->transform().IsChildOf(go.transform()));
             };
             const auto area = rect->ScreenRect();
@@ -84,7 +75,7 @@ protected:
                 }
             }
             if (!reaches(at)) {
-                GameObject* hit = scene.Ui().Raycast(centre);
+                GameObject* hit = scene->Ui().Raycast(centre);
                 ADD_FAILURE() << "covered by " << (hit ? Driver::PathOf(*hit) : std::string("nothing"));
                 continue;
             }
@@ -99,7 +90,7 @@ protected:
             const int sounds = PressSounds();
             const size_t pulses = haptics.Pulses().size();
 
-            scene.GetInput().FeedPointer(PointerPhase::Down, at);
+            scene->GetInput().FeedPointer(PointerPhase::Down, at);
             Frames(1);
             EXPECT_EQ(PressSounds(), sounds + 1) << "one press sound";
             EXPECT_EQ(LastPressSound(), interactable ? "Button2" : "ui_decline");
@@ -114,9 +105,9 @@ protected:
                 }
             }
             // Slide off, then lift: no click.
-            scene.GetInput().FeedPointer(PointerPhase::Move, Vec2{-500, -500});
+            scene->GetInput().FeedPointer(PointerPhase::Move, Vec2{-500, -500});
             Frames(1);
-            scene.GetInput().FeedPointer(PointerPhase::Up, Vec2{-500, -500});
+            scene->GetInput().FeedPointer(PointerPhase::Up, Vec2{-500, -500});
             Frames(1);
             if (interactable && face) {
                 EXPECT_EQ(face->anchoredPosition.y, rest.y) << "back up on release";
@@ -128,12 +119,6 @@ protected:
         }
         return pressed;
     }
-
-    Log log;
-    MemoryPreferenceStore store;
-    HeadlessHapticDevice haptics;
-    HeadlessAudioDevice audio{log};
-    Scene scene{test::GameSceneDef(log, audio, store, 3)};
 };
 
 }  // namespace
@@ -142,7 +127,7 @@ TEST_F(EveryButton, EachPressGivesOneSoundOnEveryScreen) {
     // A player past the tutorial with every booster unlocked, so the game screen shows them.
     store.SetInt("level", 12);
     store.SetInt("firstSplash", 1);
-    PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = &haptics, .loadingScene = true});
+    Build({}, PlaySceneDef{.loadingScene = true});
     Frames(2);
 
     struct Screen {
@@ -159,17 +144,13 @@ TEST_F(EveryButton, EachPressGivesOneSoundOnEveryScreen) {
         SCOPED_TRACE(s.name);
         if (s.name == "TrackingPrompt") {
             // Past the loading scene: accept the first-start panel and let it open the game.
-            scene.GetInput().FeedPointer(PointerPhase::Down,
-                                         scene.FindPath("Loading/FirstSplash/ButtonAccept")->GetComponent<RectTransform>()->ScreenRect().Center());
-            Frames(1);
-            scene.GetInput().FeedPointer(PointerPhase::Up,
-                                         scene.FindPath("Loading/FirstSplash/ButtonAccept")->GetComponent<RectTransform>()->ScreenRect().Center());
+            Tap("Loading/FirstSplash/ButtonAccept");
             Seconds(4.2f);
         }
-        if (s.name == "Home") scene.FindPath("TrackingPrompt")->SetActive(false);
+        if (s.name == "Home") scene->FindPath("TrackingPrompt")->SetActive(false);
         if (s.kind == Screen::State) {
             if (s.name == "Game") {
-                PlaySceneBuilder::StartLevel(scene, 12);
+                PlaySceneBuilder::StartLevel(*scene, 12);
             } else {
                 screens.LoadState(s.name);
             }
@@ -179,12 +160,12 @@ TEST_F(EveryButton, EachPressGivesOneSoundOnEveryScreen) {
             screens.LoadPopup(s.name);
         }
         Seconds(3);
-        GameObject* root = scene.FindRoot(s.name);
+        GameObject* root = scene->FindRoot(s.name);
         ASSERT_NE(root, nullptr);
         ASSERT_TRUE(root->ActiveInHierarchy()) << "did not open";
         const int pressed = PressAll(*root);
         std::vector<Button*> all;
-        scene.FindComponents(all);
+        scene->FindComponents(all);
         const bool hasButtons = std::any_of(all.begin(), all.end(), [root](Button* b) {
             return b->gameObject().transform().IsChildOf(root->transform());
         });

@@ -101,7 +101,7 @@ TEST_P(GameScreenLayout, NothingLeavesTheScreenOrCoversAnotherPart) {
     const Vec3 centre = gm.GameParent->transform().Position();
     const Vec2 c = Vec2(camera.WorldToScreenPoint(centre));
     const Vec3 up = camera.transform().Rotation() * Vec3{0, 1, 0};
-    const float radius = glm::length(Vec2(camera.WorldToScreenPoint(centre + up * gm.radius)) - c);
+    const float radius = glm::length(Vec2(camera.WorldToScreenPoint(centre + up * gm.Radius())) - c);
     EXPECT_GE(c.y - radius, 0) << "the ball leaves the screen at the bottom";
     EXPECT_LE(c.y + radius, screen.y) << "the ball leaves the screen at the top";
     EXPECT_LE(2 * radius, screen.x * 1.1f) << "the ball is wider than the screen";

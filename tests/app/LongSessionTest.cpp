@@ -99,7 +99,7 @@ TEST(LongSession, ThirtyMinutesOfPlayKeepEveryRecorderBounded) {
     Largest largest;
     AppHooks hooks;
     hooks.buildScene = [&largest](Scene& scene, AppBackends& backends) {
-        PlaySceneBuilder::Build(scene, PlaySceneDef{.haptics = backends.haptics.get(), .urls = backends.urls.get()});
+        PlaySceneBuilder::Build(scene, PlaySceneDef{});
         auto* recorder = dynamic_cast<RecordingAudioDevice*>(backends.audio.get());
         ASSERT_NE(recorder, nullptr) << "the app records the sounds it plays";
         auto* audio = dynamic_cast<HeadlessAudioDevice*>(&recorder->Inner());

@@ -63,7 +63,7 @@ protected:
         GameManager& gm = GameManager::I();
         const Camera& camera = *gm.CameraMain;
         std::map<const DragableObject*, std::vector<Vec2>> out;
-        for (const Ref<DragableObject>& r : gm.dragableObjects) {
+        for (const Ref<DragableObject>& r : gm.DragableObjects()) {
             const DragableObject* d = r.Get();
             if (!d || gm.InTray(*d) || !d->gameObject().ActiveInHierarchy()) continue;
             std::vector<Vec2>& points = out[d];
@@ -97,7 +97,7 @@ protected:
     int OutsideTheBall() {
         int n = 0;
         GameManager& gm = GameManager::I();
-        for (const Ref<DragableObject>& r : gm.dragableObjects) n += r && !gm.InTray(*r) && r->IsOut() ? 1 : 0;
+        for (const Ref<DragableObject>& r : gm.DragableObjects()) n += r && !gm.InTray(*r) && r->IsOut() ? 1 : 0;
         return n;
     }
 
@@ -188,7 +188,7 @@ TEST_P(PileAtRest, AfterTheSpawnASwipeAMergeAndARelocation) {
     GameManager& gm = GameManager::I();
     Transform& ball = gm.GameParent->transform();
     std::vector<std::pair<const DragableObject*, Vec3>> inBall;
-    for (const Ref<DragableObject>& r : gm.dragableObjects) {
+    for (const Ref<DragableObject>& r : gm.DragableObjects()) {
         inBall.emplace_back(r.Get(), ball.InverseTransformPoint(r->transform().Position()));
     }
     const Quat turnedFrom = ball.Rotation();
@@ -207,11 +207,11 @@ TEST_P(PileAtRest, AfterTheSpawnASwipeAMergeAndARelocation) {
 
     // An object that got out of the ball is thrown back in and the pile settles round it.
     DragableObject* any = nullptr;
-    for (const Ref<DragableObject>& r : gm.dragableObjects) {
+    for (const Ref<DragableObject>& r : gm.DragableObjects()) {
         if (r && !gm.InTray(*r)) any = r.Get();
     }
     ASSERT_NE(any, nullptr);
-    any->transform().SetPosition(ball.Position() + Vec3{0, gm.radius + 2, 0});
+    any->transform().SetPosition(ball.Position() + Vec3{0, gm.Radius() + 2, 0});
     gm.CheckAndRelocate();
     ExpectRestsWithinThreeSeconds("a relocation");
 }

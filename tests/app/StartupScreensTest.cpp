@@ -12,78 +12,43 @@
 #include "app/Driver.h"
 #include "app/PlaySceneBuilder.h"
 #include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
 #include "platform/ScratchDir.h"
 #include "platform/Scene.h"
-#include "platform/UiSystem.h"
 #include "platform/UiText.h"
-#include "platform/bullet/BulletPhysicsWorld.h"
-#include "platform/headless/HeadlessAudioDevice.h"
-#include "platform/headless/HeadlessHapticDevice.h"
-#include "platform/headless/MemoryPreferenceStore.h"
 #include "profile/GameData.h"
 #include "screens/StateManager.h"
+#include "services/ATTController.h"
 #include "services/AnalyticsEventLog.h"
 #include "services/CrashReporter.h"
 #include "services/TrackingManager.h"
+#include "support/PlaySceneTest.h"
 
 using namespace pl;
 using pl::test::ScratchDir;
 
 namespace {
 
-class StartupScreensTest : public ::testing::Test {
+class StartupScreensTest : public test::PlaySceneTest {
 protected:
-    static constexpr float kDt = 1.0f / 64;
+    StartupScreensTest() : PlaySceneTest(11) {}
+    // The scene goes first: it may still write into the profile's folder as it closes.
+    ~StartupScreensTest() override { scene.reset(); }
 
     void Build(bool loading, const std::map<std::string, int>& profile = {}) {
-        for (const auto& [key, value] : profile) store.SetInt(key, value);
-        PlaySceneBuilder::Build(*scene, PlaySceneDef{.haptics = &haptics, .dataDir = dir.Path(), .loadingScene = loading});
+        PlaySceneTest::Build(profile, PlaySceneDef{.dataDir = dir.Path(), .loadingScene = loading});
         Frames(1);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene->Tick(kDt);
-    }
-    void Seconds(float s) { Frames(int(s / kDt + 0.5f)); }
-    GameObject* Find(const std::string& path) { return scene->FindPath(path); }
-    bool Showing(const std::string& path) {
-        GameObject* go = Find(path);
-        return go && go->ActiveInHierarchy();
-    }
+    bool Showing(const std::string& path) { return Active(path); }
     // A finger down and up on the element's centre, one frame each; the path of what the
     // finger landed on.
     std::string Tap(const std::string& path) {
-        GameObject* go = Find(path);
-        EXPECT_NE(go, nullptr) << path;
-        const RectTransform* rect = go ? go->GetComponent<RectTransform>() : nullptr;
-        const Vec2 at = rect ? rect->ScreenRect().Center() : Vec2{0, 0};
-        GameObject* hit = scene->Ui().Raycast(at);
+        GameObject* hit = Find(path) ? HitAt(path) : nullptr;
         const std::string target = hit ? Driver::PathOf(*hit) : "";
-        scene->GetInput().FeedPointer(PointerPhase::Down, at);
-        Frames(1);
-        scene->GetInput().FeedPointer(PointerPhase::Up, at);
-        Frames(1);
+        PlaySceneTest::Tap(path);
         return target;
     }
 
     ScratchDir dir;
-    Log log;
-    MemoryPreferenceStore store;
-    HeadlessHapticDevice haptics;
-    HeadlessAudioDevice audio{log};
-    std::unique_ptr<Scene> scene = NewScene();
-
-    std::unique_ptr<Scene> NewScene() {
-        return std::make_unique<Scene>(SceneDef{.log = &log,
-                                                .audio = &audio,
-                                                .store = &store,
-                                                .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}),
-                                                .assetRoot = PL_ASSET_DIR,
-                                                .seed = 11,
-                                                .screenSize = {540, 960}});
-    }
 };
 
 }  // namespace
@@ -97,8 +62,9 @@ TEST_F(StartupScreensTest, ANewcomerAcceptsWaitsForTheLoadingSceneAndAsksNotToBe
     EXPECT_NE(Tap("Home/ButtonPlay"), "Home/Panel/ButtonPlay");
     EXPECT_TRUE(Showing("Loading/FirstSplash")) << "nothing was accepted by a press elsewhere";
 
-    Seconds(5);
+    Seconds(10);
     EXPECT_TRUE(Showing("Loading")) << "the panel holds the game however long it shows";
+    EXPECT_FALSE(Showing("TrackingPrompt"));
     EXPECT_EQ(Tap("Loading/FirstSplash/ButtonAccept"), "Loading/FirstSplash/ButtonAccept");
     EXPECT_EQ(store.GetInt("firstSplash", -1), 0);
     Frames(1);
@@ -139,6 +105,57 @@ TEST_F(StartupScreensTest, AllowNeedsATapOnTheBackgroundToGoOn) {
     EXPECT_EQ(GameData::GetTrackingChoice(), GameData::TrackingChoice::Allowed);
 }
 
+TEST_F(StartupScreensTest, EachTrackingAnswerIsKeptAndLeadsOnAsItSays) {
+    struct Case {
+        const char* button;
+        GameData::TrackingChoice choice;
+        bool opensAtOnce;
+        bool notNowEvent;
+    };
+    const Case cases[] = {
+        {"ButtonAllow", GameData::TrackingChoice::Allowed, false, false},
+        {"ButtonAskNotToTrack", GameData::TrackingChoice::Refused, true, false},
+        {"ButtonNotNow", GameData::TrackingChoice::NotAsked, true, true},
+        {"ButtonGoToSetting", GameData::TrackingChoice::NotAsked, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        store.DeleteAll();
+        Reopen();
+        Build(true, {{"firstSplash", 0}});
+        Seconds(2.2f);
+        ASSERT_TRUE(Showing("TrackingPrompt"));
+        EXPECT_FALSE(ButtonAt("TrackingPrompt/Dim/Background").interactable) << "not at first";
+        Tap(std::string("TrackingPrompt/AskingShowNativePart/") + c.button);
+        EXPECT_EQ(Showing("TrackingPrompt"), !c.opensAtOnce);
+        EXPECT_EQ(GameData::GetTrackingChoice(), c.choice);
+        EXPECT_EQ(store.GetInt("ShowATT", 0), c.choice == GameData::TrackingChoice::Allowed ? 1 : 0);
+        EXPECT_EQ(AnalyticsEventLog::I().Count(AnalyticsEventLog::kSocial, ATTController::kNotNowEvent),
+                  c.notNowEvent ? 1 : 0);
+        scene->SendApplicationFocus(true);
+        Frames(1);
+        EXPECT_EQ(Showing("TrackingPrompt"), !c.opensAtOnce) << "the desktop never reports tracking authorised";
+    }
+}
+
+TEST_F(StartupScreensTest, AfterAllowTheBackgroundTakesATapFromThreeTenthsOfASecondOnInRealTime) {
+    Build(true, {{"firstSplash", 0}});
+    Seconds(2.2f);
+    ASSERT_TRUE(Showing("TrackingPrompt"));
+    Tap("TrackingPrompt/AskingShowNativePart/ButtonAllow");  // it acts as the finger lifts
+    Tap("TrackingPrompt/Dim/Background");
+    EXPECT_TRUE(Showing("TrackingPrompt")) << "not yet tappable";
+    scene->Time().SetTimeScale(0);  // real time: a stopped game does not hold it
+    const Button& background = ButtonAt("TrackingPrompt/Dim/Background");
+    Frames(16);
+    EXPECT_FALSE(background.interactable) << "0.281 s after the lift";
+    Frames(2);
+    EXPECT_TRUE(background.interactable) << "0.312 s after the lift";
+    Tap("TrackingPrompt/Dim/Background");
+    EXPECT_FALSE(Showing("TrackingPrompt"));
+    EXPECT_EQ(GameData::GetTrackingChoice(), GameData::TrackingChoice::Allowed);
+}
+
 TEST_F(StartupScreensTest, WithoutTheLoadingSceneTheGameIsOpenAtOnce) {
     Build(false);
     EXPECT_EQ(Find("Loading"), nullptr);
@@ -165,8 +182,7 @@ TEST_F(StartupScreensTest, ACrashOfTheLastRunIsShownAtTheNextStartOnce) {
     EXPECT_FALSE(Showing("CrashNotice"));
 
     // The start after that has nothing to show; the report is still kept beside the profile.
-    scene.reset();
-    scene = NewScene();
+    Reopen();
     Build(false);
     EXPECT_EQ(Find("CrashNotice"), nullptr);
     EXPECT_TRUE(std::filesystem::exists(dir.File(CrashReporter::kShownFileName)));

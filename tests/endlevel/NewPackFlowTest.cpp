@@ -47,7 +47,7 @@ TEST_F(NewPackFlowTest, FreshProfileThroughTheFirstUnlock) {
     EXPECT_EQ(GameData::GetInt("totalPack"), 1);
     EXPECT_EQ(NewPackController::GetLevelProgressUnlockPack(), 0);
     EXPECT_EQ(NewPackController::GetNearestLevelUnlockPack(), 1);
-    EXPECT_EQ(GameManager::I().tempPrefabs.size(), 8u) << "the new pack's objects join the next levels";
+    EXPECT_EQ(GameManager::I().TempPrefabs().size(), 8u) << "the new pack's objects join the next levels";
     Tick(2.1f);
     EXPECT_EQ(packProgress->ProgressText->text, "%100");
     EXPECT_FLOAT_EQ(packProgress->ProgressImage->fillAmount, 1);

@@ -51,8 +51,10 @@ TEST(ClockFormat, ShowsMinutesAndSecondsOfTheTimeTakenToTheMillisecond) {
 }
 
 TEST_F(ClockTest, InitStartsACountdownAndShowsItsTime) {
-    clock().isTimeUp = true;
-    clock().isFreeze = true;
+    clock().StartFreeze();
+    clock().OnTimeUp();
+    ASSERT_TRUE(clock().IsTimeUp());
+    ASSERT_TRUE(clock().IsFreeze());
     f.freezeImage->SetAlpha(1);
     f.Calls().calls.clear();
     clock().Init(480, 500);
@@ -99,7 +101,7 @@ TEST_F(ClockTest, ReachingZeroHandsOverOnceAndLocksPlay) {
     EXPECT_TRUE(f.Calls().timeUp) << "the pop-up is told the clock ended the level";
     EXPECT_EQ(f.Calls().Count("LoadPopup:TimeUp"), 1);
     EXPECT_EQ(f.SoundCount("ClockEnd"), 1);
-    EXPECT_TRUE(f.gm->disableTouch);
+    EXPECT_TRUE(f.gm->IsTouchDisabled());
     const AnalyticsLogEntry* e = f.Events().Last(AnalyticsEventLog::kApp, "TimeUp");
     ASSERT_NE(e, nullptr);
     ASSERT_NE(e->params.Find("Level"), nullptr);
@@ -140,7 +142,7 @@ TEST_F(ClockTest, FreezeHoldsTheTimeForJustOverTenSecondsOfTickedTime) {
     }
     EXPECT_GE(frames, 600);
     EXPECT_LE(frames, 602) << "the first tick past 10 s ends it";
-    EXPECT_GT(clock().freezeTimeCounter, 10);
+    EXPECT_GT(clock().FreezeTimeCounter(), 10);
     EXPECT_EQ(f.Calls().Count("UpdateBoosterUI"), 1) << "the Freeze button is offered again";
     EXPECT_FLOAT_EQ(clock().RemainTime(), 3) << "the ending tick does not count down";
     f.Frames(30);
@@ -159,7 +161,7 @@ TEST_F(ClockTest, TimeThatIsNotTickedDoesNotUseUpAFreeze) {
     EXPECT_TRUE(clock().IsFreeze());
     f.gm->disableTouch = false;
     f.FramesUntil([&] { return !clock().IsFreeze(); }, 1000);
-    EXPECT_NEAR(clock().freezeTimeCounter, 10, 0.05f);
+    EXPECT_NEAR(clock().FreezeTimeCounter(), 10, 0.05f);
     EXPECT_NEAR(clock().RemainTime(), 30, 1e-3f);
 }
 
@@ -170,7 +172,7 @@ TEST_F(ClockTest, AddedTimeRisesSmoothlyInOneSecondWithoutTicking) {
     EXPECT_FLOAT_EQ(clock().RemainTime(), 4) << "held while the bonus flies";
     clock().AddTime(60);
     std::vector<float> seen;
-    while (clock().isAddingTime && seen.size() < 120) {
+    while (clock().IsAddingTime() && seen.size() < 120) {
         clock()._Update(kPlayFrame);
         f.Frames(1);
         seen.push_back(clock().RemainTime());
@@ -208,7 +210,7 @@ TEST_F(ClockTest, StarsFromTheTimeLeftOnePerStartedHalfMinute) {
 TEST_F(ClockTest, ClearWithNothingLeftCallsBackAfterTheGameWaitAndTwoRealWaits) {
     f.gm->currentLevel = 1;
     clock().Init(0, 100);
-    clock().isFreeze = true;
+    clock().StartFreeze();
     f.freezeImage->SetAlpha(1);
     clock().OnClear();
     EXPECT_FALSE(clock().IsFreeze());

@@ -64,8 +64,8 @@ TEST_F(DragableObjectTest, AReusedInstanceKeepsTheBaseValuesOfItsFirstCreation) 
 
     f.gm->currentLevel = 1;
     f.gm->Spawn(0, 0, 0, false, false);  // kind 0 of a plain level takes the same template
-    ASSERT_FALSE(f.gm->dragableObjects.empty());
-    DragableObject& again = *f.gm->dragableObjects.back();
+    ASSERT_FALSE(f.gm->DragableObjects().empty());
+    DragableObject& again = *f.gm->DragableObjects().back();
     EXPECT_EQ(&again, &first) << "the pool handed back the same instance";
     std::vector<DragableObject*> components;
     go.GetComponents(components);
@@ -192,7 +192,7 @@ TEST_F(DragableObjectTest, OutOfTheBallMeansActiveAndFartherThanTheRadiusFromIts
         bool active;
         bool out;
     };
-    const float r = f.gm->radius;
+    const float r = f.gm->Radius();
     for (const Case c : {Case{{0, 0, 0}, true, false}, Case{{r - 0.1f, 0, 0}, true, false},
                          Case{{0, r + 0.1f, 0}, true, true}, Case{{0, 0, -r - 2}, false, false}}) {
         DragableObject& d = Placed();

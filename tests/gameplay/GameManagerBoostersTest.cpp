@@ -18,7 +18,7 @@ using namespace pl::test;
 namespace {
 
 int Remaining(const GameManager& gm, int kind) {
-    return int(std::count_if(gm.dragableObjects.begin(), gm.dragableObjects.end(),
+    return int(std::count_if(gm.DragableObjects().begin(), gm.DragableObjects().end(),
                              [kind](const Ref<DragableObject>& r) { return r && r->Index() == kind; }));
 }
 
@@ -44,11 +44,11 @@ TEST(GameManagerHint, CompletesTheTripleOfTheKindItChooses) {
         f.StartLevel(4);
         for (int k : c.tray) f.AddToTray({k});
         f.Seconds(0.5f);
-        const int kind = c.kind >= 0 ? c.kind : f.gm->dragableObjects.front()->Index();
-        const int before = int(f.gm->dragableObjects.size());
+        const int kind = c.kind >= 0 ? c.kind : f.gm->DragableObjects().front()->Index();
+        const int before = int(f.gm->DragableObjects().size());
 
         f.gm->OnHint();
-        EXPECT_TRUE(f.gm->disableTouch) << "the picks own the tray until they merge";
+        EXPECT_TRUE(f.gm->IsTouchDisabled()) << "the picks own the tray until they merge";
         EXPECT_EQ(f.Events().Count(AnalyticsEventLog::kApp, "UseHint"), 1);
         int lit = 0;
         for (DragableObject* o : f.OnBall(kind)) lit += o->Outline()->outlineEnabled ? 1 : 0;
@@ -58,8 +58,8 @@ TEST(GameManagerHint, CompletesTheTripleOfTheKindItChooses) {
         EXPECT_EQ(Remaining(*f.gm, kind), 0) << "the triple is complete and has left the lists";
         f.Seconds(0.5f);
         EXPECT_EQ(f.TrayKinds(), c.trayAfter);
-        EXPECT_EQ(int(f.gm->dragableObjects.size()), before - 3);
-        EXPECT_FALSE(f.gm->disableTouch) << "released when the merge started";
+        EXPECT_EQ(int(f.gm->DragableObjects().size()), before - 3);
+        EXPECT_FALSE(f.gm->IsTouchDisabled()) << "released when the merge started";
     }
 }
 
@@ -74,7 +74,7 @@ TEST(GameManagerBoosterTutorial, UsingTheHighlightedBoosterEndsItAndIsRemembered
         LevelFixture f;
         f.StartLevel(9);
         f.gm->OnTutorialBooster();
-        EXPECT_TRUE(f.gm->isTutorialBooster);
+        EXPECT_TRUE(f.gm->IsTutorialBooster());
         const float remain = f.clock->RemainTime();
         f.Seconds(1);
         EXPECT_FLOAT_EQ(f.clock->RemainTime(), remain) << "the clock waits for the player";
@@ -84,7 +84,7 @@ TEST(GameManagerBoosterTutorial, UsingTheHighlightedBoosterEndsItAndIsRemembered
         } else {
             f.gm->OnFreeze();
         }
-        EXPECT_FALSE(f.gm->isTutorialBooster);
+        EXPECT_FALSE(f.gm->IsTutorialBooster());
         EXPECT_TRUE(GameData::GetFlag(c.flag));
         EXPECT_EQ(f.Calls().Count(c.lowlight), 1);
     }
@@ -96,7 +96,7 @@ TEST(GameManagerBoosterTutorial, ALevelStartNeverInheritsATutorialLeftShowing) {
     f.gm->OnTutorialBooster();
     f.gm->OnGameToHome();
     f.StartLevel(5);
-    EXPECT_FALSE(f.gm->isTutorialBooster) << "level 5 has no tutorial; the ball takes the finger";
+    EXPECT_FALSE(f.gm->IsTutorialBooster()) << "level 5 has no tutorial; the ball takes the finger";
 }
 
 TEST(GameManagerFreeze, CountsItsUsesAndReportsTheMilestonesOnBothChannels) {

@@ -71,8 +71,8 @@ TEST_F(InputTest, APressThatNeverMovesMoreThanEightPixelsAFrameIsATap) {
         f.Frames(2);
         EXPECT_EQ(f.gm->InTray(target), c.picks) << c.what;
         EXPECT_EQ(f.SoundCount("Button2"), c.picks ? 1 : 0) << c.what;
-        EXPECT_FALSE(f.gm->isDragging) << c.what;
-        EXPECT_FALSE(f.gm->currentSelectedDragableObject) << c.what << ": the hover ends with the press";
+        EXPECT_FALSE(f.gm->IsDragging()) << c.what;
+        EXPECT_FALSE(f.gm->CurrentSelectedDragableObject()) << c.what << ": the hover ends with the press";
     }
 }
 
@@ -95,13 +95,13 @@ TEST_F(InputTest, ASwipeTurnsTheBallOnlyOnFramesOfMoreThanOneAndAHalfPixels) {
         if (s.turns) turn(s.delta);
         EXPECT_LT(AngleBetween(BallRotation(), expected), 1e-3f) << s.delta.x << ", " << s.delta.y;
     }
-    EXPECT_TRUE(f.gm->isDragging);
+    EXPECT_TRUE(f.gm->IsDragging());
     EXPECT_NEAR(f.gm->DeltaPos().x, 0.5f, 1e-4f);
     const Quat settled = BallRotation();
     f.Frames(30);
     EXPECT_LT(AngleBetween(BallRotation(), settled), 1e-4f) << "a swipe that stops does not drift";
     f.Release();
-    EXPECT_FALSE(f.gm->isDragging);
+    EXPECT_FALSE(f.gm->IsDragging());
 }
 
 TEST_F(SmallObjectInputTest, AMissedTapTriesAFingersWidthUpDownLeftAndRightInThatOrder) {
@@ -134,7 +134,7 @@ TEST_F(SmallObjectInputTest, AMissedTapTriesAFingersWidthUpDownLeftAndRightInTha
             if (g.gm->InTray(*obj)) picked = name;
         }
         EXPECT_EQ(picked, c.picked) << c.what;
-        EXPECT_LE(g.gm->holdObjects.size(), 1u);
+        EXPECT_LE(g.gm->HoldObjects().size(), 1u);
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(InputTest, HoldingAFingerOnAnObjectHighlightsItAfterAMoment) {
     f.Frames(30);
     f.Press(centre);
     f.MoveTo(centre);
-    EXPECT_EQ(f.gm->currentSelectedDragableObject.Get(), &a);
+    EXPECT_EQ(f.gm->CurrentSelectedDragableObject().Get(), &a);
     MeshRenderer& outline = *a.Outline();
     EXPECT_TRUE(outline.outlineEnabled);
     EXPECT_EQ(outline.outlineWidth, 0) << "a short hover shows nothing yet";
@@ -157,12 +157,12 @@ TEST_F(InputTest, HoldingAFingerOnAnObjectHighlightsItAfterAMoment) {
     // Slowly over to the other object: the highlight moves with the finger.
     Vec2 finger = centre;
     while (finger.y < centre.y + 300) f.MoveTo(finger += Vec2{0, 7});
-    EXPECT_EQ(f.gm->currentSelectedDragableObject.Get(), &b);
+    EXPECT_EQ(f.gm->CurrentSelectedDragableObject().Get(), &b);
     f.Seconds(0.25f);
     EXPECT_EQ(outline.outlineWidth, 0);
     EXPECT_FALSE(outline.outlineEnabled) << "fades out and switches off";
     f.Release();
-    EXPECT_FALSE(f.gm->currentSelectedDragableObject);
+    EXPECT_FALSE(f.gm->CurrentSelectedDragableObject());
     EXPECT_TRUE(f.gm->InTray(b));
 }
 
@@ -175,10 +175,10 @@ TEST_F(InputTest, TrayObjectsAreNeverHighlightedAndTappingThemDoesNothing) {
     const Vec2 inTray = f.ScreenOf(a.transform().Position());
     f.Press(inTray);
     f.MoveTo(inTray);
-    EXPECT_FALSE(f.gm->currentSelectedDragableObject);
-    EXPECT_FALSE(f.gm->target);
+    EXPECT_FALSE(f.gm->CurrentSelectedDragableObject());
+    EXPECT_FALSE(f.gm->Target());
     f.Release();
-    EXPECT_EQ(f.gm->holdObjects.size(), 1u);
+    EXPECT_EQ(f.gm->HoldObjects().size(), 1u);
 }
 
 TEST_F(InputTest, TheTouchLockStopsTurningAndHoverButNotTheReleasePick) {
@@ -194,7 +194,7 @@ TEST_F(InputTest, TheTouchLockStopsTurningAndHoverButNotTheReleasePick) {
 
     f.Press(centre);
     f.MoveTo(centre);
-    EXPECT_FALSE(f.gm->currentSelectedDragableObject) << "no hover while locked";
+    EXPECT_FALSE(f.gm->CurrentSelectedDragableObject()) << "no hover while locked";
     f.Release();
     EXPECT_TRUE(f.gm->InTray(a)) << "the release handler does not look at the lock";
 }
@@ -205,9 +205,9 @@ TEST_F(InputTest, ResumingForgetsAFingerHeldThroughThePause) {
     f.gm->OnPause();
     f.gm->OnResume();
     f.Seconds(0.25f);
-    EXPECT_TRUE(f.gm->disableTouch) << "touch comes back 0.3 s after the resume";
+    EXPECT_TRUE(f.gm->IsTouchDisabled()) << "touch comes back 0.3 s after the resume";
     f.Seconds(0.1f);
-    EXPECT_FALSE(f.gm->disableTouch);
+    EXPECT_FALSE(f.gm->IsTouchDisabled());
     const Quat before = BallRotation();
     f.MoveTo(centre + Vec2{40, 0});
     f.MoveTo(centre + Vec2{80, 0});
@@ -229,23 +229,23 @@ TEST_F(InputTest, TheTutorialSwipeStepsFollowTheFinger) {
     for (const Case& c : cases) {
         LevelFixture g(LevelFixtureDef{.gravity = false});
         g.gm->disableTouch = false;
-        g.gm->tutorialIndex = 2;
+        g.gm->tutorialIndex = TutorialStep::SwipeToTurn;
         g.Press(centre);
         Vec2 finger = centre + Vec2{9, 0};
         g.MoveTo(finger);
-        EXPECT_EQ(g.gm->tutorialIndex, 3) << c.what;
+        EXPECT_EQ(g.gm->TutorialIndex(), TutorialStep::Turned) << c.what;
         for (int i = 0; i < 5; ++i) g.MoveTo(finger += Vec2{c.stepPixels, 0});
         g.Release();
-        EXPECT_EQ(g.gm->tutorialIndex, 4) << c.what;
+        EXPECT_EQ(g.gm->TutorialIndex(), TutorialStep::Done) << c.what;
         EXPECT_EQ(g.Calls().Names(), c.calls) << c.what;
     }
 
     LevelFixture g(LevelFixtureDef{.gravity = false});
     g.gm->disableTouch = false;
-    g.gm->tutorialIndex = 2;
+    g.gm->tutorialIndex = TutorialStep::SwipeToTurn;
     g.Press(centre);
     g.MoveTo(centre + Vec2{3, 0});
     g.Release();
-    EXPECT_EQ(g.gm->tutorialIndex, 2) << "a tap at step 2 changes nothing";
+    EXPECT_EQ(g.gm->TutorialIndex(), TutorialStep::SwipeToTurn) << "a tap at step 2 changes nothing";
     EXPECT_TRUE(g.Calls().Names().empty());
 }

@@ -25,7 +25,7 @@ namespace {
 // Kind -> the template names of its objects, sorted.
 std::map<int, std::vector<std::string>> KindsOnLevel(const GameManager& gm) {
     std::map<int, std::vector<std::string>> kinds;
-    for (const Ref<DragableObject>& r : gm.dragableObjects) {
+    for (const Ref<DragableObject>& r : gm.DragableObjects()) {
         if (const DragableObject* o = r.Get()) kinds[o->Index()].push_back(o->gameObject().Name());
     }
     for (auto& [k, names] : kinds) std::sort(names.begin(), names.end());
@@ -61,15 +61,16 @@ TEST(GameManagerSnapshot, IsWrittenOnlyWhileTheLevelCanBeResumed) {
         {"lost to a full tray", [](LevelFixture& f) { f.gm->isOutOfBox = true; }, false},
         {"still spawning", [](LevelFixture& f) { f.gm->isSpawning = true; }, false},
         {"the first level", [](LevelFixture& f) { f.gm->currentLevel = 0; }, false},
-        {"the clock at zero", [](LevelFixture& f) { f.clock->isTimeUp = true; }, false},
+        {"the clock at zero", [](LevelFixture& f) { f.clock->OnTimeUp(); }, false},
         {"the last triple merging", [](LevelFixture& f) { f.gm->dragableObjects.clear(); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LevelFixture f;
         f.StartLevel(4);
-        f.store.SetString("gameData", "the snapshot before");
+        // After the change: running out of time clears the snapshot itself.
         c.make(f);
+        f.store.SetString("gameData", "the snapshot before");
         f.gm->CheckAndSaveGame();
         if (c.saved) {
             EXPECT_NE(GameData::GetGameData(), "the snapshot before");
@@ -104,7 +105,7 @@ TEST(GameManagerSnapshot, HoldsTheClockTheStarsAndEveryObjectInTheWrittenOrder) 
                                                           "isHold", "isText", "isButterfly", "isEgg"}));
     std::vector<int> held;
     for (size_t i = 0; i < objects.size(); ++i) {
-        const DragableObject& o = *f.gm->dragableObjects[i];
+        const DragableObject& o = *f.gm->DragableObjects()[i];
         EXPECT_EQ(objects[i]["index"], o.Index()) << "in list order";
         EXPECT_NEAR(objects[i]["posx"].get<double>(), o.transform().Position().x, 1e-5);
         if (objects[i]["isHold"].get<bool>()) held.push_back(objects[i]["index"].get<int>());
@@ -128,33 +129,33 @@ TEST(GameManagerSnapshot, RebuildsTheLevelFourObjectsAFrameWithItsTrayClockAndSt
     f.gm->CheckAndSaveGame();
     const auto kindsBefore = KindsOnLevel(*f.gm);
     std::vector<Vec3> placed;
-    for (const Ref<DragableObject>& r : f.gm->dragableObjects) placed.push_back(r->transform().Position());
+    for (const Ref<DragableObject>& r : f.gm->DragableObjects()) placed.push_back(r->transform().Position());
 
     f.gm->OnGameToHome();
     f.Seconds(1);
     f.gm->OnPlayClicked();
-    EXPECT_TRUE(f.gm->isStarted);
-    EXPECT_TRUE(f.gm->isSpawning) << "input and clock wait for the rebuild";
-    EXPECT_EQ(f.gm->dragableObjects.size(), 3u) << "three in the first frame";
+    EXPECT_TRUE(f.gm->IsStarted());
+    EXPECT_TRUE(f.gm->IsSpawning()) << "input and clock wait for the rebuild";
+    EXPECT_EQ(f.gm->DragableObjects().size(), 3u) << "three in the first frame";
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_NEAR(glm::length(f.gm->dragableObjects[i]->transform().Position() - placed[i]), 0, 1e-4f)
+        EXPECT_NEAR(glm::length(f.gm->DragableObjects()[i]->transform().Position() - placed[i]), 0, 1e-4f)
             << "object " << i << " is back where it was";
     }
     f.Frames(1);
-    EXPECT_EQ(f.gm->dragableObjects.size(), 7u) << "then four a frame";
+    EXPECT_EQ(f.gm->DragableObjects().size(), 7u) << "then four a frame";
     f.Frames(22);
-    EXPECT_EQ(f.gm->dragableObjects.size(), 95u);
-    EXPECT_TRUE(f.gm->isSpawning);
+    EXPECT_EQ(f.gm->DragableObjects().size(), 95u);
+    EXPECT_TRUE(f.gm->IsSpawning());
     f.Frames(1);
-    EXPECT_EQ(f.gm->dragableObjects.size(), 99u) << "25 frames of placement in all";
-    EXPECT_FALSE(f.gm->isSpawning);
+    EXPECT_EQ(f.gm->DragableObjects().size(), 99u) << "25 frames of placement in all";
+    EXPECT_FALSE(f.gm->IsSpawning());
 
     EXPECT_EQ(KindsOnLevel(*f.gm), kindsBefore) << "every kind from the same template";
     EXPECT_EQ(f.TrayKinds(), (std::vector<int>{4, 4, 9})) << "the tray, sorted";
     EXPECT_FLOAT_EQ(f.clock->RemainTime(), 321.5f);
     EXPECT_FLOAT_EQ(f.clock->MAXTime(), 620);
     EXPECT_EQ(f.screens->stars, 7);
-    EXPECT_EQ(f.gm->pairCount, 99 - 33);
+    EXPECT_EQ(f.gm->PairCount(), 99 - 33);
     EXPECT_EQ(f.hintButton->interactable, f.gm->CanHint());
     EXPECT_TRUE(GameData::HasSaveGame()) << "the restore does not consume the snapshot";
 
@@ -251,9 +252,9 @@ TEST(GameManagerSnapshot, AStoredTextThatCannotBeThisLevelIsDiscardedAndTheLevel
         EXPECT_EQ(WarningsContaining(f.capture, "cannot be restored"), 1) << "one clear line";
         EXPECT_EQ(WarningsContaining(f.capture, c.why), 1) << "naming what is wrong";
         EXPECT_FALSE(GameData::HasSaveGame()) << "discarded";
-        ASSERT_TRUE(f.FramesUntil([&] { return !f.gm->isSpawning; }, 600));
-        EXPECT_EQ(f.gm->dragableObjects.size(), 72u) << "the level started afresh, whole";
-        EXPECT_TRUE(f.gm->holdObjects.empty());
+        ASSERT_TRUE(f.FramesUntil([&] { return !f.gm->IsSpawning(); }, 600));
+        EXPECT_EQ(f.gm->DragableObjects().size(), 72u) << "the level started afresh, whole";
+        EXPECT_TRUE(f.gm->HoldObjects().empty());
         EXPECT_FLOAT_EQ(f.clock->RemainTime(), 470);
     }
 
@@ -262,7 +263,7 @@ TEST(GameManagerSnapshot, AStoredTextThatCannotBeThisLevelIsDiscardedAndTheLevel
     f.store.SetString("gameData", good);
     f.capture.Clear();
     f.gm->OnPlayClicked();
-    ASSERT_TRUE(f.FramesUntil([&] { return !f.gm->isSpawning; }, 600));
+    ASSERT_TRUE(f.FramesUntil([&] { return !f.gm->IsSpawning(); }, 600));
     EXPECT_EQ(WarningsContaining(f.capture, "cannot be restored"), 0);
     EXPECT_EQ(f.TrayKinds(), (std::vector<int>{1, 1}));
 }

@@ -19,7 +19,7 @@ namespace {
 
 std::map<int, int> CountByKind(const GameManager& gm) {
     std::map<int, int> counts;
-    for (const Ref<DragableObject>& r : gm.dragableObjects) ++counts[r->Index()];
+    for (const Ref<DragableObject>& r : gm.DragableObjects()) ++counts[r->Index()];
     return counts;
 }
 
@@ -31,7 +31,7 @@ struct KindInfo {
 
 std::map<int, KindInfo> Kinds(const GameManager& gm) {
     std::map<int, KindInfo> kinds;
-    for (const Ref<DragableObject>& r : gm.dragableObjects) {
+    for (const Ref<DragableObject>& r : gm.DragableObjects()) {
         const char type = r->IsEgg() ? 'e' : r->IsText() ? 't' : r->IsButterfly() ? 'b' : '-';
         kinds[r->Index()] = {r->gameObject().Name(), type};
     }
@@ -40,7 +40,7 @@ std::map<int, KindInfo> Kinds(const GameManager& gm) {
 
 int ActiveCount(const GameManager& gm) {
     int n = 0;
-    for (const Ref<DragableObject>& r : gm.dragableObjects) n += r->gameObject().ActiveSelf() ? 1 : 0;
+    for (const Ref<DragableObject>& r : gm.DragableObjects()) n += r->gameObject().ActiveSelf() ? 1 : 0;
     return n;
 }
 
@@ -60,9 +60,9 @@ TEST(GameManagerSpawn, EveryKindOfTheLevelComesThreeTimes) {
         EXPECT_EQ(counts.begin()->first, 0);
         EXPECT_EQ(counts.rbegin()->first, c.kinds - 1);
         for (const auto& [kind, n] : counts) EXPECT_EQ(n, 3) << "level " << c.level << " kind " << kind;
-        EXPECT_EQ(f.gm->pairCount, 2 * c.kinds);
+        EXPECT_EQ(f.gm->PairCount(), 2 * c.kinds);
         EXPECT_EQ(ActiveCount(*f.gm), 3 * c.kinds) << "all released";
-        EXPECT_FALSE(f.gm->isSpawning);
+        EXPECT_FALSE(f.gm->IsSpawning());
     }
 }
 
@@ -70,26 +70,26 @@ TEST(GameManagerSpawn, WaitsThenCreatesThenShufflesThenReleasesOneThenTwoAFrame)
     LevelFixture f;
     f.SetLevel(1);
     f.gm->StartNewLevel();
-    EXPECT_TRUE(f.gm->isSpawning);
-    EXPECT_TRUE(f.gm->dragableObjects.empty()) << "nothing before the 0.1 s wait";
-    EXPECT_TRUE(f.FramesUntil([&] { return !f.gm->dragableObjects.empty(); }, 10));
-    ASSERT_EQ(f.gm->dragableObjects.size(), 36u);
+    EXPECT_TRUE(f.gm->IsSpawning());
+    EXPECT_TRUE(f.gm->DragableObjects().empty()) << "nothing before the 0.1 s wait";
+    EXPECT_TRUE(f.FramesUntil([&] { return !f.gm->DragableObjects().empty(); }, 10));
+    ASSERT_EQ(f.gm->DragableObjects().size(), 36u);
     EXPECT_EQ(ActiveCount(*f.gm), 0) << "created hidden";
     // Created kind by kind, three each.
-    for (size_t i = 0; i < 36; ++i) EXPECT_EQ(f.gm->dragableObjects[i]->Index(), int(i / 3));
+    for (size_t i = 0; i < 36; ++i) EXPECT_EQ(f.gm->DragableObjects()[i]->Index(), int(i / 3));
 
     f.Frames(1);
     std::vector<int> order;
-    for (const Ref<DragableObject>& r : f.gm->dragableObjects) order.push_back(r->Index());
+    for (const Ref<DragableObject>& r : f.gm->DragableObjects()) order.push_back(r->Index());
     EXPECT_FALSE(std::is_sorted(order.begin(), order.end())) << "shuffled";
     EXPECT_EQ(ActiveCount(*f.gm), 0);
 
     std::vector<int> perFrame;
-    while (f.gm->isSpawning && perFrame.size() < 40) {
+    while (f.gm->IsSpawning() && perFrame.size() < 40) {
         f.Frames(1);
         perFrame.push_back(ActiveCount(*f.gm));
         if (perFrame.size() == 1) {
-            EXPECT_TRUE(f.gm->dragableObjects[0]->gameObject().ActiveSelf()) << "the first of the shuffled list alone";
+            EXPECT_TRUE(f.gm->DragableObjects()[0]->gameObject().ActiveSelf()) << "the first of the shuffled list alone";
         }
     }
     std::vector<int> expected;
@@ -98,8 +98,8 @@ TEST(GameManagerSpawn, WaitsThenCreatesThenShufflesThenReleasesOneThenTwoAFrame)
     // The release ends in the frame after the last pair went in.
     ASSERT_GE(perFrame.size(), expected.size());
     EXPECT_EQ(std::vector<int>(perFrame.begin(), perFrame.begin() + long(expected.size())), expected);
-    EXPECT_FALSE(f.gm->isSpawning);
-    for (const Ref<DragableObject>& r : f.gm->dragableObjects) {
+    EXPECT_FALSE(f.gm->IsSpawning());
+    for (const Ref<DragableObject>& r : f.gm->DragableObjects()) {
         EXPECT_EQ(r->transform().Parent(), &f.ball->transform()) << "released into the ball";
     }
 }
@@ -109,7 +109,7 @@ TEST(GameManagerSpawn, ASeedReplaysTheSameShuffle) {
         LevelFixture f(LevelFixtureDef{.seed = seed});
         f.StartLevel(1);
         std::vector<int> kinds;
-        for (const Ref<DragableObject>& r : f.gm->dragableObjects) kinds.push_back(r->Index());
+        for (const Ref<DragableObject>& r : f.gm->DragableObjects()) kinds.push_back(r->Index());
         return kinds;
     };
     EXPECT_EQ(order(7), order(7));
@@ -146,7 +146,7 @@ TEST(GameManagerSpawn, TemplatesAreChosenByKindFromTheListsAtTheRunningOffset) {
             f.store.SetInt("NearestLevelUnlockPack", c.level - 1);
         }
         f.StartLevel(c.level);
-        ASSERT_EQ(f.gm->tempPrefabs.size(), c.pack ? 8u : 0u) << c.what;
+        ASSERT_EQ(f.gm->TempPrefabs().size(), c.pack ? 8u : 0u) << c.what;
         const auto kinds = Kinds(*f.gm);
         for (const auto& [kind, info] : c.expect) {
             ASSERT_TRUE(kinds.count(kind)) << c.what << ": kind " << kind;
@@ -167,7 +167,7 @@ TEST(GameManagerSpawn, AKindWithoutATemplateIsLeftOutAndLogged) {
     f.StartLevel(14);  // 13 text kinds, but no text templates
     EXPECT_TRUE(f.capture.Contains(LogLevel::Error, "no template for kind 0"));
     EXPECT_EQ(CountByKind(*f.gm).size(), 33u - 13u);
-    EXPECT_EQ(f.gm->pairCount, 2 * 20);
+    EXPECT_EQ(f.gm->PairCount(), 2 * 20);
 }
 
 TEST(GameManagerSpawn, ALevelChangeReturnsTheObjectsAndReusesThem) {
@@ -181,17 +181,17 @@ TEST(GameManagerSpawn, ALevelChangeReturnsTheObjectsAndReusesThem) {
     const size_t made = instances();
     EXPECT_EQ(made, 36u);
     std::set<const GameObject*> first;
-    for (const Ref<DragableObject>& r : f.gm->dragableObjects) first.insert(&r->gameObject());
+    for (const Ref<DragableObject>& r : f.gm->DragableObjects()) first.insert(&r->gameObject());
 
     f.StartLevel(1);
     EXPECT_EQ(instances(), made) << "no new instances: the last level's came back";
-    for (const Ref<DragableObject>& r : f.gm->dragableObjects) EXPECT_TRUE(first.count(&r->gameObject()));
-    for (const Ref<DragableObject>& r : f.gm->dragableObjects) {
+    for (const Ref<DragableObject>& r : f.gm->DragableObjects()) EXPECT_TRUE(first.count(&r->gameObject()));
+    for (const Ref<DragableObject>& r : f.gm->DragableObjects()) {
         EXPECT_TRUE(r->Rig()->UseGravity()) << "a reused object falls like a fresh one";
     }
 
     f.gm->OnGameToHome();
-    EXPECT_TRUE(f.gm->dragableObjects.empty());
+    EXPECT_TRUE(f.gm->DragableObjects().empty());
     for (const GameObject* go : first) EXPECT_FALSE(go->ActiveSelf());
 }
 
@@ -199,10 +199,10 @@ TEST(GameManagerSpawn, AnEscapedObjectIsThrownBackToTheSpawnPoint) {
     LevelFixture f;
     f.StartLevel(1);
     f.Seconds(1);
-    DragableObject& runaway = *f.gm->dragableObjects[3];
-    DragableObject& hidden = *f.gm->dragableObjects[4];
-    runaway.transform().SetLocalPosition({f.gm->radius + 3, 0, 0});
-    hidden.transform().SetLocalPosition({f.gm->radius + 3, 0, 0});
+    DragableObject& runaway = *f.gm->DragableObjects()[3];
+    DragableObject& hidden = *f.gm->DragableObjects()[4];
+    runaway.transform().SetLocalPosition({f.gm->Radius() + 3, 0, 0});
+    hidden.transform().SetLocalPosition({f.gm->Radius() + 3, 0, 0});
     hidden.gameObject().SetActive(false);
     EXPECT_TRUE(runaway.IsOut());
     EXPECT_FALSE(hidden.IsOut()) << "an inactive object is never out";
@@ -217,7 +217,7 @@ TEST(GameManagerSpawn, AnEscapedObjectIsThrownBackToTheSpawnPoint) {
     EXPECT_EQ(runaway.transform().Parent(), &f.ball->transform());
     f.Seconds(0.4f);
     EXPECT_NEAR(runaway.transform().LocalScale().x, runaway.originScale.x, 1e-4f) << "grown back";
-    EXPECT_GT(glm::length(hidden.transform().LocalPosition()), f.gm->radius) << "left alone";
+    EXPECT_GT(glm::length(hidden.transform().LocalPosition()), f.gm->Radius()) << "left alone";
 }
 
 TEST(GameManagerSpawn, TrayObjectsAreNeverThrownBack) {
@@ -225,7 +225,7 @@ TEST(GameManagerSpawn, TrayObjectsAreNeverThrownBack) {
     f.StartLevel(1);
     f.AddToTray({0});
     f.Seconds(0.5f);
-    DragableObject& held = *f.gm->holdObjects[0];
+    DragableObject& held = *f.gm->HoldObjects()[0];
     ASSERT_TRUE(held.IsOut()) << "the tray lies outside the ball";
     f.capture.Clear();
     f.gm->CheckAndRelocate();
@@ -237,7 +237,7 @@ TEST(GameManagerSpawn, ExtraTimeHoldsTheClockAndFliesInAfterTheRelease) {
     f.gm->SetPreLevelBoosters({.extraTime = true});
     f.StartLevel(1);
     const double end = f.scene->Time().UnscaledTimeExact();
-    EXPECT_TRUE(f.clock->isAddingTime);
+    EXPECT_TRUE(f.clock->IsAddingTime());
     f.Seconds(1.3f);
     const ScreenCall* flight = f.Calls().Last("OnUsePreboosterTime");
     ASSERT_NE(flight, nullptr);
@@ -252,13 +252,13 @@ TEST(GameManagerSpawn, TheMagnetTakesFiveWholeKindsBeforePlayStarts) {
     f.gm->StartNewLevel();
     ASSERT_TRUE(f.FramesUntil([&] { return f.capture.Contains("Magnet objects: 15"); }, 200));
     const double start = f.scene->Time().UnscaledTimeExact();
-    EXPECT_TRUE(f.gm->isSpawning) << "input and clock wait for the magnet";
-    EXPECT_EQ(f.gm->dragableObjects.size(), 42u);
+    EXPECT_TRUE(f.gm->IsSpawning()) << "input and clock wait for the magnet";
+    EXPECT_EQ(f.gm->DragableObjects().size(), 42u);
     EXPECT_EQ(CountByKind(*f.gm).size(), 14u);
-    EXPECT_EQ(f.gm->pairCount, 28);
+    EXPECT_EQ(f.gm->PairCount(), 28);
     EXPECT_TRUE(f.gm->Magnet->ActiveSelf());
 
-    ASSERT_TRUE(f.FramesUntil([&] { return !f.gm->isSpawning; }, 200));
+    ASSERT_TRUE(f.FramesUntil([&] { return !f.gm->IsSpawning(); }, 200));
     EXPECT_NEAR(f.scene->Time().UnscaledTimeExact() - start, 1.5, 0.05);
     EXPECT_FALSE(f.gm->Magnet->ActiveSelf());
     EXPECT_EQ(f.SoundCount("areablaster_bonus"), 1);

@@ -42,10 +42,10 @@ TEST(GameManagerSetup, TheBallSpansTheScreenWidthUpToItsLargestSize) {
     const float portrait = 10 * std::tan(glm::radians(30.0f)) * (1080.0f / 1920.0f) * 2.08f * 0.5f;
     for (const Case c : {Case{{1080, 1920}, portrait}, Case{{4000, 1000}, LevelRules::MAX_RADIUS * 0.5f}}) {
         LevelFixture f(LevelFixtureDef{.screenSize = c.screen});
-        EXPECT_NEAR(f.gm->radius, c.radius, 1e-3f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(f.gm->Radius(), c.radius, 1e-3f) << c.screen.x << "x" << c.screen.y;
         EXPECT_NEAR(f.sphere->transform().LocalScale().x, 2 * c.radius, 1e-3f);
         EXPECT_NEAR(f.ball->GetComponent<SphereContainer>()->Radius(), c.radius, 1e-3f) << "the wall matches the glass";
-        EXPECT_NEAR(f.gm->screenBounds.x, c.screen.x > 2000 ? 23.094f : 3.2476f, 1e-3f);
+        EXPECT_NEAR(f.gm->ScreenBounds().x, c.screen.x > 2000 ? 23.094f : 3.2476f, 1e-3f);
     }
 }
 
@@ -71,26 +71,26 @@ TEST(GameManagerSetup, TheBoosterButtonsAndComboBarTakeTheHeightOfTheirMarkers) 
 
 TEST(GameManagerSetup, TemplateListsComeFromTheFoldersAndTheUnlockedPacks) {
     LevelFixture f(LevelFixtureDef{.packs = {{"Pack01", 8}, {"Pack02", 8}, {"Pack03", 8}}});
-    EXPECT_EQ(f.gm->prefabs.size(), 12u);
-    EXPECT_EQ(f.gm->prefabsText.size(), 4u);
-    EXPECT_EQ(f.gm->butterflyPrefabs.size(), 3u);
-    EXPECT_EQ(f.gm->eggPrefabs.size(), 4u);
-    EXPECT_TRUE(f.gm->tempPrefabs.empty()) << "no pack unlocked yet";
-    EXPECT_EQ(f.gm->prefabs[0]->Name(), "toy0") << "in the folder's order";
+    EXPECT_EQ(f.gm->Prefabs().size(), 12u);
+    EXPECT_EQ(f.gm->PrefabsText().size(), 4u);
+    EXPECT_EQ(f.gm->ButterflyPrefabs().size(), 3u);
+    EXPECT_EQ(f.gm->EggPrefabs().size(), 4u);
+    EXPECT_TRUE(f.gm->TempPrefabs().empty()) << "no pack unlocked yet";
+    EXPECT_EQ(f.gm->Prefabs()[0]->Name(), "toy0") << "in the folder's order";
 
     f.store.SetInt("totalPack", 3);
     f.gm->SetupScene();
-    ASSERT_EQ(f.gm->prefabs.size(), 28u) << "Pack00, then the packs before the newest";
-    EXPECT_EQ(f.gm->prefabs[12]->Folder(), "Pack01");
-    EXPECT_EQ(f.gm->prefabs[27]->Folder(), "Pack02");
-    ASSERT_EQ(f.gm->tempPrefabs.size(), 8u);
-    EXPECT_EQ(f.gm->tempPrefabs[0]->Folder(), "Pack03");
+    ASSERT_EQ(f.gm->Prefabs().size(), 28u) << "Pack00, then the packs before the newest";
+    EXPECT_EQ(f.gm->Prefabs()[12]->Folder(), "Pack01");
+    EXPECT_EQ(f.gm->Prefabs()[27]->Folder(), "Pack02");
+    ASSERT_EQ(f.gm->TempPrefabs().size(), 8u);
+    EXPECT_EQ(f.gm->TempPrefabs()[0]->Folder(), "Pack03");
 
     // A pack unlocked by the pack pop-up pushes the previous newest into the rotation.
     f.gm->UpDateTempPrefabs("Pack01");
-    EXPECT_EQ(f.gm->prefabs.size(), 36u);
-    EXPECT_EQ(f.gm->prefabs[28]->Folder(), "Pack03");
-    EXPECT_EQ(f.gm->tempPrefabs[0]->Folder(), "Pack01");
+    EXPECT_EQ(f.gm->Prefabs().size(), 36u);
+    EXPECT_EQ(f.gm->Prefabs()[28]->Folder(), "Pack03");
+    EXPECT_EQ(f.gm->TempPrefabs()[0]->Folder(), "Pack01");
 }
 
 TEST(GameManagerSetup, ANewPackIsShownInTheThreeLevelsAfterItsUnlockThenJoinsTheRotation) {
@@ -103,8 +103,8 @@ TEST(GameManagerSetup, ANewPackIsShownInTheThreeLevelsAfterItsUnlockThenJoinsThe
         f.store.SetInt("NearestLevelUnlockPack", 1);  // unlocked by the win of level 1
         f.gm->UpDateTempPrefabs("Pack01");
         f.StartLevel(c.level);
-        EXPECT_EQ(f.gm->tempPrefabs.size(), c.stillNew ? 8u : 0u) << "level " << c.level;
-        EXPECT_EQ(f.gm->prefabs.size(), c.stillNew ? 12u : 20u) << "level " << c.level;
+        EXPECT_EQ(f.gm->TempPrefabs().size(), c.stillNew ? 8u : 0u) << "level " << c.level;
+        EXPECT_EQ(f.gm->Prefabs().size(), c.stillNew ? 12u : 20u) << "level " << c.level;
     }
 }
 
@@ -114,17 +114,17 @@ TEST(GameManagerLevel, StartingALevelResetsThePlayAndStartsItsClockAndSpawn) {
     f.gm->isOutOfBox = true;
     f.gm->isComplete = true;
     f.gm->disablePause = true;
-    f.gm->tutorialIndex = 3;
+    f.gm->tutorialIndex = TutorialStep::Turned;
     f.SetLevel(9);
     f.gm->StartNewLevel();
     EXPECT_FALSE(GameData::HasSaveGame());
-    EXPECT_FALSE(f.gm->isOutOfBox);
-    EXPECT_FALSE(f.gm->isComplete);
-    EXPECT_FALSE(f.gm->disablePause);
-    EXPECT_FALSE(f.gm->disableTouch);
-    EXPECT_EQ(f.gm->tutorialIndex, 0);
-    EXPECT_TRUE(f.gm->isStarted);
-    EXPECT_TRUE(f.gm->isSpawning);
+    EXPECT_FALSE(f.gm->IsOutOfBox());
+    EXPECT_FALSE(f.gm->IsComplete());
+    EXPECT_FALSE(f.gm->IsPauseDisabled());
+    EXPECT_FALSE(f.gm->IsTouchDisabled());
+    EXPECT_EQ(f.gm->TutorialIndex(), TutorialStep::NotStarted);
+    EXPECT_TRUE(f.gm->IsStarted());
+    EXPECT_TRUE(f.gm->IsSpawning());
     EXPECT_EQ(f.gm->CurrentLevel(), 9);
     EXPECT_FLOAT_EQ(f.clock->RemainTime(), 1800);
     EXPECT_FLOAT_EQ(f.clock->MAXTime(), 1800);
@@ -163,18 +163,18 @@ TEST(GameManagerLevel, TheTutorialLevelPlacesItsObjectsAndStartsTheHandAfterASec
     f.StartLevel(0);
     EXPECT_EQ(f.Events().Count(AnalyticsEventLog::kApp, "StartTutorial"), 1);
     EXPECT_FLOAT_EQ(f.clock->RemainTime(), 42) << "the tutorial has no clock";
-    ASSERT_EQ(f.gm->dragableObjects.size(), 9u);
+    ASSERT_EQ(f.gm->DragableObjects().size(), 9u);
     for (size_t i = 0; i < 9; ++i) {
-        EXPECT_EQ(f.gm->dragableObjects[i]->Index(), int(i / 3));
-        EXPECT_NEAR(glm::length(f.gm->dragableObjects[i]->transform().Position() - f.gm->definedPos[i]), 0, 1e-4f);
+        EXPECT_EQ(f.gm->DragableObjects()[i]->Index(), int(i / 3));
+        EXPECT_NEAR(glm::length(f.gm->DragableObjects()[i]->transform().Position() - f.gm->definedPos[i]), 0, 1e-4f);
     }
-    EXPECT_TRUE(f.gm->isStartTutorial);
-    EXPECT_FALSE(f.gm->isSpawning);
+    EXPECT_TRUE(f.gm->IsStartTutorial());
+    EXPECT_FALSE(f.gm->IsSpawning());
     f.Seconds(0.35f);
     EXPECT_EQ(f.Calls().Count("PlayTutorialState1"), 1);
-    EXPECT_EQ(f.gm->tutorialIndex, 0);
+    EXPECT_EQ(f.gm->TutorialIndex(), TutorialStep::NotStarted);
     f.Seconds(0.7f);
-    EXPECT_EQ(f.gm->tutorialIndex, 1);
+    EXPECT_EQ(f.gm->TutorialIndex(), TutorialStep::FirstTriple);
     EXPECT_TRUE(f.capture.Contains("Play Anim Hand - Flag True"));
 }
 
@@ -184,10 +184,10 @@ TEST(GameManagerLevel, ContinuingAfterTimeUpGivesAFreshMinuteWhateverTheLevel) {
     f.combo->IncreaseCombo();
     f.clock->_Update(5000);
     ASSERT_TRUE(f.clock->IsTimeUp());
-    ASSERT_TRUE(f.gm->disableTouch);
+    ASSERT_TRUE(f.gm->IsTouchDisabled());
     f.Calls().ClosePopups();
     f.gm->OnContinue();
-    EXPECT_FALSE(f.gm->disableTouch);
+    EXPECT_FALSE(f.gm->IsTouchDisabled());
     EXPECT_FALSE(f.clock->IsTimeUp());
     EXPECT_FLOAT_EQ(f.clock->RemainTime(), 60);
     EXPECT_FLOAT_EQ(f.clock->MAXTime(), 60);
@@ -203,7 +203,7 @@ TEST(GameManagerLevel, PlayTurnsTheCameraAndStartsTheLevel) {
     f.gm->OnPlayClicked();
     EXPECT_FALSE(f.gm->Magnet->ActiveSelf());
     EXPECT_EQ(f.Calls().Count("BackgroundOnPlay"), 1);
-    EXPECT_TRUE(f.gm->isStarted);
+    EXPECT_TRUE(f.gm->IsStarted());
     f.Seconds(0.35f);
     const Vec3 e = f.camera->transform().LocalEulerAngles();
     EXPECT_NEAR(e.x, 55, 1e-2f);
@@ -215,10 +215,10 @@ TEST(GameManagerLevel, ASavedLevelThatCannotBeRestoredStartsAfresh) {
         f.store.SetString("gameData", saved);
         f.SetLevel(2);
         f.gm->OnPlayClicked();
-        EXPECT_TRUE(f.gm->isStarted);
+        EXPECT_TRUE(f.gm->IsStarted());
         EXPECT_FALSE(GameData::HasSaveGame());
-        f.FramesUntil([&] { return !f.gm->isSpawning; }, 600);
-        EXPECT_EQ(f.gm->dragableObjects.size(), 48u);
+        f.FramesUntil([&] { return !f.gm->IsSpawning(); }, 600);
+        EXPECT_EQ(f.gm->DragableObjects().size(), 48u);
         EXPECT_EQ(f.Events().Count(AnalyticsEventLog::kApp, "PlayWithInternet"), 1) << "reported once";
     }
 }
@@ -230,8 +230,8 @@ TEST(GameManagerLevel, GoingHomeReturnsEveryObjectOfTheLevel) {
     EXPECT_EQ(HandedOut(), 48u);
     f.gm->OnGameToHome();
     EXPECT_EQ(HandedOut(), 0u);
-    EXPECT_TRUE(f.gm->dragableObjects.empty());
-    EXPECT_TRUE(f.gm->holdObjects.empty());
+    EXPECT_TRUE(f.gm->DragableObjects().empty());
+    EXPECT_TRUE(f.gm->HoldObjects().empty());
     f.Seconds(1);
     EXPECT_EQ(HandedOut(), 0u) << "nothing pending brought one back";
 }
@@ -245,9 +245,9 @@ TEST(GameManagerLevel, ALevelChangeDuringAMergeStillReturnsTheMergingObjects) {
     f.StartLevel(1);
     f.Seconds(1);
     EXPECT_EQ(HandedOut(), 36u) << "exactly the new level's objects";
-    EXPECT_TRUE(f.gm->holdObjects.empty());
+    EXPECT_TRUE(f.gm->HoldObjects().empty());
     EXPECT_EQ(f.Calls().Count("OnMatch"), 0) << "the old level's merge does not play in the new one";
-    EXPECT_EQ(f.gm->pairCount, 24);
+    EXPECT_EQ(f.gm->PairCount(), 24);
 }
 
 TEST(GameManagerLevel, ALevelStartedDuringASpawnReplacesIt) {
@@ -257,7 +257,7 @@ TEST(GameManagerLevel, ALevelStartedDuringASpawnReplacesIt) {
     f.Frames(10);  // in the middle of the release
     f.StartLevel(1);
     f.Frames(60);
-    EXPECT_EQ(f.gm->dragableObjects.size(), 36u);
+    EXPECT_EQ(f.gm->DragableObjects().size(), 36u);
     EXPECT_EQ(HandedOut(), 36u);
-    for (const Ref<DragableObject>& r : f.gm->dragableObjects) EXPECT_TRUE(r->gameObject().ActiveSelf());
+    for (const Ref<DragableObject>& r : f.gm->DragableObjects()) EXPECT_TRUE(r->gameObject().ActiveSelf());
 }

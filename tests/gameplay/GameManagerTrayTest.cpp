@@ -43,11 +43,11 @@ protected:
 TEST_F(TrayTest, TheTraySortsByKindAndEachObjectRestsAboveItsSlot) {
     f.AddToTray({5, 2, 9, 2});
     EXPECT_EQ(f.TrayKinds(), (std::vector<int>{2, 2, 5, 9}));
-    EXPECT_EQ(f.gm->dragableObjects.size(), 72u) << "tray objects are still level objects";
-    EXPECT_EQ(f.gm->pairCount, 48);
+    EXPECT_EQ(f.gm->DragableObjects().size(), 72u) << "tray objects are still level objects";
+    EXPECT_EQ(f.gm->PairCount(), 48);
     Wait(0.35f);
-    for (size_t i = 0; i < f.gm->holdObjects.size(); ++i) {
-        DragableObject& obj = *f.gm->holdObjects[i];
+    for (size_t i = 0; i < f.gm->HoldObjects().size(); ++i) {
+        DragableObject& obj = *f.gm->HoldObjects()[i];
         const Vec3 rest = f.holders[i]->transform().Position() + Vec3{0, 0.5f, -0.1f};
         EXPECT_NEAR(glm::length(obj.transform().Position() - rest), 0, 1e-3f) << "slot " << i;
         EXPECT_EQ(obj.transform().Parent(), nullptr) << "the tray does not turn with the ball";
@@ -56,14 +56,14 @@ TEST_F(TrayTest, TheTraySortsByKindAndEachObjectRestsAboveItsSlot) {
         EXPECT_NEAR(obj.transform().LocalScale().x, obj.originScale.x * 0.7f, 1e-4f);
     }
     EXPECT_TRUE(f.hintButton->interactable);
-    EXPECT_FALSE(f.gm->isOutOfBox);
+    EXPECT_FALSE(f.gm->IsOutOfBox());
 }
 
 TEST_F(TrayTest, AnObjectAlreadyInTheTrayIsNotAddedTwice) {
     f.AddToTray({3});
-    DragableObject& held = *f.gm->holdObjects[0];
+    DragableObject& held = *f.gm->HoldObjects()[0];
     f.gm->AddObjectToHolder(held, false, true);
-    EXPECT_EQ(f.gm->holdObjects.size(), 1u);
+    EXPECT_EQ(f.gm->HoldObjects().size(), 1u);
 }
 
 TEST_F(TrayTest, SevenKindsWithoutATripleLoseTheLevelAFifthOfASecondAfterTheSeventh) {
@@ -73,10 +73,10 @@ TEST_F(TrayTest, SevenKindsWithoutATripleLoseTheLevelAFifthOfASecondAfterTheSeve
     Wait(0.5f);
     f.AddToTray({6});
     Wait(0.15f);
-    EXPECT_FALSE(f.gm->isOutOfBox);
+    EXPECT_FALSE(f.gm->IsOutOfBox());
     EXPECT_EQ(f.Calls().Count("LoadPopup:TimeUp"), 0);
     Wait(0.1f);
-    EXPECT_TRUE(f.gm->isOutOfBox);
+    EXPECT_TRUE(f.gm->IsOutOfBox());
     EXPECT_EQ(f.Calls().Count("LoadPopup:TimeUp"), 1);
     EXPECT_FALSE(f.Calls().timeUp) << "the pop-up is told the tray ended the level";
     EXPECT_FALSE(GameData::HasSaveGame());
@@ -88,7 +88,7 @@ TEST_F(TrayTest, SevenKindsWithoutATripleLoseTheLevelAFifthOfASecondAfterTheSeve
 
     DragableObject& eighth = *f.OnBall(7).front();
     f.gm->AddObjectToHolder(eighth, false, true);
-    EXPECT_EQ(f.gm->holdObjects.size(), 7u) << "a full tray takes nothing more";
+    EXPECT_EQ(f.gm->HoldObjects().size(), 7u) << "a full tray takes nothing more";
 }
 
 TEST_F(TrayTest, TwoQuickAddsThatFillTheTrayLoseTheLevelOnce) {
@@ -106,23 +106,23 @@ TEST_F(TrayTest, ATripleArrivingAsTheSeventhMergesInsteadOfLosing) {
     f.AddToTray({0, 0, 1, 2, 3, 4});
     Wait(0.5f);
     std::vector<DragableObject*> zeros;
-    for (const Ref<DragableObject>& r : f.gm->holdObjects) {
+    for (const Ref<DragableObject>& r : f.gm->HoldObjects()) {
         if (r->Index() == 0) zeros.push_back(r.Get());
     }
     DragableObject* third = f.OnBall(0).front();
     f.gm->AddObjectToHolder(*third, false, true);
     // The three leave both lists at once and are still in the tray picture.
     EXPECT_EQ(f.TrayKinds(), (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(f.gm->dragableObjects.size(), 69u);
-    EXPECT_TRUE(f.gm->disablePause) << "pause waits for the merge";
+    EXPECT_EQ(f.gm->DragableObjects().size(), 69u);
+    EXPECT_TRUE(f.gm->IsPauseDisabled()) << "pause waits for the merge";
     EXPECT_TRUE(third->gameObject().ActiveSelf());
 
     Wait(0.25f);
-    EXPECT_FALSE(f.gm->disablePause);
-    EXPECT_EQ(f.gm->pairCount, 46);
+    EXPECT_FALSE(f.gm->IsPauseDisabled());
+    EXPECT_EQ(f.gm->PairCount(), 46);
     EXPECT_TRUE(third->isPrepareToDespawn);
     EXPECT_EQ(f.Calls().Count("LoadPopup:TimeUp"), 0);
-    EXPECT_FALSE(f.gm->isOutOfBox);
+    EXPECT_FALSE(f.gm->IsOutOfBox());
 
     Wait(0.25f);
     for (DragableObject* z : zeros) EXPECT_FALSE(z->gameObject().ActiveSelf()) << "back in the pool";
@@ -132,10 +132,10 @@ TEST_F(TrayTest, ATripleArrivingAsTheSeventhMergesInsteadOfLosing) {
     EXPECT_EQ(f.haptics.Pulses(), (std::vector<HapticType>{HapticType::MediumImpact}));
     EXPECT_TRUE(f.burst->IsPlaying());
     Wait(0.5f);
-    EXPECT_FALSE(f.gm->isOutOfBox);
+    EXPECT_FALSE(f.gm->IsOutOfBox());
     for (size_t i = 0; i < 4; ++i) {
         const Vec3 rest = f.holders[i]->transform().Position() + Vec3{0, 0.5f, -0.1f};
-        EXPECT_NEAR(glm::length(f.gm->holdObjects[i]->transform().Position() - rest), 0, 1e-3f) << "closed up, slot " << i;
+        EXPECT_NEAR(glm::length(f.gm->HoldObjects()[i]->transform().Position() - rest), 0, 1e-3f) << "closed up, slot " << i;
     }
 }
 
@@ -195,11 +195,11 @@ TEST_F(TrayTest, TheLastTripleStartsTheWinAFifthOfASecondAfterTheTap) {
     g.Seconds(0.5f);
     g.AddToTray({0});
     g.Seconds(0.15f);
-    EXPECT_FALSE(g.gm->isComplete);
+    EXPECT_FALSE(g.gm->IsComplete());
     g.Seconds(0.1f);
-    EXPECT_TRUE(g.gm->isComplete);
-    EXPECT_EQ(g.gm->pairCount, 0);
-    EXPECT_TRUE(g.gm->disableTouch);
+    EXPECT_TRUE(g.gm->IsComplete());
+    EXPECT_EQ(g.gm->PairCount(), 0);
+    EXPECT_TRUE(g.gm->IsTouchDisabled());
     EXPECT_EQ(g.Calls().Count("EnableShield"), 1);
     EXPECT_EQ(g.Events().Count(AnalyticsEventLog::kApp, "Clear"), 1);
     size_t merging = 0;
@@ -254,7 +254,7 @@ TEST_F(TrayTest, AHintPickIsPromisedItsSlotSoTheTrayNeverOverfills) {
         EXPECT_TRUE(p->Outline()->outlineEnabled);
         EXPECT_EQ(p->Outline()->outlineWidth, DragableObject::OUTLINE_WIDTH) << "full outline at once";
     }
-    EXPECT_EQ(f.gm->holdObjects.size(), 5u);
+    EXPECT_EQ(f.gm->HoldObjects().size(), 5u);
 
     // A tap in that window (the release handler ignores the touch lock).
     DragableObject& tapped = *f.OnBall(6).front();
@@ -263,11 +263,11 @@ TEST_F(TrayTest, AHintPickIsPromisedItsSlotSoTheTrayNeverOverfills) {
 
     for (int i = 0; i < 40; ++i) {
         f.Frames(1);
-        ASSERT_LE(f.gm->holdObjects.size(), 7u) << "frame " << i;
+        ASSERT_LE(f.gm->HoldObjects().size(), 7u) << "frame " << i;
     }
-    EXPECT_EQ(f.gm->dragableObjects.size(), 69u) << "the hint's triple merged";
+    EXPECT_EQ(f.gm->DragableObjects().size(), 69u) << "the hint's triple merged";
     EXPECT_EQ(f.TrayKinds(), (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_FALSE(f.gm->isOutOfBox);
+    EXPECT_FALSE(f.gm->IsOutOfBox());
 
     f.gm->AddObjectToHolder(tapped, false, true);
     EXPECT_TRUE(f.gm->InTray(tapped)) << "once the picks are in, taps are taken again";
@@ -285,7 +285,7 @@ TEST(GameManagerPairs, CountObjectsThatHaveALaterObjectOfTheirKind) {
         LevelFixture f(LevelFixtureDef{.gravity = false});
         for (size_t i = 0; i < c.kinds.size(); ++i) f.Place(c.kinds[i], Vec3{float(i) * 0.5f - 1, 0, 0});
         f.gm->UpdatePairCount();
-        EXPECT_EQ(f.gm->pairCount, c.pairs);
+        EXPECT_EQ(f.gm->PairCount(), c.pairs);
     }
 }
 
@@ -338,19 +338,19 @@ TEST(GameManagerBoosters, AreUsableOnlyOnASettledBallWithPairsAndTouch) {
 TEST_F(TrayTest, ContinuingAfterAFullTraySendsTheTrayBackIntoTheBall) {
     f.AddToTray({0, 1, 2, 3, 4, 5, 6});
     f.Seconds(0.5f);
-    ASSERT_TRUE(f.gm->isOutOfBox);
+    ASSERT_TRUE(f.gm->IsOutOfBox());
     std::vector<DragableObject*> held;
-    for (const Ref<DragableObject>& r : f.gm->holdObjects) held.push_back(r.Get());
+    for (const Ref<DragableObject>& r : f.gm->HoldObjects()) held.push_back(r.Get());
     f.Calls().timeUp = false;
     f.Calls().ClosePopups();
     f.gm->OnContinue();
     f.Seconds(0.25f);
-    EXPECT_EQ(f.gm->holdObjects.size(), 7u) << "0.3 s after the continue";
+    EXPECT_EQ(f.gm->HoldObjects().size(), 7u) << "0.3 s after the continue";
     f.Seconds(0.1f);
-    EXPECT_TRUE(f.gm->holdObjects.empty());
-    EXPECT_FALSE(f.gm->isOutOfBox);
-    EXPECT_FALSE(f.gm->disableTouch);
-    EXPECT_EQ(f.gm->dragableObjects.size(), 72u);
+    EXPECT_TRUE(f.gm->HoldObjects().empty());
+    EXPECT_FALSE(f.gm->IsOutOfBox());
+    EXPECT_FALSE(f.gm->IsTouchDisabled());
+    EXPECT_EQ(f.gm->DragableObjects().size(), 72u);
     f.Seconds(0.2f);
     for (DragableObject* d : held) {
         EXPECT_EQ(d->transform().Parent(), &f.ball->transform());
@@ -370,7 +370,7 @@ TEST_F(TrayTest, TheStartOfAMergeReleasesTheTouchLockUnlessAPopupIsOpen) {
         f.gm->disableTouch = true;  // as a Hint leaves it
         f.AddToTray({kind});
         f.Seconds(0.25f);
-        EXPECT_EQ(f.gm->disableTouch, popup) << (popup ? "with" : "without") << " a pop-up";
+        EXPECT_EQ(f.gm->IsTouchDisabled(), popup) << (popup ? "with" : "without") << " a pop-up";
         f.Seconds(0.3f);
     }
 }

@@ -28,7 +28,7 @@ protected:
     // The level object the hand points at, if any.
     const DragableObject* PointedAt() const {
         if (!f.hand->gameObject().ActiveSelf()) return nullptr;
-        for (const Ref<DragableObject>& r : f.gm->dragableObjects) {
+        for (const Ref<DragableObject>& r : f.gm->DragableObjects()) {
             if (glm::length(CanvasOf(*r) - f.hand->anchoredPosition) < 1e-3f) return r.Get();
         }
         return nullptr;
@@ -40,10 +40,10 @@ protected:
 }  // namespace
 
 TEST_F(TutorialTest, TheHandPointsAtTheNextObjectToTapUntilTheFirstTriple) {
-    ASSERT_EQ(f.gm->tutorialIndex, 1);
+    ASSERT_EQ(f.gm->TutorialIndex(), TutorialStep::FirstTriple);
     const DragableObject* first = PointedAt();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Index(), f.gm->dragableObjects[0]->Index()) << "the first listed kind";
+    EXPECT_EQ(first->Index(), f.gm->DragableObjects()[0]->Index()) << "the first listed kind";
     EXPECT_EQ(f.handImage->Alpha(), 1);
     float smallest = 2, largest = 0;
     for (int i = 0; i < 84; ++i) {  // two beats of 0.7 s
@@ -68,13 +68,13 @@ TEST_F(TutorialTest, TheHandPointsAtTheNextObjectToTapUntilTheFirstTriple) {
         f.Seconds(0.3f);
     }
     f.gm->AddObjectToHolder(*f.OnBall(first->Index()).front(), false, true);
-    EXPECT_EQ(f.gm->tutorialIndex, 2);
+    EXPECT_EQ(f.gm->TutorialIndex(), TutorialStep::SwipeToTurn);
     EXPECT_EQ(f.Calls().Count("PlayTutorialState2"), 1);
 }
 
 TEST_F(TutorialTest, AfterTheFirstTripleTheHandSlidesToShowTheSwipe) {
     f.AddToTray({0, 0, 0});
-    ASSERT_EQ(f.gm->tutorialIndex, 2);
+    ASSERT_EQ(f.gm->TutorialIndex(), TutorialStep::SwipeToTurn);
     EXPECT_TRUE(f.hand->gameObject().ActiveSelf());
     EXPECT_EQ(f.hand->anchoredPosition, (Vec2{-250, 158}));
     EXPECT_EQ(f.handImage->Alpha(), 0);
@@ -91,7 +91,7 @@ TEST_F(TutorialTest, AfterTheFirstTripleTheHandSlidesToShowTheSwipe) {
     DragableObject& tapped = *f.OnBall(1).front();
     f.Tap(tapped);
     EXPECT_TRUE(f.gm->InTray(tapped));
-    EXPECT_EQ(f.gm->tutorialIndex, 2);
+    EXPECT_EQ(f.gm->TutorialIndex(), TutorialStep::SwipeToTurn);
     EXPECT_FALSE(f.hand->gameObject().ActiveSelf()) << "the press hid it and the release does not bring it back";
 }
 
@@ -101,10 +101,10 @@ TEST_F(TutorialTest, AfterTheFirstTripleTheHandSlidesToShowTheSwipe) {
 TEST(TutorialLayout, PlacedObjectsStayPutUnderThePullAndTheNextLevelFallsAgain) {
     LevelFixture f;  // gravity and pull as in the game
     f.StartLevel(0);
-    ASSERT_EQ(f.gm->dragableObjects.size(), 9u);
+    ASSERT_EQ(f.gm->DragableObjects().size(), 9u);
     f.Seconds(3);
-    for (size_t i = 0; i < f.gm->dragableObjects.size(); ++i) {
-        const DragableObject* obj = f.gm->dragableObjects[i].Get();
+    for (size_t i = 0; i < f.gm->DragableObjects().size(); ++i) {
+        const DragableObject* obj = f.gm->DragableObjects()[i].Get();
         ASSERT_NE(obj, nullptr);
         EXPECT_LT(glm::length(obj->transform().Position() - f.gm->definedPos[i]), 0.05f) << "object " << i;
     }
@@ -112,8 +112,8 @@ TEST(TutorialLayout, PlacedObjectsStayPutUnderThePullAndTheNextLevelFallsAgain) 
     // The same pooled objects come back in the next level with their weight.
     f.StartLevel(1);
     f.Seconds(0.5f);
-    ASSERT_FALSE(f.gm->dragableObjects.empty());
-    for (const Ref<DragableObject>& ref : f.gm->dragableObjects) {
+    ASSERT_FALSE(f.gm->DragableObjects().empty());
+    for (const Ref<DragableObject>& ref : f.gm->DragableObjects()) {
         ASSERT_NE(ref->Rig(), nullptr);
         EXPECT_TRUE(ref->Rig()->UseGravity());
     }

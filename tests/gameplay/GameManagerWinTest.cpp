@@ -112,7 +112,7 @@ TEST(GameManagerWin, WinningTheTutorialReportsItsCompletion) {
 TEST(GameManagerWin, TheFourBurstsFollowAFifthOfASecondApart) {
     LevelFixture f;
     Win(f, 3);
-    EXPECT_TRUE(f.gm->disableTouch);
+    EXPECT_TRUE(f.gm->IsTouchDisabled());
     for (int step = 0; step < 4; ++step) {
         f.Seconds(0.15f);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(f.winPs[i]->IsPlaying(), i < step) << "at " << step << ", burst " << i;
@@ -165,7 +165,7 @@ TEST(GameManagerWin, TheTutorialWinEndsTheTutorialAndOpensTheClearPopupOneAndAHa
     f.Seconds(0.5f);
     f.AddToTray({2, 2, 2});
     f.Seconds(0.25f);
-    ASSERT_TRUE(f.gm->isComplete);
+    ASSERT_TRUE(f.gm->IsComplete());
     const double won = f.Calls().Last("EnableShield")->realTime;
     EXPECT_EQ(f.Calls().Count("OnEndTutorial"), 1);
     EXPECT_EQ(f.Calls().Count("AddStarOnClear"), 0) << "no clock, no stars from time";

@@ -154,6 +154,7 @@ LevelFixture::LevelFixture(LevelFixtureDef d) : def(std::move(d)) {
     sd.log = &log;
     sd.audio = &audio;
     sd.store = def.profile ? def.profile : &store;
+    sd.haptics = &haptics;
     sd.physics = std::make_unique<BulletPhysicsWorld>(world);
     sd.assetRoot = assetRoot;
     sd.seed = def.seed;
@@ -220,7 +221,6 @@ void LevelFixture::BuildScene() {
     // Services the level reaches, set up the way the app sets them up.
     s.CreateObject("NoInternetController")
         .AddComponent<NoInternetController>(NoInternetControllerDef{.reachability = reachability});
-    VibrateManager::In(s).SetDevice(&haptics);
 
     // Camera and ball.
     GameObject& cam = s.CreateObject("Main Camera");
@@ -356,18 +356,18 @@ void LevelFixture::SetLevel(int level) {
 void LevelFixture::StartLevel(int level) {
     SetLevel(level);
     gm->StartNewLevel();
-    FramesUntil([this] { return !gm->isSpawning; }, 3000);
+    FramesUntil([this] { return !gm->IsSpawning(); }, 3000);
 }
 
 std::vector<int> LevelFixture::TrayKinds() const {
     std::vector<int> kinds;
-    for (const Ref<DragableObject>& r : gm->holdObjects) kinds.push_back(r->Index());
+    for (const Ref<DragableObject>& r : gm->HoldObjects()) kinds.push_back(r->Index());
     return kinds;
 }
 
 std::vector<DragableObject*> LevelFixture::OfKind(int kind) const {
     std::vector<DragableObject*> out;
-    for (const Ref<DragableObject>& r : gm->dragableObjects) {
+    for (const Ref<DragableObject>& r : gm->DragableObjects()) {
         if (DragableObject* o = r.Get(); o && o->Index() == kind) out.push_back(o);
     }
     return out;

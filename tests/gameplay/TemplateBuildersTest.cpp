@@ -288,9 +288,9 @@ TEST_F(TemplateBuildersTest, PathTemplatesBecomeCurvesAndDamagedOnesEmptyOnes) {
 TEST(ShippedTemplates, TheGeneratedContentPlaysALevel) {
     pl::test::LevelFixture f(pl::test::LevelFixtureDef{.realContent = true});
     f.StartLevel(5);  // a butterfly level
-    EXPECT_EQ(f.gm->dragableObjects.size(), 63u);
+    EXPECT_EQ(f.gm->DragableObjects().size(), 63u);
     f.Seconds(3);
     int outside = 0;
-    for (const Ref<DragableObject>& r : f.gm->dragableObjects) outside += r->IsOut() ? 1 : 0;
+    for (const Ref<DragableObject>& r : f.gm->DragableObjects()) outside += r->IsOut() ? 1 : 0;
     EXPECT_EQ(outside, 0) << "the generated objects settle inside the ball";
 }

@@ -36,13 +36,14 @@ TEST_F(RatingCotrollerTest, StoreHostAndPackageAreSettings) {
     AppEnvironmentDef def;
     def.storeHost = "store.example.org";
     def.packageId = "org.example.loft";
-    AppEnvironment::I().Configure(def, &links);
+    AppEnvironment::I().Configure(def);
     RatingCotroller::RedirectRate();
     EXPECT_EQ(links.Opened(), std::vector<std::string>{"https://store.example.org/store/apps/details?id=org.example.loft"});
 }
 
 TEST_F(RatingCotrollerTest, WithoutAnOpenerRatingIsStillRemembered) {
-    AppEnvironment::I().SetUrlOpener(nullptr);
+    scene.reset();
+    scene = std::make_unique<Scene>(SceneDef{.log = &log, .store = ScreenFixture::store.get()});
     RatingCotroller::Rate();
     EXPECT_TRUE(RatingCotroller::isRated());
     EXPECT_TRUE(capture.Contains("no link handler"));

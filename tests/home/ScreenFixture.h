@@ -12,6 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/TouchCatcher.h"
 #include "platform/headless/HeadlessAudioDevice.h"
+#include "platform/headless/HeadlessHapticDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "platform/headless/RecordingUrlOpener.h"
 #include "gameplay/GameManager.h"
@@ -38,9 +39,8 @@ protected:
         scene.reset();
         store = std::make_unique<MemoryPreferenceStore>();
         scene = std::make_unique<Scene>(
-            SceneDef{.log = &log, .audio = &audio, .store = store.get(), .assetRoot = PL_ASSET_DIR});
+            SceneDef{.log = &log, .audio = &audio, .store = store.get(), .haptics = &haptics, .urls = &links, .assetRoot = PL_ASSET_DIR});
         scene->Wall().Set(1'767'225'600'000);  // 2026-01-01T00:00:00Z
-        AppEnvironment::I().Configure(AppEnvironmentDef{}, &links);
     }
 
     // Builds the screens and starts the manager; a test first writes the profile it needs.
@@ -82,6 +82,7 @@ protected:
     HeadlessAudioDevice audio{log};
     std::unique_ptr<MemoryPreferenceStore> store;
     RecordingUrlOpener links;
+    HeadlessHapticDevice haptics;
     std::unique_ptr<Scene> scene;
     StateHome* home = nullptr;
     GameState* game = nullptr;

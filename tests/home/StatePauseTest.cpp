@@ -33,9 +33,9 @@ TEST_F(StatePauseTest, CloseResumesTheLevel) {
     StartPaused();
     Level().OnPause();
     Click(ButtonAt("Pause/ButtonClose"));
-    EXPECT_TRUE(Level().disableTouch) << "the level takes touches after its resume delay";
+    EXPECT_TRUE(Level().IsTouchDisabled()) << "the level takes touches after its resume delay";
     scene->AdvanceSeconds(0.5f);
-    EXPECT_FALSE(Level().disableTouch);
+    EXPECT_FALSE(Level().IsTouchDisabled());
     EXPECT_FALSE(PopupOpen("Pause"));
     EXPECT_EQ(Manager().CurrentStateName(), "Game");
 }
@@ -142,8 +142,6 @@ TEST_F(StatePauseTest, SwitchesShowTheProfileAndCarryOverToSettings) {
 }
 
 TEST_F(StatePauseTest, SwitchesAreObeyedBySoundAndHaptics) {
-    HeadlessHapticDevice haptics;
-    VibrateManager::I().SetDevice(&haptics);
     StartPaused();
     AudioSystem::I().playEffect("Button2");
     scene->Tick(kFrame);

@@ -29,7 +29,7 @@ TEST_F(StateSettingTest, FeedbackMailCarriesTheDeviceAndLevel) {
     def.deviceModel = "Pixel+Fold";
     GameData::ForceUpdateLevel(9);
     Start();
-    AppEnvironment::I().Configure(def, &links);
+    AppEnvironment::I().Configure(def);
     scene->CreateObject("AnonymousAuth")
         .AddComponent<AnonymousAuth>(AnonymousAuthDef{.signIn = std::make_shared<LocalAnonymousSignIn>(
                                           LocalAnonymousSignInDef{.store = store.get(), .newId = [] { return std::string("player-7"); }})});

@@ -6,6 +6,7 @@
 
 #include "platform/BezierPath.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/Scene.h"
 
 using namespace pl;

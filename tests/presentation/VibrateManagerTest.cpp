@@ -22,8 +22,7 @@ TEST(VibrateManager, PulsesOnlyWhileTheSettingIsOn) {
         MemoryPreferenceStore store;
         if (c.write) store.SetInt("vibrate", c.value);
         HeadlessHapticDevice haptics;
-        Scene scene(SceneDef{.store = &store});
-        VibrateManager::I().SetDevice(&haptics);
+        Scene scene(SceneDef{.store = &store, .haptics = &haptics});
         VibrateManager::I().Haptic(HapticType::MediumImpact);
         EXPECT_EQ(haptics.Pulses(), c.pulses ? std::vector<HapticType>{HapticType::MediumImpact} : std::vector<HapticType>{});
     }
@@ -32,8 +31,7 @@ TEST(VibrateManager, PulsesOnlyWhileTheSettingIsOn) {
 TEST(VibrateManager, PassesEveryTypeThroughUnchanged) {
     MemoryPreferenceStore store;
     HeadlessHapticDevice haptics;
-    Scene scene(SceneDef{.store = &store});
-    VibrateManager::I().SetDevice(&haptics);
+    Scene scene(SceneDef{.store = &store, .haptics = &haptics});
     std::vector<HapticType> all;
     for (int t = 0; t <= 7; ++t) all.push_back(HapticType(t));
     for (HapticType t : all) VibrateManager::I().Haptic(t);

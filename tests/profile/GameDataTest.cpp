@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "platform/Json.h"
 #include "platform/Scene.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "profile/GameData.h"

@@ -189,9 +189,9 @@ TEST_F(StateBoosterSelectionTest, TheHintShopClosesAfterTheCountDownAndResumesTh
     Seconds(0.1f);
     EXPECT_EQ(Game().HintQuanlity->text, "3");
     // The level takes touches again its resume delay after the shop closed.
-    EXPECT_TRUE(Level().disableTouch);
+    EXPECT_TRUE(Level().IsTouchDisabled());
     Seconds(0.3f);
-    EXPECT_FALSE(Level().disableTouch);
+    EXPECT_FALSE(Level().IsTouchDisabled());
     Seconds(0.5f);
     EXPECT_TRUE(OpenPopups().empty());
     EXPECT_FALSE(Manager().IsShieldOn());

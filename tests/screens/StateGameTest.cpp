@@ -103,10 +103,10 @@ TEST_F(StateGameTest, ARunningFreezeLeavesTheFreezeButtonAsItWas) {
     SetLevel(9);
     ClockController& clock = AddClock();
     Game().ButtonFreeze->interactable = false;
-    clock.isFreeze = true;
+    clock.StartFreeze();
     Game().UpdateBoosterUI();
     EXPECT_FALSE(Game().ButtonFreeze->interactable);
-    clock.isFreeze = false;
+    clock.EndFreeze();
     Game().UpdateBoosterUI();
     EXPECT_TRUE(Game().ButtonFreeze->interactable);
 }
@@ -141,7 +141,7 @@ TEST_F(StateGameTest, BoosterTapsUseTheBoosterOrOpenItsShopOrDoNothing) {
         SetLevel(12);
         ClockController& clock = AddClock();
         clock.SetRemainTime(60);  // the level's time is not up meanwhile
-        clock.isFreeze = c.frozen;
+        if (c.frozen) clock.StartFreeze();
         store.SetInt(c.hint ? "hint" : "freeze", c.stock);
         Level().isSpawning = c.spawning;
         Level().disablePause = c.disablePause;
@@ -161,7 +161,7 @@ TEST_F(StateGameTest, BoosterTapsUseTheBoosterOrOpenItsShopOrDoNothing) {
         EXPECT_EQ(store.GetInt(c.hint ? "hint" : "freeze", -1), c.stockAfter);
         EXPECT_EQ(linkCalls, c.linkCalls);
         EXPECT_EQ(OpenPopups(), c.popups);
-        EXPECT_EQ(Level().disableTouch, c.paused) << "the level is paused";
+        EXPECT_EQ(Level().IsTouchDisabled(), c.paused) << "the level is paused";
     }
 }
 
@@ -194,7 +194,7 @@ TEST_F(StateGameTest, PauseIsRefusedWhileSpawningOrBarred) {
         Tap("Game/ButtonPause");
         Seconds(0.5f);
         EXPECT_EQ(OpenPopups(), (c.opens ? std::vector<std::string>{"Pause"} : std::vector<std::string>{}));
-        EXPECT_EQ(Level().disableTouch, c.opens) << "the level is paused";
+        EXPECT_EQ(Level().IsTouchDisabled(), c.opens) << "the level is paused";
         EXPECT_EQ(linkCalls,
                   c.opens ? (std::vector<std::string>{"pauseCombo", "checkAndSaveGame"}) : std::vector<std::string>{});
     }
@@ -394,7 +394,7 @@ TEST_F(StateGameTest, BoosterTutorialHighlightsTheNewBoosterUntilItIsUsed) {
         Game().CheckAndShowBoosterTut();
         Button& button = *(c.hint ? Game().ButtonHint : Game().ButtonFreeze);
         RectTransform& hand = *(c.hint ? Game().TutHandHint : Game().TutHandFreeze);
-        EXPECT_TRUE(Level().isTutorialBooster);
+        EXPECT_TRUE(Level().IsTutorialBooster());
         EXPECT_EQ(button.transform().SiblingIndex(), 2);
         EXPECT_TRUE(Game().BoosterTutCanvasgroup->gameObject().ActiveSelf());
         EXPECT_TRUE(hand.gameObject().ActiveSelf());
@@ -425,7 +425,7 @@ TEST_F(StateGameTest, BoosterTutorialIsSkippedOnceTheBoosterWasUsed) {
         store.SetInt(key, 1);
         Level().isTutorialBooster = false;
         Game().CheckAndShowBoosterTut();
-        EXPECT_FALSE(Level().isTutorialBooster) << level;
+        EXPECT_FALSE(Level().IsTutorialBooster()) << level;
         EXPECT_FALSE(Game().BoosterTutCanvasgroup->gameObject().ActiveSelf()) << level;
     }
 }
@@ -439,7 +439,7 @@ TEST_F(StateGameTest, BoosterTutorialWaitsWhileItsBoosterCannotBeUsed) {
         SetLevel(level);
         Level().isTutorialBooster = false;
         Game().CheckAndShowBoosterTut();
-        EXPECT_FALSE(Level().isTutorialBooster) << level;
+        EXPECT_FALSE(Level().IsTutorialBooster()) << level;
         EXPECT_FALSE(Game().BoosterTutCanvasgroup->gameObject().ActiveSelf()) << level;
         EXPECT_EQ(store.GetInt(level == 4 ? "usedHint" : "usedFreeze", 0), 0) << "still due once it can be used";
     }

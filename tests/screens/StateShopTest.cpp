@@ -21,7 +21,7 @@ protected:
         ASSERT_EQ(Top(), "Shop");
     }
     int FlyingCoins() {
-        const GPoolManager::ObjectPool* pool = GPoolManager::I().FindPool(&CoinFlight::FlyingCoin(scene));
+        const GPoolManager::ObjectPool* pool = GPoolManager::I().FindPool(&CoinFlight::FlyingCoin(*scene));
         return pool ? int(pool->SpawnedCount()) : 0;
     }
     static constexpr const char* kFree = "Shop/Panel/PackFree/ButtonFree";
@@ -38,7 +38,7 @@ TEST_F(StateShopTest, TheFreeGiftComesEverySixHoursWithItsFlight) {
     ASSERT_TRUE(ButtonAt(kFree).interactable);
     audio.ClearPlayed();
     Tap(kFree);
-    const int64_t takenAt = scene.Wall().NowUtcMs();
+    const int64_t takenAt = scene->Wall().NowUtcMs();
     EXPECT_EQ(GameData::GetGem(), 15) << "credited at the press";
     EXPECT_TRUE(StateManager::I().IsShieldOn());
     EXPECT_EQ(Text("Shop/Panel/Balance/CoinValue"), "5") << "the label waits for the coins";
@@ -59,11 +59,11 @@ TEST_F(StateShopTest, TheFreeGiftComesEverySixHoursWithItsFlight) {
     EXPECT_EQ(Text(kFreeCaption).substr(0, 5), "05:59");
     Tap(kFree);
     EXPECT_EQ(GameData::GetGem(), 15) << "a greyed gift gives nothing";
-    scene.Wall().Set(takenAt + 6 * kHour - 60 * 1000);
+    scene->Wall().Set(takenAt + 6 * kHour - 60 * 1000);
     Frames(2);
     EXPECT_FALSE(ButtonAt(kFree).interactable) << "5 h 59 min: not yet";
     EXPECT_EQ(Text(kFreeCaption).substr(0, 6), "00:00:");
-    scene.Wall().Set(takenAt + 6 * kHour);
+    scene->Wall().Set(takenAt + 6 * kHour);
     Frames(2);
     EXPECT_TRUE(ButtonAt(kFree).interactable);
     EXPECT_EQ(Text(kFreeCaption), "GET");
@@ -71,7 +71,7 @@ TEST_F(StateShopTest, TheFreeGiftComesEverySixHoursWithItsFlight) {
 
 TEST_F(StateShopTest, VideoCoinsAreTenADayAndOnlyForAWatchedVideo) {
     Build({{"diamond", 0}, {"VideoCoinCount", 9}});
-    scene.Wall().Set(kNoon);
+    scene->Wall().Set(kNoon);
     TimeFromEventHelper::OnEventExecute("VideoCoin");
     Video(true);
     OpenShop();
@@ -95,7 +95,7 @@ TEST_F(StateShopTest, VideoCoinsAreTenADayAndOnlyForAWatchedVideo) {
     EXPECT_TRUE(Active("Shop/Panel/PackVideo/ButtonVideo/Graphic/VideoTimeText"));
     EXPECT_EQ(Text("Shop/Panel/PackVideo/ButtonVideo/Graphic/VideoTimeText").substr(0, 5), "11:59");
 
-    scene.Wall().Set(kNoon + 12 * kHour);
+    scene->Wall().Set(kNoon + 12 * kHour);
     Frames(2);
     EXPECT_EQ(Text("Shop/Panel/PackVideo/Badge/VideoCoinCount"), "10");
     EXPECT_TRUE(ButtonAt(kVideo).interactable);

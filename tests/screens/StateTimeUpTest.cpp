@@ -49,9 +49,9 @@ TEST_F(StateTimeUpTest, TheLayoutFollowsTheSettingTodaysContinueAndTheVideo) {
         if (c.dailyFreeHoursAgo < 0) {
             store.DeleteKey("dailyFree");
         } else {
-            scene.Wall().Set(kNoon - c.dailyFreeHoursAgo * kHour);
+            scene->Wall().Set(kNoon - c.dailyFreeHoursAgo * kHour);
             TimeFromEventHelper::OnEventExecute(StateTimeUp::FREE_CONTINUE);
-            scene.Wall().Set(kNoon);
+            scene->Wall().Set(kNoon);
         }
         Video(c.video);
         StateGame& game = *StateManager::I().StateGame;
@@ -98,7 +98,7 @@ TEST_F(StateTimeUpTest, AVideoContinueGivesAFreshMinuteOnceADayAndAFailedOneGive
     Seconds(0.6f);
     EXPECT_FALSE(PopupOpen("TimeUp"));
     EXPECT_NEAR(GameManager::I().ClockController->RemainTime(), 60.0f, 1.0f) << "the clock starts again at a minute";
-    EXPECT_FALSE(GameManager::I().disableTouch);
+    EXPECT_FALSE(GameManager::I().IsTouchDisabled());
     EXPECT_TRUE(WasPlayed("Update Cut"));
     EXPECT_TRUE(store.HasKey("dailyFree"));
     EXPECT_EQ(GameData::GetInt("ContinueCount"), 1);
@@ -163,8 +163,8 @@ TEST_F(StateTimeUpTest, AFullTrayContinuedForCoinsEmptiesTheTray) {
     Tap(kCoinOnly);
     Seconds(1.2f);
     EXPECT_FALSE(PopupOpen("TimeUp"));
-    EXPECT_FALSE(gm.isOutOfBox) << "the tray is emptied 0.3 s after the continue";
-    EXPECT_TRUE(gm.holdObjects.empty());
+    EXPECT_FALSE(gm.IsOutOfBox()) << "the tray is emptied 0.3 s after the continue";
+    EXPECT_TRUE(gm.HoldObjects().empty());
     EXPECT_EQ(GameData::GetGem(), 50);
 }
 
@@ -233,11 +233,11 @@ TEST_F(StateTimeUpTest, OpeningsAndContinuesSendTheirMilestones) {
 TEST_F(StateTimeUpTest, TenVideoCoinsADayThenTheCountdownUntilUtcMidnight) {
     Build({{"level", 3}, {"diamond", 0}});
     // A device two hours east of UTC: the day still turns at 00:00 UTC, not at local midnight.
-    scene.Wall().SetLocalOffsetMinutes(120);
+    scene->Wall().SetLocalOffsetMinutes(120);
     Play(3);
     TimeFromEventHelper::OnEventExecute(StateTimeUp::FREE_CONTINUE);  // one option today
     GameData::SetInt("VideoCoinCount", 9);
-    scene.Wall().Set(kNoon + 11 * kHour);  // 23:00 UTC, 01:00 local
+    scene->Wall().Set(kNoon + 11 * kHour);  // 23:00 UTC, 01:00 local
     TimeFromEventHelper::OnEventExecute("VideoCoin");
     Video(true);
     RunClockOut();
@@ -261,10 +261,10 @@ TEST_F(StateTimeUpTest, TenVideoCoinsADayThenTheCountdownUntilUtcMidnight) {
     EXPECT_FALSE(StateManager::I().IsShieldOn());
     EXPECT_EQ(Top(), "TimeUp") << "video coins do not continue the level";
 
-    scene.Wall().Set(kNoon + 11 * kHour + 30 * 60 * 1000);  // 23:30 UTC: still the same UTC day
+    scene->Wall().Set(kNoon + 11 * kHour + 30 * 60 * 1000);  // 23:30 UTC: still the same UTC day
     Frames(2);
     EXPECT_FALSE(ButtonAt(kVideoCoins).interactable);
-    scene.Wall().Set(kNoon + 12 * kHour + 30 * 1000);  // 00:00:30 UTC
+    scene->Wall().Set(kNoon + 12 * kHour + 30 * 1000);  // 00:00:30 UTC
     Frames(2);
     EXPECT_FALSE(store.HasKey("VideoCoinCount")) << "a new day deletes the count";
     EXPECT_EQ(Text("TimeUp/Panel/VideoReward/Badge/VideoCoinCount"), "10");
@@ -284,7 +284,7 @@ TEST_F(StateTimeUpTest, AVideoThatFailsToShowRaisesTheModalAlertAndGrantsNothing
     Frames(2);
     ASSERT_TRUE(Active("NativeAlert"));
     EXPECT_EQ(Text("NativeAlert/Panel/Message"), "There is no rewarded video available at this moment.");
-    EXPECT_EQ(scene.Time().timeScale(), 1.0f) << "the game resumed";
+    EXPECT_EQ(scene->Time().timeScale(), 1.0f) << "the game resumed";
     EXPECT_EQ(GameData::GetInt("ContinueCount"), 0);
     EXPECT_FALSE(store.HasKey("dailyFree"));
     // Modal: the pop-up's buttons under it take no touch while it shows.

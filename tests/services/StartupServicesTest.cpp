@@ -1,6 +1,7 @@
 // The start-up components one by one: the loading scene's timing, the shared readiness
-// check, push messaging, the crash reporter (forced faults in child processes) and the
-// tracking pre-prompt.
+// check, push messaging and the crash reporter (forced faults in child processes). The
+// first-start panel and the tracking pre-prompt are pressed on the whole play scene
+// (tests/app/StartupScreensTest.cpp).
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -8,15 +9,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ScratchDir.h"
 #include "platform/Scene.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "profile/GameData.h"
-#include "services/ATTController.h"
-#include "services/AnalyticsEventLog.h"
 #include "services/CrashReporter.h"
 #include "services/PlatformServices.h"
 #include "services/PushMessaging.h"
@@ -78,25 +76,6 @@ TEST(SceneLoader, OpensAfterTwoSecondsOnceFetchedOrAfterFourAtMost) {
         EXPECT_EQ(openedFrame, expected);
         EXPECT_FALSE(loader.tick);
     }
-}
-
-TEST(SceneLoader, TheFirstStartPanelHoldsTheGameAndItsAcceptMayOpenItAtOnce) {
-    MemoryPreferenceStore store;
-    Scene scene{SceneDef{.store = &store}};
-    GameObject& panel = scene.CreateObject("FirstSplash");
-    SceneLoader& loader = scene.CreateObject("Loading").AddComponent<SceneLoader>();
-    loader.firstSplashPanel1 = panel;
-    int opened = 0;
-    loader.allowSceneActivation = [&] { ++opened; };
-    RemoteConfigMgr::I().isFinish = true;
-    for (int i = 0; i < 10 * 64; ++i) scene.Tick(kDt);
-    EXPECT_EQ(opened, 0) << "the panel holds it for as long as it shows";
-    EXPECT_GT(loader.timer, 9.9f) << "while the timer runs on";
-    loader.AcceptClicked();
-    EXPECT_FALSE(panel.ActiveSelf());
-    EXPECT_EQ(store.GetInt("firstSplash", -1), 0);
-    scene.Tick(kDt);
-    EXPECT_EQ(opened, 1) << "past the limit already: the next frame opens";
 }
 
 TEST(SceneLoader, RealTimeCountsEvenWithTheGameTimeStopped) {
@@ -214,65 +193,4 @@ TEST(CrashReporterDeathTest, AFatalSignalOrAnUncaughtExceptionLeavesAReportBesid
         EXPECT_NE(CrashReporter::Summary(report).find(c.expected), std::string::npos);
     }
     EXPECT_FALSE(CrashReporter::Installed()) << "the parent process never installed it";
-}
-
-// ---- tracking pre-prompt ---------------------------------------------------------------
-
-TEST(ATTController, AnswersAreKeptAndLeadOnToTheGame) {
-    struct Case {
-        const char* what;
-        void (ATTController::*answer)();
-        GameData::TrackingChoice choice;
-        bool opensAtOnce;
-        bool notNowEvent;
-    };
-    const Case cases[] = {
-        {"allow", &ATTController::OnAllowclicked, GameData::TrackingChoice::Allowed, false, false},
-        {"ask not to track", &ATTController::OnAskAppNotToTrackClicked, GameData::TrackingChoice::Refused, true, false},
-        {"not now", &ATTController::OnNotNowClicked, GameData::TrackingChoice::NotAsked, true, true},
-        {"go to settings", &ATTController::OnGoToSettingClicked, GameData::TrackingChoice::NotAsked, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        MemoryPreferenceStore store;
-        Scene scene{SceneDef{.store = &store}};
-        GameObject& root = scene.CreateObject("TrackingPrompt");
-        Button& background = scene.CreateObject("Background", &root.transform()).AddComponent<Button>();
-        ATTController& prompt = root.AddComponent<ATTController>();
-        prompt.Background = background;
-        int opened = 0;
-        prompt.openGameScene = [&opened] { ++opened; };
-        scene.Tick(kDt);
-        EXPECT_FALSE(background.interactable) << "not at first";
-        (prompt.*c.answer)();
-        EXPECT_EQ(opened, c.opensAtOnce ? 1 : 0);
-        EXPECT_EQ(GameData::GetTrackingChoice(), c.choice);
-        EXPECT_EQ(store.GetInt("ShowATT", 0), c.choice == GameData::TrackingChoice::Allowed ? 1 : 0);
-        EXPECT_EQ(AnalyticsEventLog::I().Count(AnalyticsEventLog::kSocial, ATTController::kNotNowEvent),
-                  c.notNowEvent ? 1 : 0);
-        prompt.OnApplicationFocus(true);
-        EXPECT_EQ(opened, c.opensAtOnce ? 1 : 0) << "the desktop never reports tracking authorised";
-    }
-}
-
-TEST(ATTController, AfterAllowTheBackgroundTakesATapFromThreeTenthsOfASecondOn) {
-    MemoryPreferenceStore store;
-    Scene scene{SceneDef{.store = &store}};
-    Button& background = scene.CreateObject("Background").AddComponent<Button>();
-    ATTController& prompt = scene.CreateObject("TrackingPrompt").AddComponent<ATTController>();
-    prompt.Background = background;
-    int opened = 0;
-    prompt.openGameScene = [&opened] { ++opened; };
-    scene.Tick(kDt);
-    prompt.OnAllowclicked();
-    prompt.OnBackgroundClicked();
-    EXPECT_EQ(opened, 0) << "not yet tappable";
-    scene.Time().SetTimeScale(0);  // real time: a stopped game does not hold it
-    for (int i = 0; i < 19; ++i) scene.Tick(kDt);
-    EXPECT_FALSE(background.interactable) << "0.297 s";
-    scene.Tick(kDt);
-    EXPECT_TRUE(background.interactable) << "0.3125 s";
-    prompt.OnBackgroundClicked();
-    prompt.OnBackgroundClicked();
-    EXPECT_EQ(opened, 1) << "once";
 }

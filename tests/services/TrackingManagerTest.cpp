@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Json.h"
 #include "platform/Scene.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "profile/GameData.h"

@@ -20,4 +20,12 @@ inline SceneDef GameSceneDef(Log& log, AudioDevice& audio, PreferenceStore& stor
                     .screenSize = screenSize};
 }
 
+// The same, with the phone's haptics.
+inline SceneDef GameSceneDef(Log& log, AudioDevice& audio, PreferenceStore& store, HapticDevice& haptics,
+                             uint64_t seed, Vec2 screenSize = {540, 960}) {
+    SceneDef def = GameSceneDef(log, audio, store, seed, screenSize);
+    def.haptics = &haptics;
+    return def;
+}
+
 }  // namespace pl::test

@@ -32,8 +32,7 @@ protected:
             WriteBytes(dir.Path() / "sounds" / (std::string(name) + ".wav"), SilentWav(44100));
         }
         scene = std::make_unique<Scene>(
-            SceneDef{.log = &log, .audio = &audio, .store = &store, .assetRoot = dir.Path().string()});
-        VibrateManager::I().SetDevice(&haptics);
+            SceneDef{.log = &log, .audio = &audio, .store = &store, .haptics = &haptics, .assetRoot = dir.Path().string()});
     }
 
     // Names of the sounds the device was asked to play, in order.

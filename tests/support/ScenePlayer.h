@@ -58,20 +58,28 @@ public:
         EXPECT_NE(rect, nullptr) << go.Name() << " is not on the screen";
         return rect ? rect->ScreenRect().Center() : Vec2{0, 0};
     }
-    Vec2 CentreOf(std::string_view path) const { return CentreOf(At(path)); }
+    // Off the screen for a path that names nothing, so a press there reaches nothing.
+    Vec2 CentreOf(std::string_view path) const {
+        const GameObject* go = Find(path);
+        EXPECT_NE(go, nullptr) << "no object at " << path;
+        return go ? CentreOf(*go) : Vec2{-1000, -1000};
+    }
     // What a finger on the element's centre would touch first.
     GameObject* HitAt(std::string_view path) const { return scene_().Ui().Raycast(CentreOf(path)); }
 
     // A finger down on the element (one frame), and up again (one frame).
     void PressDown(const GameObject& go) const { Finger(PointerPhase::Down, CentreOf(go)); }
     void Release(const GameObject& go) const { Finger(PointerPhase::Up, CentreOf(go)); }
-    void PressDown(std::string_view path) const { PressDown(At(path)); }
-    void Release(std::string_view path) const { Release(At(path)); }
+    void PressDown(std::string_view path) const { Finger(PointerPhase::Down, CentreOf(path)); }
+    void Release(std::string_view path) const { Finger(PointerPhase::Up, CentreOf(path)); }
     void Tap(const GameObject& go) const {
         PressDown(go);
         Release(go);
     }
-    void Tap(std::string_view path) const { Tap(At(path)); }
+    void Tap(std::string_view path) const {
+        PressDown(path);
+        Release(path);
+    }
     void Click(const Button& b) const { Tap(b.gameObject()); }
     void PressBack() const {
         scene_().GetInput().FeedBackKey();
