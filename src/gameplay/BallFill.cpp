@@ -27,7 +27,7 @@ BallFillShare BallFill::Measure(const GameManager& level, const Camera& camera) 
 
     float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
     float hi[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
-    for (const Ref<DragableObject>& r : level.dragableObjects) {
+    for (const Ref<DragableObject>& r : level.DragableObjects()) {
         const DragableObject* d = r.Get();
         if (!d || !d->gameObject().ActiveInHierarchy() || level.InTray(*d)) continue;
         const Vec3 p = d->transform().Position();

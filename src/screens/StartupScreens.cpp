@@ -1,5 +1,7 @@
 #include "screens/StartupScreens.h"
 
+#include <string>
+
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
@@ -43,6 +45,15 @@ Button& Action(GameObject& parent, const char* name, Vec2 position, Vec2 size, c
                                   .layout = ButtonLayout::Placed, .fontSize = fontSize});
 }
 
+// A path cut to what one line of the card holds: its end, the folder and the file's name,
+// is what a player reads out to support. Cut on a character's first byte.
+std::string FitPath(const std::string& path, size_t most = 48) {
+    if (path.size() <= most) return path;
+    size_t from = path.size() - (most - 3);
+    while (from < path.size() && (static_cast<unsigned char>(path[from]) & 0xC0) == 0x80) ++from;
+    return "..." + path.substr(from);
+}
+
 // A card over a full backdrop, like a pop-up: on any screen shape the card shrinks to
 // stay whole while the backdrop still covers everything.
 GameObject& Root(Scene& scene, const char* name, int sortingOrder) {
@@ -67,7 +78,7 @@ StartupScreens StartupScreens::Build(Scene& scene, const StartupScreensDef& def)
         Text(card, "Message", {0, 130}, {800, 220},
              "The game closed unexpectedly last time. A report of what happened was kept.", 44);
         Text(card, "What", {0, -30}, {820, 80}, CrashReporter::Summary(report->text), 34);
-        Text(card, "Where", {0, -120}, {820, 80}, report->path, 26);
+        Text(card, "Where", {0, -120}, {820, 80}, FitPath(report->path), 26);
         Button& ok = Action(card, "ButtonOk", {0, -290}, {420, 150}, "OK");
         ok.onClick.Subscribe(root, [&root] { root.SetActive(false); });
         root.SetActive(false);

@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "GameSession.h"
 #include "app/Driver.h"
-#include "app/GameDriver.h"
-#include "app/PlaySceneBuilder.h"
 #include "gameplay/Butterfly.h"
 #include "gameplay/ButterflyManager.h"
 #include "gameplay/DragableObject.h"
@@ -24,12 +23,8 @@
 #include "platform/BezierPath.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
-#include "platform/headless/HeadlessAudioDevice.h"
-#include "platform/headless/MemoryPreferenceStore.h"
 #include "presentation/GPoolManager.h"
-#include "support/GameSceneDef.h"
 
 using namespace pl;
 using Json = Driver::Json;
@@ -37,28 +32,10 @@ using Json = Driver::Json;
 namespace {
 
 constexpr int kButterflyLevel = 5;
-constexpr float kFrame = 1.0f / 60;
 
-class ButterflyFlight : public ::testing::Test {
+class ButterflyFlight : public test::SessionTest<> {
 protected:
-    void SetUp() override {
-        PlaySceneBuilder::Build(scene);
-        GameDriver::Attach(driver);
-    }
-
-    Json Run(const Json& request) {
-        const Json answer = driver.Execute(request);
-        EXPECT_TRUE(answer.value("ok", false)) << request.dump() << " -> " << answer.dump();
-        return answer;
-    }
-    void Seconds(float s) { Run(Json{{"do", "seconds"}, {"s", s}}); }
-    void Frames(int n) { Run(Json{{"do", "frames"}, {"n", n}}); }
-
-    void StartLevel(int level) {
-        Run(Json{{"do", "start_level"}, {"level", level}});
-        Seconds(4);  // spawning and settling
-        ASSERT_FALSE(GameManager::I().IsSpawning());
-    }
+    ButterflyFlight() : SessionTest(11) {}
 
     // The kinds of the butterfly objects on the ball, each once.
     std::vector<int> ButterflyKinds() const {
@@ -72,14 +49,7 @@ protected:
     // A swipe across the ball, alternately tipping it toward the camera and spinning it.
     void Turn(int attempt) {
         const float dx = attempt % 2 ? 300.0f : 0.0f, dy = attempt % 2 ? 0.0f : 200.0f;
-        const float x0 = 270 - dx / 2, y0 = 600 - dy / 2;
-        Run(Json{{"do", "pointer"}, {"phase", "down"}, {"x", x0}, {"y", y0}});
-        Frames(1);
-        for (int i = 1; i <= 10; ++i) {
-            Run(Json{{"do", "pointer"}, {"phase", "move"}, {"x", x0 + dx * float(i) / 10}, {"y", y0 + dy * float(i) / 10}});
-            Frames(1);
-        }
-        Run(Json{{"do", "pointer"}, {"phase", "up"}, {"x", x0 + dx}, {"y", y0 + dy}});
+        SwipeFrom(Vec2{270 - dx / 2, 600 - dy / 2}, Vec2{dx, dy});
         Seconds(0.6f);
     }
 
@@ -211,14 +181,8 @@ protected:
         return from + path.transform().Rotation() * path.GetLocalPointAt(float(points - 1) / float(points));
     }
 
-    Log log;
     LogCapture capture{log};
-    MemoryPreferenceStore store;
-    HeadlessAudioDevice audio{log};
-    Scene scene{test::GameSceneDef(log, audio, store, 11)};
-    Driver driver{scene, DriverDef{.frameDelta = kFrame}};
     std::vector<Ref<GameObject>> buffer;
-    std::string lastError;
 };
 
 }  // namespace

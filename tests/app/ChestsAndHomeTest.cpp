@@ -161,26 +161,15 @@ TEST_F(ChestsAndHome, TheLevelChestMovesItsGoalPastTheLevelShown) {
         {13, 3, 3},  // 14/15 is not full: the button does nothing
     };
     for (const Case& c : cases) {
-        Scene fresh{SceneDef{.log = &log, .audio = &audio, .store = &store, .haptics = &haptics, .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}), .assetRoot = PL_ASSET_DIR, .screenSize = {540, 960}}};
+        Reopen();
         store.DeleteAll();
-        store.SetInt("level", c.level);
-        store.SetInt("LevelChestReward", c.goal);
-        PlaySceneBuilder::Build(fresh, PlaySceneDef{});
-        for (int i = 0; i < 32; ++i) fresh.Tick(kDt);
-        GameObject* button = fresh.FindPath("Home/Panel/ButtonLevelChest");
-        ASSERT_NE(button, nullptr);
-        const Vec2 at = button->GetComponent<RectTransform>()->ScreenRect().Center();
-        fresh.GetInput().FeedPointer(PointerPhase::Down, at);
-        fresh.Tick(kDt);
-        fresh.GetInput().FeedPointer(PointerPhase::Up, at);
-        fresh.Tick(kDt);
+        Build({{"level", c.level}, {"LevelChestReward", c.goal}});
+        Tap("Home/Panel/ButtonLevelChest");
         EXPECT_EQ(GameData::GetLevelChestRewardNext(), c.next) << "level " << c.level;
         const bool opened = c.level + 1 >= 5 * c.goal;
-        bool open = false;
-        for (GameState* s : StateManager::I().ShowingPopups()) open = open || (s && s->Name() == "OpenChest");
-        EXPECT_EQ(open, opened) << "level " << c.level;
+        EXPECT_EQ(PopupOpen("OpenChest"), opened) << "level " << c.level;
         if (opened) {
-            EXPECT_EQ(fresh.FindPath("OpenChest")->GetComponent<StateOpenChest>()->Title->text, "LEVEL CHEST");
+            EXPECT_EQ(Chest().Title->text, "LEVEL CHEST");
         }
     }
 }
@@ -277,12 +266,12 @@ TEST_F(ChestsAndHome, TheRemoteLevelCorrectionIsAppliedOnceForThisAccountOnly) {
 TEST_F(ChestsAndHome, WithoutAnAccountTheCorrectionWaits) {
     Build();
     // A scene whose sign-in has not answered: no identifier.
-    Scene bare{SceneDef{.log = &log, .audio = &audio, .store = &store, .haptics = &haptics, .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}), .assetRoot = PL_ASSET_DIR, .screenSize = {540, 960}}};
+    Reopen();
     store.DeleteAll();
     struct Silent : AnonymousSignIn {
         void SignInAnonymously(std::function<void(const AnonymousSignInResult&)>) override {}
     };
-    PlaySceneBuilder::Build(bare, PlaySceneDef{.signIn = std::make_shared<Silent>()});
+    PlaySceneTest::Build({}, PlaySceneDef{.signIn = std::make_shared<Silent>()});
     ASSERT_EQ(AnonymousAuth::userID(), "");
     RemoteConfigMgr::I().customData = ",12,fixB";
     StateManager::I().StateHome->OnEnter(false);

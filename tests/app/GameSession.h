@@ -1,6 +1,7 @@
 #pragma once
-// One run of the whole game for the end-to-end tests: the play scene with its physics,
-// screens and the driver's JSON protocol on top, played the way a tester types commands.
+// One run of the whole game for the end-to-end tests and the others that play it through
+// the driver: the play scene with its physics, screens and the driver's JSON protocol on
+// top, played the way a tester types commands.
 // A test may end a run (quit) and start another on the same profile, as a player who
 // closes the game and opens it again.
 //
@@ -26,10 +27,10 @@
 #include "platform/Bitmap.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
-#include "platform/bullet/BulletPhysicsWorld.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "services/HouseVideoNetwork.h"
+#include "support/GameSceneDef.h"
 
 namespace pl::test {
 
@@ -61,13 +62,7 @@ public:
 
     explicit GameSession(E2EBackends& b, uint64_t seed = 7)
         : b_(b),
-          scene(SceneDef{.log = &b.log,
-                         .audio = &b.audio,
-                         .store = &b.store,
-                         .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &b.log}),
-                         .assetRoot = PL_ASSET_DIR,
-                         .seed = seed,
-                         .screenSize = {540, 960}}),
+          scene(GameSceneDef(b.log, b.audio, b.store, seed)),
           // Frames as the app steps them: events, the frame (none while the app is in the
           // background), then the picture.
           driver(scene, DriverDef{.step = [this](float dt) {
@@ -87,21 +82,28 @@ public:
     }
     Json State(const char* section) { return Run(Json{{"do", "state"}, {"sections", {section}}})["state"][section]; }
     void Seconds(float s) { Run(Json{{"do", "seconds"}, {"s", s}}); }
+    void Frames(int n) { Run(Json{{"do", "frames"}, {"n", n}}); }
 
     // A slow swipe across the ball, enough pixels a frame to turn it: sideways spins it
     // about the view axis, up and down tips it toward the camera and shows its far side.
     void Swipe(float dx, float dy) {
         const Json screen = Run(Json{{"do", "screen"}});
         const float w = screen["width"].get<float>(), h = screen["height"].get<float>();
-        const float x0 = w * 0.5f - dx * 0.5f, y0 = h * 0.62f - dy * 0.5f;
-        Run(Json{{"do", "pointer"}, {"phase", "down"}, {"x", x0}, {"y", y0}});
-        Run(Json{{"do", "frames"}, {"n", 1}});
-        for (int i = 1; i <= 10; ++i) {
-            Run(Json{{"do", "pointer"}, {"phase", "move"}, {"x", x0 + dx * float(i) / 10}, {"y", y0 + dy * float(i) / 10}});
-            Run(Json{{"do", "frames"}, {"n", 1}});
-        }
-        Run(Json{{"do", "pointer"}, {"phase", "up"}, {"x", x0 + dx}, {"y", y0 + dy}});
+        SwipeFrom(Vec2{w * 0.5f - dx * 0.5f, h * 0.62f - dy * 0.5f}, Vec2{dx, dy});
         Seconds(0.6f);
+    }
+    // The finger down at `from`, moved by `by` in ten frames and lifted, with nothing after.
+    void SwipeFrom(Vec2 from, Vec2 by) {
+        Run(Json{{"do", "pointer"}, {"phase", "down"}, {"x", from.x}, {"y", from.y}});
+        Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            Run(Json{{"do", "pointer"},
+                     {"phase", "move"},
+                     {"x", from.x + by.x * float(i) / 10},
+                     {"y", from.y + by.y * float(i) / 10}});
+            Frames(1);
+        }
+        Run(Json{{"do", "pointer"}, {"phase", "up"}, {"x", from.x + by.x}, {"y", from.y + by.y}});
     }
 
     // Plays a level as a careful player until `objects` taps are done or the tray fills:
@@ -218,6 +220,16 @@ public:
     Scene scene;
     Driver driver;
     std::string lastError;
+};
+
+// A test that is one run of the game on backends of its own. `Base` is its gtest base:
+// ::testing::Test, or TestWithParam<...> for a table of cases.
+template <class Base = ::testing::Test>
+class SessionTest : public Base, protected E2EBackends, protected GameSession {
+protected:
+    explicit SessionTest(uint64_t seed = 7) : GameSession(static_cast<E2EBackends&>(*this), seed) {}
+    // Not the test base's own Run.
+    using GameSession::Run;
 };
 
 }  // namespace pl::test

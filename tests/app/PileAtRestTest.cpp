@@ -10,18 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "GameSession.h"
 #include "app/Driver.h"
-#include "app/GameDriver.h"
-#include "app/PlaySceneBuilder.h"
 #include "gameplay/DragableObject.h"
 #include "gameplay/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
-#include "platform/headless/HeadlessAudioDevice.h"
-#include "platform/headless/MemoryPreferenceStore.h"
-#include "support/GameSceneDef.h"
 
 using namespace pl;
 using Json = Driver::Json;
@@ -43,19 +38,10 @@ struct Motion {
     int awake = 0;
 };
 
-class PileAtRest : public ::testing::TestWithParam<PileCase> {
+class PileAtRest : public test::SessionTest<::testing::TestWithParam<PileCase>> {
 protected:
-    void SetUp() override {
-        PlaySceneBuilder::Build(scene);
-        GameDriver::Attach(driver);
-    }
 
-    Json Run(const Json& request) {
-        const Json answer = driver.Execute(request);
-        EXPECT_TRUE(answer.value("ok", false)) << request.dump() << " -> " << answer.dump();
-        return answer;
-    }
-    Json Level() { return Run(Json{{"do", "state"}, {"sections", {"level"}}})["state"]["level"]; }
+    Json Level() { return State("level"); }
 
     // Screen points of every object on the ball: its centre and six points a little inside
     // its surface (the templates are modelled about a unit across), so a turn shows too.
@@ -101,17 +87,10 @@ protected:
         return n;
     }
 
-    // A slow swipe across the middle of the ball, as in the end-to-end test.
-    void Swipe(float dx, float dy) {
-        const float x0 = 270 - dx * 0.5f, y0 = 600 - dy * 0.5f;
-        Run(Json{{"do", "pointer"}, {"phase", "down"}, {"x", x0}, {"y", y0}});
-        Run(Json{{"do", "frames"}, {"n", 1}});
-        for (int i = 1; i <= 10; ++i) {
-            Run(Json{{"do", "pointer"}, {"phase", "move"}, {"x", x0 + dx * float(i) / 10}, {"y", y0 + dy * float(i) / 10}});
-            Run(Json{{"do", "frames"}, {"n", 1}});
-        }
-        Run(Json{{"do", "pointer"}, {"phase", "up"}, {"x", x0 + dx}, {"y", y0 + dy}});
-        Run(Json{{"do", "frames"}, {"n", 1}});
+    // A slow swipe across the middle of the ball, and one frame after the lift.
+    void Turn(float dx, float dy) {
+        SwipeFrom(Vec2{270 - dx * 0.5f, 600 - dy * 0.5f}, Vec2{dx, dy});
+        Frames(1);
     }
 
     // Taps the three objects of a kind that are all in view, so that they merge, turning
@@ -124,6 +103,7 @@ protected:
                 const int kind = std::stoi(key);
                 for (int picked = 0, tries = 0; picked < 3 && tries < 6; ++tries) {
                     const Json answer = Run(Json{{"do", "tap_kind"}, {"kind", kind}});
+                    EXPECT_TRUE(answer.value("ok", false)) << answer.dump();
                     EXPECT_TRUE(answer["picked"] == kind || answer["picked"].is_null()) << answer.dump();
                     if (answer["picked"] == kind) ++picked;
                     if (picked == 3) return true;
@@ -131,7 +111,7 @@ protected:
                 }
                 return false;
             }
-            Swipe(attempt % 2 ? 300.0f : 0.0f, attempt % 2 ? 0.0f : 200.0f);
+            Turn(attempt % 2 ? 300.0f : 0.0f, attempt % 2 ? 0.0f : 200.0f);
         }
         return false;
     }
@@ -157,11 +137,6 @@ protected:
         EXPECT_EQ(OutsideTheBall(), 0) << "after " << after;
     }
 
-    Log log;
-    MemoryPreferenceStore store;
-    HeadlessAudioDevice audio{log};
-    Scene scene{test::GameSceneDef(log, audio, store, 7)};
-    Driver driver{scene};
 };
 
 TEST_P(PileAtRest, AfterTheSpawnASwipeAMergeAndARelocation) {
@@ -192,7 +167,7 @@ TEST_P(PileAtRest, AfterTheSpawnASwipeAMergeAndARelocation) {
         inBall.emplace_back(r.Get(), ball.InverseTransformPoint(r->transform().Position()));
     }
     const Quat turnedFrom = ball.Rotation();
-    Swipe(0, 200);
+    Turn(0, 200);
     EXPECT_GT(std::abs(glm::angle(ball.Rotation() * glm::inverse(turnedFrom))), 0.2f) << "the swipe turned the ball";
     float drift = 0;
     for (const auto& [obj, local] : inBall) {

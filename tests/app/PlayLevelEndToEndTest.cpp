@@ -16,12 +16,7 @@ using Json = Driver::Json;
 
 namespace {
 
-class PlayLevelEndToEnd : public ::testing::Test, protected E2EBackends, protected GameSession {
-protected:
-    PlayLevelEndToEnd() : GameSession(static_cast<E2EBackends&>(*this)) {}
-    // testing::Test has a Run of its own.
-    using GameSession::Run;
-};
+class PlayLevelEndToEnd : public SessionTest<> {};
 
 }  // namespace
 

@@ -24,10 +24,8 @@ using Json = Driver::Json;
 
 namespace {
 
-class Sparkles : public ::testing::Test, protected E2EBackends, protected GameSession {
+class Sparkles : public SessionTest<> {
 protected:
-    Sparkles() : GameSession(static_cast<E2EBackends&>(*this)) {}
-    using GameSession::Run;
 
     // The largest size each sparkle under `screen` reached while `seconds` passed (none for
     // one that is not shown at all), and whether every one shown stayed within its reach of

@@ -177,6 +177,8 @@ TEST_F(StartupScreensTest, ACrashOfTheLastRunIsShownAtTheNextStartOnce) {
     const UiText* what = Find("CrashNotice/Panel/What")->GetComponent<UiText>();
     ASSERT_NE(what, nullptr);
     EXPECT_NE(what->text.find("SIGSEGV"), std::string::npos) << what->text;
+    // Where the report is kept, cut to one line of the card; the file's name stays.
+    EXPECT_TRUE(Text("CrashNotice/Panel/Where").ends_with(CrashReporter::kShownFileName)) << Text("CrashNotice/Panel/Where");
     EXPECT_NE(Tap("Home/ButtonPlay"), "Home/Panel/ButtonPlay") << "the notice is read first";
     Tap("CrashNotice/Panel/ButtonOk");
     EXPECT_FALSE(Showing("CrashNotice"));

@@ -46,7 +46,8 @@ TEST_F(StateFailTest, HomeGoesHomeInRealTimeEvenWhileTheGameIsStopped) {
 
 TEST_F(StateFailTest, BackKeyDoesNothing) {
     manager->LoadPopup("Fail");
-    fail->OnKeyBack();
+    Tick(0.5f);  // its opening is over
+    PressBack();
     Tick(0.5f);
     EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Fail"});
     EXPECT_FALSE(HomeShown());

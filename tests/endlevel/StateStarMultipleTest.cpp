@@ -134,7 +134,7 @@ TEST_F(StateStarMultipleTest, RouterOpensPackProgressWhenTheWinCompletesAPack) {
 
 TEST_F(StateStarMultipleTest, BackKeyLeavesThePopUpOpen) {
     Open();
-    multiple->OnKeyBack();
+    PressBack();
     Tick(0.5f);
     EXPECT_EQ(OpenPopups(), std::vector<std::string>{"StarMultiple"});
 }

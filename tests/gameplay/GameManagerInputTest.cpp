@@ -215,36 +215,45 @@ TEST_F(InputTest, ResumingForgetsAFingerHeldThroughThePause) {
 }
 
 TEST_F(InputTest, TheTutorialSwipeStepsFollowTheFinger) {
+    // The first level with its first triple made: the lesson asks for a swipe.
+    auto atTheSwipeStep = [](LevelFixture& g) {
+        g.StartLevel(0);
+        g.Seconds(1.05f);  // the hand starts a second after the objects are placed
+        g.AddToTray({0, 0, 0});
+        g.Seconds(0.5f);  // the triple merges
+        ASSERT_EQ(g.gm->TutorialIndex(), TutorialStep::SwipeToTurn);
+        g.Calls().calls.clear();
+    };
     struct Case {
         const char* what;
         float stepPixels;  // per frame after the first, 9-pixel, frame
-        int stepAfter;
         std::vector<std::string> calls;
     };
     const std::vector<Case> cases = {
-        {"a swipe that turns the ball", 3, 4, {"TutorialOnDrag", "PlayTutorialState3"}},
-        {"a swipe that never turns past the first frame", 1, 3, {"TutorialOnDrag", "PlayTutorialState3"}},
+        {"a swipe that turns the ball", 3, {"TutorialOnDrag", "PlayTutorialState3"}},
+        {"a swipe that never turns past the first frame", 1, {"TutorialOnDrag", "PlayTutorialState3"}},
     };
     // Even the first frame of a swipe moves more than 1.5 pixels, so any swipe turns.
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         LevelFixture g(LevelFixtureDef{.gravity = false});
-        g.gm->disableTouch = false;
-        g.gm->tutorialIndex = TutorialStep::SwipeToTurn;
+        atTheSwipeStep(g);
         g.Press(centre);
         Vec2 finger = centre + Vec2{9, 0};
         g.MoveTo(finger);
-        EXPECT_EQ(g.gm->TutorialIndex(), TutorialStep::Turned) << c.what;
+        EXPECT_EQ(g.gm->TutorialIndex(), TutorialStep::Turned);
         for (int i = 0; i < 5; ++i) g.MoveTo(finger += Vec2{c.stepPixels, 0});
         g.Release();
-        EXPECT_EQ(g.gm->TutorialIndex(), TutorialStep::Done) << c.what;
-        EXPECT_EQ(g.Calls().Names(), c.calls) << c.what;
+        EXPECT_EQ(g.gm->TutorialIndex(), TutorialStep::Done);
+        EXPECT_EQ(g.Calls().Names(), c.calls);
     }
 
+    // A tap where no object is.
     LevelFixture g(LevelFixtureDef{.gravity = false});
-    g.gm->disableTouch = false;
-    g.gm->tutorialIndex = TutorialStep::SwipeToTurn;
-    g.Press(centre);
-    g.MoveTo(centre + Vec2{3, 0});
+    atTheSwipeStep(g);
+    const Vec2 empty{100, 300};
+    g.Press(empty);
+    g.MoveTo(empty + Vec2{3, 0});
     g.Release();
     EXPECT_EQ(g.gm->TutorialIndex(), TutorialStep::SwipeToTurn) << "a tap at step 2 changes nothing";
     EXPECT_TRUE(g.Calls().Names().empty());

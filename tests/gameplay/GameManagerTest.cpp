@@ -110,11 +110,17 @@ TEST(GameManagerSetup, ANewPackIsShownInTheThreeLevelsAfterItsUnlockThenJoinsThe
 
 TEST(GameManagerLevel, StartingALevelResetsThePlayAndStartsItsClockAndSpawn) {
     LevelFixture f;
+    // Half way through the first level's lesson: its first triple made.
+    f.StartLevel(0);
+    f.Seconds(1.05f);
+    f.AddToTray({0, 0, 0});
+    ASSERT_EQ(f.gm->TutorialIndex(), TutorialStep::SwipeToTurn);
+    f.Calls().calls.clear();
+    f.Events().Clear();
     f.store.SetString("gameData", "{\"remainTime\":3}");
     f.gm->isOutOfBox = true;
     f.gm->isComplete = true;
     f.gm->disablePause = true;
-    f.gm->tutorialIndex = TutorialStep::Turned;
     f.SetLevel(9);
     f.gm->StartNewLevel();
     EXPECT_FALSE(GameData::HasSaveGame());
