@@ -207,6 +207,8 @@ public:
             const Vec3 to = ray.origin + glm::normalize(ray.direction) * kPickDistance;
             const btVector3 a(ray.origin.x, ray.origin.y, ray.origin.z), b(to.x, to.y, to.z);
             btCollisionWorld::ClosestRayResultCallback hit(a, b);
+            // Past the glass, as the game's picking mask leaves it out.
+            hit.m_collisionFilterMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
             world_.rayTest(a, b, hit);
             if (hit.hasHit() && !hit.m_collisionObject->isStaticObject()) return true;
         }
