@@ -147,6 +147,10 @@ int App::Run() {
             // game silences once it runs.
             const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
             err << "[info] app: first frame shown " << int(ms.count() + 0.5) << " ms after start\n";
+            if (const auto splash = window.SplashShown()) {
+                const auto splashMs = std::chrono::duration<double, std::milli>(*splash - started);
+                err << "[info] app: splash shown " << int(splashMs.count() + 0.5) << " ms after start\n";
+            }
         }
     }
     return 0;

@@ -21,6 +21,10 @@ std::unique_ptr<SdlGlWindowBackend> SdlGlWindowBackend::Create(SdlGlWindowBacken
         return nullptr;
     }
     b->window_->SetCallbacks(b->def_.callbacks);
+    // The sky colour of the game's screens, at once: compiling the shaders and building the
+    // scene take a good part of a second on a software renderer.
+    b->window_->ShowPlainFrame(Color{0.55f, 0.78f, 0.95f, 1});
+    b->splashShown_ = std::chrono::steady_clock::now();
     b->renderer_ = GlRenderer::Create(
         GlRendererDef{.window = b->window_.get(),
                       .assetRoot = b->def_.assetRoot,

@@ -36,6 +36,7 @@ public:
     float NextFrameDelta() override;
     void Present(Scene& scene) override;
     bool Capture(Bitmap& out, std::string& error) override;
+    std::optional<std::chrono::steady_clock::time_point> SplashShown() const override { return splashShown_; }
 
     GlRenderer& GetRenderer() { return *renderer_; }
 
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     SceneDrawing drawing_;
     bool drawn_ = false;
+    std::optional<std::chrono::steady_clock::time_point> splashShown_;
     int targetFrameRate_ = 60;
 };
 

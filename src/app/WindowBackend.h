@@ -3,6 +3,8 @@
 // time and somewhere to show the frame. Picked once at start-up (AppBackends.h): the
 // headless one for tests, CI and the driver; a windowed one wraps the platform window and
 // renderer.
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "platform/MathTypes.h"
@@ -26,6 +28,9 @@ public:
     virtual float NextFrameDelta() = 0;
     // Shows the frame that Scene::Tick just produced.
     virtual void Present(Scene& scene) = 0;
+    // When a first plain frame was shown, before the renderer and the scene were built;
+    // none for a window that shows nothing.
+    virtual std::optional<std::chrono::steady_clock::time_point> SplashShown() const { return std::nullopt; }
     // The last drawn frame, top row first; false (with the reason) when nothing is drawn,
     // as in headless runs.
     virtual bool Capture(Bitmap& out, std::string& error) {

@@ -16,6 +16,9 @@ struct Vertex2D {
     Vec2 uv{0, 0};
     Color color = Color::White();
     float additive = 0;  // 1: adds light instead of covering (blend in the shader)
+    // Where the picture lies: a layer of the renderer's picture atlas, or -1 - a layer of
+    // its text atlas (uv then counts texels of that atlas).
+    float page = 0;
 };
 
 class SpriteGeometry {

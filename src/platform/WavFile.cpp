@@ -86,7 +86,16 @@ bool WavFile::Load(const std::string& path, WavFile& out, std::string& error, bo
         error = "cannot open " + path;
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a byte-wise stream iterator took milliseconds at start-up
+    // for the game's clips.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+        error = "cannot read " + path;
+        return false;
+    }
     if (!Parse(bytes, out, error, headerOnly)) {
         error = path + ": " + error;
         return false;

@@ -368,9 +368,22 @@ protected:
         ASSERT_TRUE(panel.SavePng(assetRoot + "/sprites/panel.png"));
         ASSERT_TRUE(Bitmap(32, 16, {1, 0.5f, 0, 1}).SavePng(assetRoot + "/sprites/badge.png"));
         ASSERT_TRUE(Bitmap(8, 8, {0, 0, 1, 1}).SavePng(assetRoot + "/blue.png"));
+        // 256x256 in four quadrants: red and green below, blue and yellow above.
+        Bitmap quad(256, 256);
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                const bool right = x >= 128, upper = y < 128;
+                const Color c = upper ? (right ? Color{1, 1, 0, 1} : Color{0, 0, 1, 1})
+                                      : (right ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1});
+                uint8_t* p = quad.At(x, y);
+                p[0] = uint8_t(c.r * 255), p[1] = uint8_t(c.g * 255), p[2] = uint8_t(c.b * 255), p[3] = 255;
+            }
+        }
+        ASSERT_TRUE(quad.SavePng(assetRoot + "/sprites/quad.png"));
         std::ofstream(assetRoot + "/sprites/index.json")
             << R"({"panel": {"file": "panel.png", "border": [16, 16, 16, 16]},
                    "badge": {"file": "badge.png", "border": [0, 0, 0, 0]},
+                   "quad": {"file": "quad.png"},
                    "broken": {"border": [1, 2, 3, 4]}})";
     }
 };
@@ -449,6 +462,52 @@ TEST_F(GlRendererAssets, UnknownSpriteIsWarnedOnceAndDrawnPlain) {
     int lines = 0;
     for (const LogLine& l : capture->Lines()) lines += l.text.find("\"nope\"") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+TEST_F(GlRendererAssets, ASpriteIsStoredAtTheSizeItIsDrawnAt) {
+    // Drawn at a quarter of its size it is stored at a quarter; drawn whole later, whole.
+    // Both times each quadrant shows its own colour where it belongs.
+    Scene scene(ScreenOf(*window));
+    const struct {
+        float side;
+        Vec2 stored;
+    } cases[] = {{64, {64, 64}}, {256, {256, 256}}, {64, {256, 256}}};
+    for (const auto& tc : cases) {
+        renderer->DrawSprite("quad", {{100, 100}, {tc.side, tc.side}});
+        renderer->Render(scene);
+        EXPECT_EQ(renderer->Sprites().StoredSize("quad"), tc.stored) << tc.side;
+        const Bitmap img = Frame();
+        const float q = tc.side / 4;
+        EXPECT_TRUE(Near(At(img, {100 + q, 100 + q}), {1, 0, 0, 1}, 0.02f)) << tc.side;
+        EXPECT_TRUE(Near(At(img, {100 + 3 * q, 100 + q}), {0, 1, 0, 1}, 0.02f)) << tc.side;
+        EXPECT_TRUE(Near(At(img, {100 + q, 100 + 3 * q}), {0, 0, 1, 1}, 0.02f)) << tc.side;
+        EXPECT_TRUE(Near(At(img, {100 + 3 * q, 100 + 3 * q}), {1, 1, 0, 1}, 0.02f)) << tc.side;
+    }
+    EXPECT_EQ(renderer->SpriteSize("quad"), (Vec2{256, 256}));
+}
+
+TEST_F(GlRendererAssets, SpritesAndTextTakingTurnsAreOneDrawPerLayer) {
+    // Pictures and letters interleaved, as buttons with labels are: one call for the
+    // underlay with the sky behind it and one for the overlay, and each piece in its place.
+    Scene scene(ScreenOf(*window));
+    for (int i = 0; i < 6; ++i) {
+        const float y = 40 + 140 * float(i);
+        renderer->DrawSprite(i % 2 ? "badge" : "quad", {{40, y}, {120, 120}});
+        renderer->DrawText("M", {{200, y}, {120, 120}}, {.size = 60, .color = {1, 1, 1, 1}});
+        renderer->DrawQuad({.center = {420, y + 60}, .size = {60, 60}, .color = {0, 0, 0, 1},
+                            .layer = i % 2 ? DrawLayer::Underlay : DrawLayer::Overlay});
+    }
+    renderer->Render(scene);
+    EXPECT_EQ(renderer->Stats().uiDrawCalls, 2);
+    const Bitmap img = Frame();
+    const auto ink = [](const Color& c) { return c.r > 0.95f && c.g > 0.95f && c.b > 0.95f; };
+    for (int i = 0; i < 6; ++i) {
+        const float y = 40 + 140 * float(i);
+        const Color picture = i % 2 ? Color{1, 0.5f, 0, 1} : Color{1, 0, 0, 1};
+        EXPECT_TRUE(Near(At(img, {70, y + 20}), picture, 0.05f)) << i;
+        EXPECT_GT(CountIn(img, {{200, y}, {120, 120}}, ink), 200) << i;
+        EXPECT_TRUE(Near(At(img, {420, y + 60}), {0, 0, 0, 1}, 0.02f)) << i;
+    }
 }
 
 TEST_F(GlRendererAssets, MeshTextureIsLaidOverTheVertexColour) {
@@ -531,4 +590,28 @@ TEST_F(GlRendererEs, TheSameShadersRunOnOpenGlEs3) {
     const Color c = At(Frame(), {p.x, p.y});
     EXPECT_GT(c.r, c.g + 0.3f);
     EXPECT_FALSE(capture->Contains(LogLevel::Error, "renderer:"));
+}
+
+TEST_F(GlRenderer_, AClockThatChangesEveryFrameKeepsTheTextAtlasSmall) {
+    // Runs dropped after their idle frames leave their space behind. Labels that stay on
+    // screen, added now and then, would keep every page the clock has filled alive; pages
+    // that become mostly such space are given up instead (their labels set again), so the
+    // atlas stays near what is drawn at once.
+    Scene scene;
+    scene.SetScreenSize({256, 256});
+    std::vector<std::string> labels;
+    for (int i = 0; i < 900; ++i) {
+        if (i % 30 == 0) labels.push_back("L" + std::to_string(i));
+        for (size_t l = 0; l < labels.size(); ++l) {
+            renderer->DrawText(labels[l], {{float(l % 6) * 40, 128 + float(l / 6) * 20}, {40, 20}}, {.size = 14});
+        }
+        renderer->DrawText(std::to_string(100000 + i), {{0, 0}, {256, 64}}, {.size = 28});
+        renderer->Render(scene);
+    }
+    EXPECT_LE(renderer->TextAtlas().Pages(), 3);
+    EXPECT_LE(size_t(renderer->TextAtlas().LiveRegions()), labels.size() + 125);
+    const Bitmap img = Frame();
+    const auto ink = [](const Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+    EXPECT_GT(CountIn(img, {{0, 0}, {256, 64}}, ink), 100);
+    EXPECT_GT(CountIn(img, {{0, 128}, {256, 20}}, ink), 100);
 }

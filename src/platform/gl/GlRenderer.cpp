@@ -34,10 +34,14 @@ GlRenderer::GlRenderer(GlRendererDef def, Log& log)
     : def_(std::move(def)),
       log_(log),
       meshes_(def_.assetRoot, log),
-      textures_(def_.assetRoot, log),
       meshTextures_(def_.assetRoot, log),
+      // Mip levels down to an eighth for the pictures; the letters are drawn at the size
+      // they were set at and need none.
+      pictures_(4, 512),
+      letters_(1, 512),
+      sprites_(def_.assetRoot, pictures_, log),
       fonts_(std::move(def_.text)),
-      text_(fonts_.get()) {}
+      text_(fonts_.get(), pictures_, letters_) {}
 
 GlRenderer::~GlRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
@@ -100,9 +104,11 @@ bool GlRenderer::Init() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, additive)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, page)));
     glBindVertexArray(0);
 
-    if (!def_.assetRoot.empty()) sprites_.Load(def_.assetRoot, log_);
+    sprites_.LoadIndex();
     if (!fonts_) log_.Warning("renderer: no fonts given; text will not be drawn");
     log_.Info("renderer: " + version_ + " on " + deviceName + ", " +
               (samples_ > 1 ? std::to_string(samples_) + "x multisampling" : "no multisampling"));
@@ -154,9 +160,7 @@ void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    background_ = {};
     if (def_.backgroundGradient) QueueBackground(bg);
-    DrawBatch(background_, ortho, stats_.uiDrawCalls);
     DrawBatch(underlay_, ortho, stats_.uiDrawCalls);
     if (camera) {
         SetViewport(*camera);
@@ -180,6 +184,8 @@ void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
     }
     ClearQueues();
     text_.EndFrame();
+    pictures_.EndFrame();
+    letters_.EndFrame();
     if (++frames_ % 300 == 0) gpuMeshes_.Collect();
     stats_.drawCalls = stats_.opaqueDrawCalls + stats_.outlineDrawCalls + stats_.glassDrawCalls +
                        stats_.billboardDrawCalls + stats_.uiDrawCalls;
@@ -217,9 +223,7 @@ void GlRenderer::Finish() { glFinish(); }
 
 void GlRenderer::ClearQueues() {
     underlay_.vertices.clear();
-    underlay_.cmds.clear();
     overlay_.vertices.clear();
-    overlay_.cmds.clear();
     billboards_.clear();
     cameras_.clear();
 }

@@ -5,7 +5,8 @@
 //   GlRenderer.cpp        creation, the frame, the render target, screenshots
 //   GlRenderer_World.cpp  meshes: the opaque pass (one multi-draw on GL 4.3, one instanced
 //                         call per mesh otherwise), outlines, glass, billboards
-//   GlRenderer_2D.cpp     the 2D batch: quads, sprites, nine-slice, fills, text
+//   GlRenderer_2D.cpp     the 2D batch: quads, sprites, nine-slice, fills, text; every
+//                         picture comes from one of two atlases, so a layer is one draw
 // The frame is drawn into an off-screen framebuffer at the scene's screen size (keep
 // Scene::ScreenSize equal to the window's pixel size) and then copied to the window,
 // which keeps the last frame readable for screenshots at any time.
@@ -18,13 +19,13 @@
 #include "platform/MeshCache.h"
 #include "platform/Renderer.h"
 #include "platform/SpriteGeometry.h"
-#include "platform/SpriteIndex.h"
+#include "platform/gl/GlAtlas.h"
 #include "platform/gl/GlMeshCache.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlTarget.h"
 #include "platform/gl/GlTextCache.h"
 #include "platform/gl/GlTextureArray.h"
-#include "platform/gl/GlTextureCache.h"
+#include "platform/gl/GlSpriteAtlas.h"
 
 namespace pl {
 
@@ -82,6 +83,10 @@ public:
     const std::string& GlVersion() const { return version_; }
     int Samples() const { return target_.Samples(); }
     const GlTextCache& TextCache() const { return text_; }
+    // The sprites and emoji, and the letters.
+    const GlAtlas& PictureAtlas() const { return pictures_; }
+    const GlAtlas& TextAtlas() const { return letters_; }
+    const GlSpriteAtlas& Sprites() const { return sprites_; }
 
 private:
     // As glMultiDrawElementsIndirect reads it.
@@ -92,22 +97,14 @@ private:
         int baseVertex;
         unsigned baseInstance;
     };
-    struct Cmd {
-        unsigned texture = 0;
-        size_t first = 0;
-        size_t count = 0;
-    };
+    // Everything queued on a layer, drawn in one call: the pictures are all in the two
+    // atlases, bound together, and additive blending is done in the shader.
     struct Batch {
         std::vector<Vertex2D> vertices;
-        std::vector<Cmd> cmds;
     };
     struct BillboardBatch {
         BillboardDef def;
         std::vector<Billboard> items;
-    };
-    struct Sprite {
-        const GlTexture* texture = nullptr;
-        const SpriteInfo* info = nullptr;
     };
 
     GlRenderer(GlRendererDef def, Log& log);
@@ -123,10 +120,17 @@ private:
     void DrawBillboardBatches(const Camera& camera, const Mat4& viewProj);
     // GlRenderer_2D.cpp
     Batch& LayerBatch(DrawLayer layer) { return layer == DrawLayer::Underlay ? underlay_ : overlay_; }
-    static void Close(Batch& batch, unsigned texture, size_t first);
+    // Turns the picture uvs (0..1) of the vertices from `first` on into texels of `region`,
+    // in the text atlas when `letters`, else in the picture atlas.
+    static void MapToRegion(std::vector<Vertex2D>& vertices, size_t first, const GlAtlas::Region& region,
+                            bool letters = false);
     void DrawBatch(const Batch& batch, const Mat4& matrix, int& counter);
     void QueueBackground(const Color& background);
-    Sprite FindSprite(std::string_view name);
+    // The sprite stored for drawing at `scale` screen pixels per picture pixel (0: not
+    // known), or at the scale `rect` and `def` draw it at; null for an empty or unknown name
+    // (warned once) or an unreadable picture.
+    const GlSpriteAtlas::Picture* FindSprite(std::string_view name, float scale);
+    const GlSpriteAtlas::Picture* FindSprite(std::string_view name, const DrawRect& rect, const SpriteDef& def);
 
     GlRendererDef def_;
     Log& log_;
@@ -136,11 +140,12 @@ private:
     std::string version_;
     MeshCache meshes_;
     GlMeshCache gpuMeshes_;
-    GlTextureCache textures_;
     GlTextureArray meshTextures_;
+    GlAtlas pictures_;
+    GlAtlas letters_;
+    GlSpriteAtlas sprites_;
     std::unique_ptr<TextRasterizer> fonts_;
     GlTextCache text_;
-    SpriteIndex sprites_;
     GlTarget target_;
 
     GlProgram opaque_;
@@ -154,7 +159,6 @@ private:
     unsigned spriteVao_ = 0;
     unsigned spriteBuffer_ = 0;
 
-    Batch background_;
     Batch underlay_;
     Batch overlay_;
     Batch world_;

@@ -1,7 +1,8 @@
-// GlRenderer: the 2D batch. Everything queued on a layer becomes one vertex stream;
-// consecutive pieces with the same texture share a draw call.
+// GlRenderer: the 2D batch. Everything queued on a layer becomes one vertex stream and
+// one draw call: sprites and emoji come from the picture atlas, letters from the text atlas.
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Log.h"
@@ -16,72 +17,91 @@ Color Mix(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t)
 
 }  // namespace
 
-void GlRenderer::Close(Batch& batch, unsigned texture, size_t first) {
-    const size_t count = batch.vertices.size() - first;
-    if (count == 0) return;
-    if (!batch.cmds.empty()) {
-        Cmd& last = batch.cmds.back();
-        if (last.texture == texture && last.first + last.count == first) {
-            last.count += count;
-            return;
-        }
+void GlRenderer::MapToRegion(std::vector<Vertex2D>& vertices, size_t first, const GlAtlas::Region& r, bool letters) {
+    const float page = letters ? -1.0f - float(r.page) : float(r.page);
+    for (size_t i = first; i < vertices.size(); ++i) {
+        Vertex2D& v = vertices[i];
+        v.uv = Vec2{r.x + v.uv.x * r.width, r.y + v.uv.y * r.height};
+        v.page = page;
     }
-    batch.cmds.push_back({texture, first, count});
 }
 
 void GlRenderer::DrawBatch(const Batch& batch, const Mat4& matrix, int& counter) {
     if (batch.vertices.empty()) return;
     sprite_.Use();
     glUniformMatrix4fv(sprite_.Uniform("uMatrix"), 1, GL_FALSE, &matrix[0][0]);
-    glUniform1i(sprite_.Uniform("uTex"), 0);
+    glUniform1i(sprite_.Uniform("uPictures"), 0);
+    glUniform1i(sprite_.Uniform("uLetters"), 1);
+    // Texels to uv, taken at drawing time: an atlas that grew during the frame keeps its
+    // old regions where they were.
+    glUniform2f(sprite_.Uniform("uPictureTexel"), 1.0f / float(pictures_.Width()), 1.0f / float(pictures_.Height()));
+    glUniform2f(sprite_.Uniform("uLetterTexel"), 1.0f / float(letters_.Width()), 1.0f / float(letters_.Height()));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, letters_.Id());
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, pictures_.Id());
     glBindVertexArray(spriteVao_);
     glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices.size() * sizeof(Vertex2D)), batch.vertices.data(),
                  GL_STREAM_DRAW);
-    for (const Cmd& c : batch.cmds) {
-        glBindTexture(GL_TEXTURE_2D, c.texture);
-        glDrawArrays(GL_TRIANGLES, GLint(c.first), GLsizei(c.count));
-        ++counter;
-        stats_.triangles += int64_t(c.count / 3);
-    }
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch.vertices.size()));
+    ++counter;
+    stats_.triangles += int64_t(batch.vertices.size() / 3);
     glBindVertexArray(0);
 }
 
 void GlRenderer::QueueBackground(const Color& bg) {
     // A soft sky: lighter towards the top, a touch deeper and warmer towards the bottom.
+    // It goes in front of the underlay, so both are one draw.
     const float w = float(target_.Width()), h = float(target_.Height());
     const Color top = Mix(bg, Color::White(), 0.32f);
     const Color middle = bg;
     const Color bottom = Mix(bg, Color{0.62f, 0.52f, 0.78f, 1}, 0.35f);
+    std::vector<Vertex2D> sky;
     const auto band = [&](float y0, float y1, const Color& c0, const Color& c1) {
         const Vertex2D a{{0, y0, 0}, {0.5f, 0.5f}, c0, 0}, b{{w, y0, 0}, {0.5f, 0.5f}, c0, 0};
         const Vertex2D c{{w, y1, 0}, {0.5f, 0.5f}, c1, 0}, d{{0, y1, 0}, {0.5f, 0.5f}, c1, 0};
-        background_.vertices.insert(background_.vertices.end(), {a, b, c, a, c, d});
+        sky.insert(sky.end(), {a, b, c, a, c, d});
     };
     band(0, h * 0.45f, bottom, middle);
     band(h * 0.45f, h, middle, top);
-    Close(background_, textures_.White().id, 0);
+    MapToRegion(sky, 0, sprites_.White());
+    underlay_.vertices.insert(underlay_.vertices.begin(), sky.begin(), sky.end());
 }
 
-GlRenderer::Sprite GlRenderer::FindSprite(std::string_view name) {
+const GlSpriteAtlas::Picture* GlRenderer::FindSprite(std::string_view name, float scale) {
     // No name is a plain quad on purpose (an image without a picture), nothing to warn of.
-    if (name.empty()) return {};
-    const SpriteInfo* info = sprites_.Find(name);
-    if (!info) {
+    if (name.empty()) return nullptr;
+    if (!sprites_.Known(name)) {
         if (warned_.insert("sprite:" + std::string(name)).second) {
             log_.Warning("sprites: unknown sprite \"" + std::string(name) + "\"; drawn as a plain quad");
         }
-        return {};
+        return nullptr;
     }
-    return {textures_.Get(info->path), info};
+    return sprites_.Get(name, scale);
+}
+
+const GlSpriteAtlas::Picture* GlRenderer::FindSprite(std::string_view name, const DrawRect& rect,
+                                                     const SpriteDef& def) {
+    if (name.empty() || !sprites_.Known(name)) return FindSprite(name, 0.0f);
+    const GlSpriteAtlas::Picture* p = sprites_.Find(name);
+    if (!p || p->size.x <= 0 || p->size.y <= 0) return nullptr;
+    // Sliced, the corners are drawn at borderScale and the middle stretches; else the
+    // picture covers the rect (or the part of it that keeps its aspect).
+    float scale = def.borderScale;
+    if (def.fill != FillMethod::None || !def.sliced || !p->info->HasBorder()) {
+        const DrawRect r = def.preserveAspect ? SpriteGeometry::PreserveAspect(rect, p->size) : rect;
+        scale = std::max(r.size.x / p->size.x, r.size.y / p->size.y);
+    }
+    return sprites_.Get(name, scale);
 }
 
 void GlRenderer::DrawQuad(const QuadDef& q) {
     Batch& b = LayerBatch(q.layer);
-    unsigned tex = textures_.White().id;
+    const GlSpriteAtlas::Picture* s = nullptr;
     if (!q.sprite.empty()) {
-        if (const Sprite s = FindSprite(q.sprite); s.texture) tex = s.texture->id;
+        const GlSpriteAtlas::Picture* p = sprites_.Known(q.sprite) ? sprites_.Find(q.sprite) : nullptr;
+        s = FindSprite(q.sprite, p ? std::max(q.size.x / p->size.x, q.size.y / p->size.y) : 0.0f);
     }
     const size_t first = b.vertices.size();
     SpriteGeometry::Quad(b.vertices, DrawRect::FromCenter(q.center, q.size), {0, 0, 1, 1}, q.color);
@@ -89,24 +109,20 @@ void GlRenderer::DrawQuad(const QuadDef& q) {
     if (q.blend == BlendMode::Additive) {
         for (size_t i = first; i < b.vertices.size(); ++i) b.vertices[i].additive = 1;
     }
-    Close(b, tex, first);
+    MapToRegion(b.vertices, first, s ? s->region : sprites_.White());
 }
 
 void GlRenderer::DrawSprite(std::string_view name, const DrawRect& rect, const SpriteDef& def) {
     Batch& b = LayerBatch(def.layer);
-    const Sprite s = FindSprite(name);
-    const unsigned tex = s.texture ? s.texture->id : textures_.White().id;
-    const Vec2 picture = s.texture ? Vec2{float(s.texture->width), float(s.texture->height)} : rect.size;
-    const std::array<float, 4> border = s.info && s.texture ? s.info->border : std::array<float, 4>{0, 0, 0, 0};
+    const GlSpriteAtlas::Picture* s = FindSprite(name, rect, def);
+    const Vec2 picture = s ? s->size : rect.size;
+    const std::array<float, 4> border = s ? s->info->border : std::array<float, 4>{0, 0, 0, 0};
     const size_t first = b.vertices.size();
     SpriteGeometry::Sprite(b.vertices, rect, def, picture, border);
-    Close(b, tex, first);
+    MapToRegion(b.vertices, first, s ? s->region : sprites_.White());
 }
 
-Vec2 GlRenderer::SpriteSize(std::string_view name) {
-    const Sprite s = FindSprite(name);
-    return s.texture ? Vec2{float(s.texture->width), float(s.texture->height)} : Vec2{0, 0};
-}
+Vec2 GlRenderer::SpriteSize(std::string_view name) { return name.empty() ? Vec2{0, 0} : sprites_.Size(name); }
 
 Vec2 GlRenderer::MeasureText(std::string_view utf8, const TextStyle& style) {
     if (!text_.Available()) return {0, 0};
@@ -140,23 +156,24 @@ void GlRenderer::DrawText(std::string_view utf8, const DrawRect& box, const Text
     const auto pass = [&](Vec2 offset, int ring, const Color& color, bool withEmoji) {
         for (const PlacedRun& run : block.runs) {
             if (run.emoji && !withEmoji) continue;
-            const GlTexture* t = text_.Run(run.text, run.emoji, size, style.bold, run.emoji ? 0 : ring);
-            if (!t) continue;
+            const GlTextCache::Piece* piece = text_.Run(run.text, run.emoji, size, style.bold, run.emoji ? 0 : ring);
+            if (!piece) continue;
+            const float width = piece->region.width, height = piece->region.height;
             const float x = left + run.origin.x + offset.x;
             const float y = top - run.origin.y + offset.y;
             DrawRect r;
             Color c = color;
             if (run.emoji) {
                 // Emoji keep their own colours; only the alpha of the style applies.
-                const float scale = t->width > 0 ? run.width / float(t->width) : 0;
-                r = {{x, y - float(t->height) * scale}, {run.width, float(t->height) * scale}};
+                const float scale = width > 0 ? run.width / width : 0;
+                r = {{x, y - height * scale}, {run.width, height * scale}};
                 c = Color::White().WithAlpha(color.a);
             } else {
-                r = {{x - float(ring), y + float(ring) - float(t->height)}, {float(t->width), float(t->height)}};
+                r = {{x - float(ring), y + float(ring) - height}, {width, height}};
             }
             const size_t first = b.vertices.size();
             SpriteGeometry::Quad(b.vertices, r, {0, 0, 1, 1}, c);
-            Close(b, t->id, first);
+            MapToRegion(b.vertices, first, piece->region, !piece->inPictures);
         }
     };
     if (style.shadowOffset != Vec2{0, 0} && style.shadowColor.a > 0) {

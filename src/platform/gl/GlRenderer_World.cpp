@@ -232,10 +232,11 @@ void GlRenderer::DrawBillboardBatches(const Camera& camera, const Mat4& viewProj
     const Vec3 right = camera.transform().Right(), up = camera.transform().Up();
     const Vec3 forward = camera.transform().Forward(), camPos = camera.transform().Position();
     for (BillboardBatch& batch : billboards_) {
-        unsigned tex = textures_.Dot().id;
+        // Their size on screen is not known here: a named sprite is stored whole.
+        GlAtlas::Region picture = sprites_.Dot();
         if (!batch.def.sprite.empty()) {
-            const Sprite s = FindSprite(batch.def.sprite);
-            tex = s.texture ? s.texture->id : textures_.White().id;
+            const GlSpriteAtlas::Picture* s = FindSprite(batch.def.sprite, 0.0f);
+            picture = s ? s->region : sprites_.White();
         }
         // Alpha-blended particles must be drawn far to near; additive ones do not mind.
         if (batch.def.blend == BlendMode::Alpha) {
@@ -255,7 +256,7 @@ void GlRenderer::DrawBillboardBatches(const Camera& camera, const Mat4& viewProj
             const Vertex2D v01{b.position - r + u, {0, 1}, b.color, additive};
             world_.vertices.insert(world_.vertices.end(), {v00, v10, v11, v00, v11, v01});
         }
-        Close(world_, tex, first);
+        MapToRegion(world_.vertices, first, picture);
     }
     DrawBatch(world_, viewProj, stats_.billboardDrawCalls);
 }

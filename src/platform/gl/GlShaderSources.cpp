@@ -152,14 +152,21 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aAdditive;
+layout(location = 4) in float aPage;
 uniform mat4 uMatrix;
+uniform vec2 uPictureTexel;
+uniform vec2 uLetterTexel;
 out vec2 vUv;
 out vec4 vColor;
 out float vAdditive;
+flat out float vPage;
 void main() {
-    vUv = aUv;
+    // uv comes in texels of its atlas: a page >= 0 is a layer of the pictures, below 0
+    // of the letters.
+    vUv = aUv * (aPage >= 0.0 ? uPictureTexel : uLetterTexel);
     vColor = aColor;
     vAdditive = aAdditive;
+    vPage = aPage;
     gl_Position = uMatrix * vec4(aPos, 1.0);
 }
 )";
@@ -168,10 +175,20 @@ const char* const GlShaderSources::kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in float vAdditive;
-uniform sampler2D uTex;
+flat in float vPage;
+uniform sampler2DArray uPictures;
+uniform sampler2DArray uLetters;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 c = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+    // The gradients are taken before the branch, where every pixel of a quad still runs.
+    vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+    vec4 t;
+    if (vPage >= 0.0) {
+        t = textureGrad(uPictures, vec3(vUv, vPage), dx, dy);
+    } else {
+        t = textureLod(uLetters, vec3(vUv, -1.0 - vPage), 0.0);
+    }
+    vec4 c = t * vec4(vColor.rgb * vColor.a, vColor.a);
     c.a *= 1.0 - vAdditive;
     fragColor = c;
 }

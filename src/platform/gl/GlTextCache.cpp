@@ -2,12 +2,9 @@
 
 #include "platform/Bitmap.h"
 #include "platform/TextRasterizer.h"
+#include "platform/gl/GlPixels.h"
 
 namespace pl {
-
-GlTextCache::~GlTextCache() {
-    for (auto& [key, e] : runs_) GlTextureCache::Release(e.texture);
-}
 
 const TextBlock& GlTextCache::Layout(std::string_view text, const TextLayoutDef& def) {
     LayoutKey key{std::string(text), def.size, def.bold, def.maxWidth, def.lineSpacing, int(def.align)};
@@ -21,30 +18,39 @@ const TextBlock& GlTextCache::Layout(std::string_view text, const TextLayoutDef&
     return it->second.block;
 }
 
-const GlTexture* GlTextCache::Run(const std::string& text, bool emoji, int size, bool bold, int outline) {
+const GlTextCache::Piece* GlTextCache::Run(const std::string& text, bool emoji, int size, bool bold, int outline) {
     RunKey key{text, emoji, emoji ? 0 : size, bold && !emoji, emoji ? 0 : outline};
     auto it = runs_.find(key);
     if (it == runs_.end()) {
         RunEntry e;
+        e.piece.inPictures = emoji;
         Bitmap image;
-        if (fonts_ && fonts_->Rasterize(text, emoji, size, bold, outline, image)) {
-            // Emoji are drawn smaller than their strike: mipmaps keep them smooth.
-            e.texture = GlTextureCache::Upload(image, emoji);
+        if (fonts_ && fonts_->Rasterize(text, emoji, size, bold, outline, image) && !image.Empty()) {
+            const std::vector<uint8_t> rows = GlPixels::Rows(image);
+            e.piece.region = AtlasOf(e.piece).Add(rows.data(), image.Width(), image.Height());
         }
         it = runs_.emplace(std::move(key), e).first;
     }
     it->second.lastUsed = frame_;
-    return it->second.texture.id ? &it->second.texture : nullptr;
+    return it->second.piece.region.Valid() ? &it->second.piece : nullptr;
 }
 
 void GlTextCache::EndFrame(int keepFrames) {
     for (auto it = runs_.begin(); it != runs_.end();) {
         if (frame_ - it->second.lastUsed > keepFrames) {
-            GlTextureCache::Release(it->second.texture);
+            AtlasOf(it->second.piece).Release(it->second.piece.region);
             it = runs_.erase(it);
         } else {
             ++it;
         }
+    }
+    for (int page = 0; page < text_.Pages(); ++page) {
+        if (!text_.Wasteful(page)) continue;
+        for (auto it = runs_.begin(); it != runs_.end();) {
+            const Piece& p = it->second.piece;
+            it = !p.inPictures && p.region.page == page ? runs_.erase(it) : std::next(it);
+        }
+        text_.EmptyPage(page);
     }
     for (auto it = layouts_.begin(); it != layouts_.end();) {
         it = frame_ - it->second.lastUsed > keepFrames ? layouts_.erase(it) : std::next(it);

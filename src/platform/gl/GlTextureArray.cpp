@@ -7,7 +7,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Log.h"
-#include "platform/gl/GlTextureCache.h"
+#include "platform/gl/GlPixels.h"
 
 namespace pl {
 
@@ -75,7 +75,7 @@ bool GlTextureArray::Fill(int layer, const std::string& path) {
         return false;
     }
     if (image.Width() != size_ || image.Height() != size_) image = Resampled(image, size_);
-    std::vector<uint8_t> rows = GlTextureCache::GlRows(image);
+    std::vector<uint8_t> rows = GlPixels::Rows(image);
     glBindTexture(GL_TEXTURE_2D_ARRAY, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int w = size_, h = size_;
@@ -83,7 +83,7 @@ bool GlTextureArray::Fill(int layer, const std::string& path) {
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, layer, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
         if (level + 1 < levels_) {
             int nw = 0, nh = 0;
-            rows = GlTextureCache::HalfLevel(rows, w, h, nw, nh);
+            rows = GlPixels::HalfLevel(rows, w, h, nw, nh);
             w = nw;
             h = nh;
         }

@@ -113,7 +113,10 @@ bool SdlMixerAudioDevice::Open(const std::string& driver) {
     // later device starts from the platform's choice again.
     if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (ok && Mix_OpenAudio(def_.frequency, MIX_DEFAULT_FORMAT, 2, def_.chunkSize) != 0) {
+    // 16-bit samples whatever the driver would rather have: SDL converts while mixing, and
+    // every loaded clip is kept in this format, at half the memory of 32-bit float.
+    if (ok && Mix_OpenAudioDevice(def_.frequency, MIX_DEFAULT_FORMAT, 2, def_.chunkSize, nullptr,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ok = false;
     }
@@ -158,6 +161,11 @@ bool SdlMixerAudioDevice::LoadChunk(const std::string& name, const std::string& 
     if (!clip.chunk) {
         log_.Warning("audio: cannot load clip '" + name + "': " + SDL_GetError());
         return false;
+    }
+    // The converted samples sit in the buffer the conversion worked in, several times their
+    // size; nothing plays the chunk yet, so it can be cut to what it holds.
+    if (clip.chunk->allocated && clip.chunk->alen > 0) {
+        if (auto* tight = static_cast<Uint8*>(SDL_realloc(clip.chunk->abuf, clip.chunk->alen))) clip.chunk->abuf = tight;
     }
     // The chunk is converted to the output format; its length there is what plays.
     int frequency = 0, channels = 0;

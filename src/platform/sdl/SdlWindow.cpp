@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -216,6 +217,13 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
 }
 
 void SdlWindow::Present() { SDL_GL_SwapWindow(window_); }
+
+void SdlWindow::ShowPlainFrame(const Color& color) {
+    glViewport(0, 0, int(pixelSize_.x), int(pixelSize_.y));
+    glClearColor(color.r, color.g, color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_);
+}
 
 float SdlWindow::PaceFrame(int targetFrameRate) {
     const double freq = double(SDL_GetPerformanceFrequency());

@@ -53,6 +53,9 @@ public:
     void SetFullscreen(bool fullscreen) override;
     void Present() override;
     float PaceFrame(int targetFrameRate) override;
+    // Fills the window with one colour and shows it at once: a frame for the player while
+    // the renderer and the scene are still being built.
+    void ShowPlainFrame(const Color& color);
 
     // One event as PollEvents handles it (the queue is read by PollEvents itself).
     void HandleEvent(const SDL_Event& event, Input& input);
