@@ -311,6 +311,7 @@ void BuildAds(Scene& scene, const PlaySceneDef& def) {
     Ref<AlertDialog> alertRef(alert);
     scene.CreateObject("AdsManager")
         .AddComponent<AdsManager>(AdsManagerDef{.provider = def.houseVideos,
+                                                .config = def.adsConfig,
                                                 .showAlert = [alertRef](const NativeAlert& a) {
                                                     if (AlertDialog* d = alertRef.Get()) d->Show(a.title, a.message, a.button);
                                                 }});

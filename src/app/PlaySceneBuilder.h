@@ -21,12 +21,14 @@
 //   PlaySceneBuilder::Build(scene, PlaySceneDef{.playerName = "Ada"});
 //   PlaySceneBuilder::StartLevel(scene, 3);   // --level 3
 #include <memory>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/MathTypes.h"
 #include "services/AppEnvironment.h"
+#include "services/NetworkAdapterConfig.h"
 #include "services/TrackingManager.h"
 
 namespace pl {
@@ -83,6 +85,8 @@ struct PlaySceneDef {
     // The rewarded videos' network, with the full-screen player that shows its videos;
     // null: no network, every video offer stays greyed out.
     std::shared_ptr<HouseVideoNetwork> houseVideos;
+    // The video network's application keys, settings of the build.
+    NetworkAdapterConfig adsConfig;
 };
 
 class PlaySceneBuilder {

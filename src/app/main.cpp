@@ -10,7 +10,6 @@
 #include <system_error>
 #include <vector>
 
-#include "services/HouseVideoNetwork.h"
 #include "app/App.h"
 #include "app/AppBackends.h"
 #include "app/AppOptions.h"
@@ -21,6 +20,7 @@
 #include "gameplay/TemplateBuilders.h"
 #include "services/AppEnvironment.h"
 #include "services/HouseVideoNetwork.h"
+#include "services/NetworkAdapterConfig.h"
 #include "services/TrackingManager.h"
 #include "platform/DeviceInfo.h"
 #include "platform/HttpClient.h"
@@ -113,6 +113,15 @@ std::shared_ptr<pl::HouseVideoNetwork> HouseVideos() {
     return std::make_shared<pl::HouseVideoNetwork>(settings.def);
 }
 
+// The video network's application keys are settings of the build, never compiled in.
+pl::NetworkAdapterConfig AdsConfig() {
+    std::vector<std::string> warnings;
+    pl::NetworkAdapterConfig config =
+        pl::NetworkAdapterConfig::Read([](const char* variable) { return std::getenv(variable); }, warnings);
+    for (const std::string& w : warnings) std::cerr << "pebble-loft: " << w << "\n";
+    return config;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,7 +173,8 @@ int main(int argc, char** argv) {
                                                          .setNetworkCut = [http = backends.httpSwitch](bool cut) {
                                                              if (http) http->SetCut(cut);
                                                          },
-                                                         .houseVideos = HouseVideos()});
+                                                         .houseVideos = HouseVideos(),
+                                                         .adsConfig = AdsConfig()});
             if (level) pl::PlaySceneBuilder::StartLevel(scene, *level);
         };
         hooks.extendDriver = [](pl::Driver& driver) { pl::GameDriver::Attach(driver); };

@@ -6,6 +6,7 @@
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
 #include "platform/UiText.h"
@@ -43,6 +44,7 @@ void StateClear::OnEnter(bool isAnim) {
     GameState::OnEnter(isAnim);
 
     if (GameObject* part = NewPackPart.Get()) part->SetActive(ShouldShowNewPackPart());
+    LayOut(ShouldShowNewPackPart());
 
     // With a chest waiting, the only way on is home, where the chest is opened.
     const bool chest = IsChestReady();
@@ -56,6 +58,13 @@ void StateClear::OnEnter(bool isAnim) {
     }
     if (GameObject* has = HasPackToUnlockPart.Get()) has->SetActive(packLeft);
     if (GameObject* none = NoPackToUnlockPart.Get()) none->SetActive(!packLeft);
+}
+
+void StateClear::LayOut(bool withPackPart) {
+    const float shift = withPackPart ? 0 : kPackPartHeight * 0.5f;
+    if (RectTransform* panel = moveablePanel.Get()) panel->sizeDelta.y = kPanelHeight - 2 * shift;
+    if (RectTransform* header = Header.Get()) header->anchoredPosition.y = -shift;
+    if (RectTransform* footer = Footer.Get()) footer->anchoredPosition.y = shift;
 }
 
 void StateClear::OnExit(bool isAnim) {

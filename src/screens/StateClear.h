@@ -16,6 +16,7 @@ namespace pl {
 class Button;
 class GameObject;
 class Image;
+class RectTransform;
 class Scene;
 class UiText;
 
@@ -31,6 +32,12 @@ public:
     Ref<GameObject> HasPackToUnlockPart;
     Ref<GameObject> NoPackToUnlockPart;
     Ref<GameObject> NewPackPart;
+    // What lies above and below the pack area, moved together when it is left out.
+    Ref<RectTransform> Header;
+    Ref<RectTransform> Footer;
+
+    static constexpr float kPanelHeight = 1180;
+    static constexpr float kPackPartHeight = 300;
 
     // Whether the next opening shows the pack area. The new-pack pop-up turns it off for the
     // "Clear" that follows it, since that pop-up has just shown the pack; every exit turns it
@@ -56,6 +63,10 @@ public:
     struct Shared {
         bool shouldShowNewPackPart = true;
     };
+
+    // Sizes the panel for the pack area shown or left out: without it the panel is that
+    // much shorter and what was above and below it closes up.
+    void LayOut(bool withPackPart);
 
 private:
     void SetPanelTakesInput(bool on);

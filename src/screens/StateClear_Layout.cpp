@@ -19,30 +19,35 @@ const Color kGold{1, 0.82f, 0.25f, 1};
 
 StateClear& StateClear::Create(Scene& scene) {
     using F = UiFactory;
-    PopupFrame parts = F::Popup(scene, PopupDef::EndOfLevel("Clear", "LEVEL CLEAR!", {900, 1180}));
+    PopupFrame parts = F::Popup(scene, PopupDef::EndOfLevel("Clear", "LEVEL CLEAR!", {900, StateClear::kPanelHeight}));
     GameObject& panel = parts.panel->gameObject();
 
-    F::Picture(panel, "Rays", UiRect::Centre({0, 300}, {760, 760}),
+    // Above the pack area and below it: two groups that close up when the area is left out
+    // (StateClear::LayOut), so the panel never shows a hole where it was.
+    GameObject& header = F::Node(panel, "Header", UiRect::Fill());
+    GameObject& footer = F::Node(panel, "Footer", UiRect::Fill());
+    if (GameObject* ribbon = panel.FindChild("Ribbon")) ribbon->transform().SetParent(&header.transform(), false);
+    F::Picture(header, "Rays", UiRect::Centre({0, 300}, {760, 760}),
                {.sprite = "rays", .color = Color{1, 0.9f, 0.5f, 0.7f}, .keepAspect = false});
-    F::Picture(panel, "Glow", UiRect::Centre({0, 300}, {520, 520}),
+    F::Picture(header, "Glow", UiRect::Centre({0, 300}, {520, 520}),
                {.sprite = "glow", .color = Color{1, 0.95f, 0.6f, 0.9f}, .keepAspect = false});
-    F::Picture(panel, "StarLeft", UiRect::Centre({-210, 250}, {170, 170}), {.sprite = "icon_star", .color = kGold});
-    F::Picture(panel, "StarRight", UiRect::Centre({210, 250}, {170, 170}), {.sprite = "icon_star", .color = kGold});
-    F::Picture(panel, "StarMiddle", UiRect::Centre({0, 300}, {260, 260}), {.sprite = "icon_star", .color = kGold});
+    F::Picture(header, "StarLeft", UiRect::Centre({-210, 250}, {170, 170}), {.sprite = "icon_star", .color = kGold});
+    F::Picture(header, "StarRight", UiRect::Centre({210, 250}, {170, 170}), {.sprite = "icon_star", .color = kGold});
+    F::Picture(header, "StarMiddle", UiRect::Centre({0, 300}, {260, 260}), {.sprite = "icon_star", .color = kGold});
     // Glints on the stars' tips: white shows on gold where it would vanish in the rays.
     const Vec2 starGlints[] = {{-12, 410}, {-262, 312}, {272, 266}, {96, 338}};
     for (int i = 0; i < 4; ++i) {
-        LightEffect::Add(panel, "Sparkle" + std::to_string(i),
+        LightEffect::Add(header, "Sparkle" + std::to_string(i),
                          {.position = starGlints[i], .size = i == 0 ? 170.0f : 130.0f, .randomRange = 18});
     }
-    F::Label(panel, "Praise", UiRect::Centre({0, 110}, {760, 100}),
+    F::Label(header, "Praise", UiRect::Centre({0, 110}, {760, 100}),
              {.text = "Well done!", .fontSize = 64, .color = kInk, .outline = false});
 
     auto& state = parts.root->AddComponent<StateClear>();
     state.Attach(parts);
 
     // Pack progress area.
-    GameObject& packPart = F::Node(panel, "NewPackPart", UiRect::Centre({0, -120}, {800, 300}));
+    GameObject& packPart = F::Node(panel, "NewPackPart", UiRect::Centre({0, -120}, {800, StateClear::kPackPartHeight}));
     F::Picture(packPart, "Frame", UiRect::Centre({0, 0}, {800, 300}),
                {.sprite = "panel_dark", .color = Color{1, 1, 1, 0.9f}, .sliced = true});
     GameObject& hasPack = F::Node(packPart, "HasPackToUnlockPart", UiRect::Centre({0, 0}, {800, 300}));
@@ -62,17 +67,19 @@ StateClear& StateClear::Create(Scene& scene) {
     state.NoPackToUnlockPart = noPack;
 
     // A chest waits on the home screen: the notice takes Next's place.
-    GameObject& ready = F::Node(panel, "RewardReady", UiRect::Centre({0, -370}, {760, 170}));
+    GameObject& ready = F::Node(footer, "RewardReady", UiRect::Centre({0, -370}, {760, 170}));
     F::Picture(ready, "Glow", UiRect::Centre({-250, 0}, {260, 260}),
                {.sprite = "glow", .color = Color{1, 0.9f, 0.4f, 0.8f}, .keepAspect = false});
     F::Picture(ready, "Chest", UiRect::Centre({-250, 0}, {170, 170}), {.sprite = "icon_chest_level_open"});
     F::Label(ready, "Caption", UiRect::Centre({90, 0}, {520, 160}),
              {.text = "A chest is ready!\nOpen it at home", .fontSize = 44, .color = kInk, .outline = false});
     state.RewardReady = ready;
+    state.Header = header.GetComponent<RectTransform>();
+    state.Footer = footer.GetComponent<RectTransform>();
 
-    state.ButtonNext = F::MakeButton(panel, "ButtonNext", UiRect::Centre({0, -370}, {560, 170}),
+    state.ButtonNext = F::MakeButton(footer, "ButtonNext", UiRect::Centre({0, -370}, {560, 170}),
                                      {.icon = "icon_play", .caption = "NEXT", .layout = ButtonLayout::ScaledShadowed});
-    state.ButtonHome = F::MakeButton(panel, "ButtonHome", UiRect::Centre({0, -530}, {150, 150}),
+    state.ButtonHome = F::MakeButton(footer, "ButtonHome", UiRect::Centre({0, -530}, {150, 150}),
                                      {.sprite = "button_round", .icon = "icon_home", .layout = ButtonLayout::ScaledShadowed});
     state.ButtonNext->onClick.Subscribe(state, [&state] { state.OnNextClicked(); });
     state.ButtonHome->onClick.Subscribe(state, [&state] { state.OnHomeClicked(); });

@@ -40,7 +40,7 @@ const Prefab& StarTemplate(Scene& scene) {
                                                     }});
 }
 
-// One booster button: its face holds the locked look (a grey disc with a padlock) and the
+// One booster button: its face holds the locked look (a slate well with a padlock) and the
 // unlocked look (the booster's icon with a stock badge and an out-of-stock "+").
 struct BoosterParts {
     Button* button = nullptr;
@@ -58,7 +58,7 @@ BoosterParts MakeBooster(GameObject& parent, const std::string& name, const std:
     GameObject& face = *UiFactory::FaceObjectOf(*b.button);
 
     GameObject& locked = UiFactory::Stretch(face, prefix + "Locked");
-    UiFactory::Picture(locked, "Disc", UiRect::Centre({0, 8}, {176, 176}), {.sprite = "panel_dark", .sliced = true});
+    UiFactory::Picture(locked, "Disc", UiRect::Centre({0, 8}, {176, 176}), {.sprite = "disc_locked"});
     UiFactory::Picture(locked, "Lock", UiRect::Centre({0, 10}, {120, 120}), {.sprite = "icon_lock"});
     b.locked = &locked;
 
@@ -177,8 +177,8 @@ StateGame& StateGame::BuildLayout(Scene& scene, int sortingOrder) {
     UiFactory::Picture(rotate, "Swipe", UiRect::Centre({0, 0}, {420, 120}),
                        {.sprite = "rays", .color = Color::White().WithAlpha(0.5f)});
     UiFactory::Picture(rotate, "Hand", UiRect::Centre({0, -10}, {180, 180}), {.sprite = "icon_hand"});
-    UiFactory::Label(rotate, "Left", UiRect::Centre({-150, 0}, {80, 100}), {.text = "<", .fontSize = 80});
-    UiFactory::Label(rotate, "Right", UiRect::Centre({150, 0}, {80, 100}), {.text = ">", .fontSize = 80});
+    UiFactory::Picture(rotate, "Left", UiRect::Centre({-170, 10}, {140, 140}), {.sprite = "icon_swipe_left"});
+    UiFactory::Picture(rotate, "Right", UiRect::Centre({170, 10}, {140, 140}), {.sprite = "icon_swipe_right"});
 
     // Booster buttons and their tutorial overlay (the overlay must stay the third child).
     GameObject& boosters = UiFactory::Stretch(panel, "BoosterCanvasGroup");

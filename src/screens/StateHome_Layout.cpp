@@ -20,8 +20,9 @@ namespace pl {
 
 namespace {
 
-constexpr Color kSky{0.55f, 0.78f, 0.96f, 1};
-constexpr Color kSkyBlur{0.42f, 0.6f, 0.86f, 1};
+constexpr Color kSkyBlur{0.78f, 0.82f, 0.92f, 1};
+
+constexpr Vec2 kChestCard{320, 350};
 
 struct ChestParts {
     Button* button;
@@ -35,23 +36,24 @@ struct ChestParts {
 ChestParts MakeChest(GameObject& panel, const std::string& prefix, const std::string& incompleteName,
                      float x, const std::string& closedSprite, const std::string& openSprite, const char* caption) {
     using F = UiFactory;
-    Button& button = F::MakeButton(panel, "Button" + prefix + "Chest", UiRect::Centre({x, 40}, {300, 330}),
+    // The card is wide enough for "LEVEL CHEST" on one line and for "1000/1000" inside its
+    // bar; the open chest's rays stop short of the title.
+    Button& button = F::MakeButton(panel, "Button" + prefix + "Chest", UiRect::Centre({x, 40}, {kChestCard.x, kChestCard.y}),
                                    {.sprite = "panel_dark"});
     GameObject& go = button.gameObject();
-    // One line across the card: "LEVEL CHEST" at 40 wrapped onto the chest.
-    F::Label(go, prefix + "ChestTitle", UiRect::Centre({0, 128}, {300, 50}),
-             {.text = caption, .fontSize = 36, .outlineColor = F::Palette::Navy()});
-    GameObject& picture = F::Node(go, prefix + "ChestImage", UiRect::Centre({0, 10}, {190, 190}));
+    F::Label(go, prefix + "ChestTitle", UiRect::Centre({0, 140}, {kChestCard.x - 30, 50}),
+             {.text = caption, .fontSize = 34, .outlineColor = F::Palette::Navy()});
+    GameObject& picture = F::Node(go, prefix + "ChestImage", UiRect::Centre({0, 4}, {170, 170}));
     GameObject& incomplete = F::Picture(picture, incompleteName, UiRect::Fill(), {.sprite = closedSprite}).gameObject();
     GameObject& complete =
         F::Picture(picture, prefix + "ChestCompletePart", UiRect::Fill(), {.sprite = openSprite}).gameObject();
     // A ready chest glints; the glints live on the open art, so a closed chest has none.
-    LightEffect::Add(complete, "Sparkle0", {.position = {-55, 45}, .size = 110, .randomRange = 35});
-    LightEffect::Add(complete, "Sparkle1", {.position = {60, 15}, .size = 90, .randomRange = 35});
-    Image& fill = F::ProgressBar(go, prefix + "ChestBar", UiRect::Centre({0, -120}, {250, 56}),
+    LightEffect::Add(complete, "Sparkle0", {.position = {-50, 40}, .size = 100, .randomRange = 30});
+    LightEffect::Add(complete, "Sparkle1", {.position = {54, 12}, .size = 82, .randomRange = 30});
+    Image& fill = F::ProgressBar(go, prefix + "ChestBar", UiRect::Centre({0, -124}, {kChestCard.x - 40, 58}),
                                  {.fillName = "ImageProgress" + prefix});
     UiText& label = F::Label(fill.gameObject(), "Text" + prefix + "ChestProgress", UiRect::Fill(),
-                             {.text = "0/0", .fontSize = 36, .outlineColor = F::Palette::Navy()});
+                             {.text = "0/0", .fontSize = 32, .outlineColor = F::Palette::Navy()});
     return {&button, picture.GetComponent<RectTransform>(), &incomplete, &complete, &fill, &label};
 }
 
@@ -63,14 +65,18 @@ StateHome& StateHome::Create(Scene& scene) {
     GameObject& root = F::ScreenRoot(scene, "Home", 0);
 
     GameObject& background = F::Stretch(root, "Background");
-    Image& normal = F::Picture(background, "BackgroundNormal", UiRect::Fill(), {.color = kSky});
-    Image& blur = F::Picture(background, "BackgroundBlur", UiRect::Fill(), {.color = kSkyBlur});
+    // The painted sky with its out-of-focus pebbles; raised behind a level it is dimmed,
+    // as if seen through the glass.
+    Image& normal = F::Picture(background, "BackgroundNormal", UiRect::Fill(),
+                               {.sprite = "backdrop_home", .keepAspect = false});
+    Image& blur = F::Picture(background, "BackgroundBlur", UiRect::Fill(),
+                             {.sprite = "backdrop_home", .color = kSkyBlur, .keepAspect = false});
     blur.SetAlpha(0);
 
     GameObject& panel = F::Stretch(root, "Panel");
 
-    F::Label(panel, "Title", UiRect::Centre({0, 450}, {940, 200}),
-             {.text = "Pebble Loft", .fontSize = 128, .color = {1, 0.96f, 0.82f, 1}, .outlineColor = navy});
+    // The title is a picture: the content tool sets it in the rounded display face.
+    F::Picture(panel, "Title", UiRect::Centre({0, 455}, {900, 230}), {.sprite = "title_logo"});
     F::Label(panel, "Subtitle", UiRect::Centre({0, 335}, {900, 70}),
              {.text = "tap three of a kind", .fontSize = 48, .bold = false, .outlineColor = navy});
 
@@ -100,9 +106,9 @@ StateHome& StateHome::Create(Scene& scene) {
     setting.gameObject().GetComponent<RectTransform>()->anchoredPosition = {0, -65};
     board.gameObject().GetComponent<RectTransform>()->anchoredPosition = {0, -215};
 
-    ChestParts level = MakeChest(panel, "Level", "LevelChestIncompletePart", -330, "icon_chest_level_closed",
+    ChestParts level = MakeChest(panel, "Level", "LevelChestIncompletePart", -300, "icon_chest_level_closed",
                                  "icon_chest_level_open", "LEVEL CHEST");
-    ChestParts star = MakeChest(panel, "Star", "StarChestInconpletePart", 330, "icon_chest_star_closed",
+    ChestParts star = MakeChest(panel, "Star", "StarChestInconpletePart", 300, "icon_chest_star_closed",
                                 "icon_chest_star_open", "STAR CHEST");
 
     Button& play = F::MakeButton(panel, "ButtonPlay", UiRect::At({0.5f, 0}, {0, 300}, {660, 230}), {});

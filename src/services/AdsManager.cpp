@@ -10,7 +10,7 @@ namespace pl {
 
 AdsManager::AdsManager() : AdsManager(AdsManagerDef{}) {}
 
-AdsManager::AdsManager(AdsManagerDef def) : def_(std::move(def)) {
+AdsManager::AdsManager(AdsManagerDef def) : def_(std::move(def)), _Config(def_.config) {
     if (!def_.provider) def_.provider = std::make_shared<NoRewardedVideoProvider>();
 }
 
@@ -23,10 +23,11 @@ void AdsManager::Init() {
     NetworkAdsAdapter& adapter = child.AddComponent<NetworkAdsAdapter>(def_.provider);
     _Adapter = &adapter;
     // The adapter is this object's child and dies with it, so these never outlive `this`.
-    adapter.Init(def_.appId, NetworkAdsAdapterHooks{
-                                 .resumeGame = [this] { ResumeGame(); },
-                                 .showAlert = [this](const NativeAlert& a) { ShowAlert(a); },
-                             });
+    adapter.SetHooks(NetworkAdsAdapterHooks{
+        .resumeGame = [this] { ResumeGame(); },
+        .showAlert = [this](const NativeAlert& a) { ShowAlert(a); },
+    });
+    adapter.Init(_Config, def_.platform);
     // Banner and interstitial off, rewarded videos on: the only format this game shows.
     adapter.StartAdsThread({false, false, true});
     mInited = true;

@@ -34,15 +34,16 @@ class RewardedVideoProvider;
 struct AdsManagerDef {
     // Null: NoRewardedVideoProvider.
     std::shared_ptr<RewardedVideoProvider> provider;
-    // The application key of the build (per platform on a phone build).
-    std::string appId = "pebble-loft-local";
+    // The network's keys per platform, and which platform this build is.
+    NetworkAdapterConfig config;
+    AdsPlatform platform = AdsPlatform::Android;
     // The native one-button dialog; null writes it to the log.
     std::function<void(const NativeAlert&)> showAlert;
 };
 
 class AdsManager : public SingletonMono<AdsManager> {
 public:
-    using RewardCallback = NetworkAdsAdapter::RewardCallback;
+    using RewardCallback = BaseAdsAdapter::RewardCallback;
     // Told true when the game pauses for a video and false when it resumes.
     using PauseListener = std::function<void(bool paused)>;
 
@@ -77,6 +78,7 @@ public:
 
     NetworkAdsAdapter* Adapter() const { return _Adapter.Get(); }
     const AdsManagerDef& Def() const { return def_; }
+    const NetworkAdapterConfig& Config() const { return _Config; }
 
 private:
     struct Listener {
@@ -87,6 +89,7 @@ private:
     void ShowAlert(const NativeAlert& alert);
 
     AdsManagerDef def_;
+    NetworkAdapterConfig _Config;
     Ref<NetworkAdsAdapter> _Adapter;
     bool mInited = false;
     bool gamePaused_ = false;

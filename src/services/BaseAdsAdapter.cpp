@@ -5,6 +5,19 @@
 
 namespace pl {
 
+void BaseAdsAdapter::Init(const NetworkAdapterConfig& config, AdsPlatform) {
+    mConfig = config;
+    mInited = true;
+}
+
+bool BaseAdsAdapter::ShowAdsReward(RewardCallback callback, const std::string& reason) {
+    mVideoRewardCallback = std::move(callback);
+    mRewardReason = reason;
+    return false;
+}
+
+void BaseAdsAdapter::AdsRequestCallback(AdsType, bool) {}
+
 void BaseAdsAdapter::StartAdsThread(const std::array<bool, kAdsTypes>& status) {
     for (int i = 0; i < kAdsTypes; ++i) {
         if (status[size_t(i)] == mAdsEnable[size_t(i)]) continue;

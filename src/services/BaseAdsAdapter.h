@@ -13,9 +13,12 @@
 // loop's flag off again at once (the network loads rewarded videos by itself), so that
 // loop makes its first pass and ends.
 #include <array>
+#include <functional>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Routine.h"
+#include "services/NetworkAdapterConfig.h"
 
 namespace pl {
 
@@ -30,6 +33,22 @@ public:
     static constexpr float kErrorWait = 6.0f;
     static constexpr float kPassWait = 2.0f;
 
+    using RewardCallback = std::function<void(bool rewarded)>;
+
+    // Keeps the configuration and marks the adapter ready; a network's adapter also
+    // starts its network here.
+    virtual void Init(const NetworkAdapterConfig& config, AdsPlatform platform);
+    bool Inited() const { return mInited; }
+    const NetworkAdapterConfig& Config() const { return mConfig; }
+
+    // Keeps the caller's callback and reason and answers whether a video started: the base
+    // has no network, so none does.
+    virtual bool ShowAdsReward(RewardCallback callback, const std::string& reason);
+    virtual void ResetRewardReason() { mRewardReason.clear(); }
+    // What a network reports about a request it was given (`result`: it found an ad);
+    // the base asks nothing, so it has nothing to do.
+    virtual void AdsRequestCallback(AdsType type, bool result);
+
     // Compares each requested flag (banner, interstitial, rewarded) with the current one: a
     // flag turning on starts that format's loop, whose first pass runs inside this call; a
     // flag turning off stops the running loop.
@@ -40,7 +59,8 @@ public:
     // Asks the network for a rewarded video; the base asks nothing.
     virtual void RequestRewardAds() {}
     // A video of this adapter is on screen.
-    virtual bool RewardedVideoShowing() const { return false; }
+    bool RewardedVideoShowing() const { return mRewardedVideoShowing; }
+    const std::string& RewardReason() const { return mRewardReason; }
 
     bool AdsEnabled(AdsType type) const { return mAdsEnable[size_t(type)]; }
     bool RequestLoopRunning(AdsType type) const;
@@ -48,7 +68,12 @@ public:
     int RequestPasses(AdsType type) const { return passes_[size_t(type)]; }
 
 protected:
+    bool mInited = false;
+    NetworkAdapterConfig mConfig;
     std::array<bool, kAdsTypes> mAdsEnable{};
+    RewardCallback mVideoRewardCallback;
+    std::string mRewardReason;
+    bool mRewardedVideoShowing = false;
 
 private:
     Routine CRAutoRequestThread(AdsType type);

@@ -22,11 +22,10 @@ RewardedVideoProvider::Sink NetworkAdsAdapter::MakeSink() {
     };
 }
 
-void NetworkAdsAdapter::Init(const std::string& appId, NetworkAdsAdapterHooks hooks) {
-    hooks_ = std::move(hooks);
-    provider_->Initialize(appId, MakeSink());
+void NetworkAdsAdapter::Init(const NetworkAdapterConfig& config, AdsPlatform platform) {
+    BaseAdsAdapter::Init(config, platform);
+    provider_->Initialize(config.AppIdFor(platform), MakeSink());
     scene().GetLog().Info("Rewarded video provider: " + provider_->Version());
-    mInited = true;
 }
 
 void NetworkAdsAdapter::OnDestroy() {
@@ -47,8 +46,7 @@ void NetworkAdsAdapter::OnApplicationPause(bool paused) { provider_->OnAppPaused
 
 bool NetworkAdsAdapter::ShowAdsReward(RewardCallback callback, const std::string& reason) {
     if (!mInited || inFlight_ || !provider_->IsRewardedVideoAvailable()) return false;
-    mVideoRewardCallback = std::move(callback);
-    mRewardReason = reason;
+    BaseAdsAdapter::ShowAdsReward(std::move(callback), reason);
     // A reward that arrived after an earlier video's close must not count for this one.
     mHaveRewarded = false;
     inFlight_ = true;
@@ -92,7 +90,7 @@ void NetworkAdsAdapter::Handle(const RewardedVideoNotification& n) {
 NetworkAdsAdapter::EndedVideo NetworkAdsAdapter::EndVideo() {
     EndedVideo ended{std::move(mVideoRewardCallback), std::move(mRewardReason), mHaveRewarded};
     mVideoRewardCallback = nullptr;
-    mRewardReason.clear();
+    ResetRewardReason();
     mHaveRewarded = false;
     mRewardedVideoShowing = false;
     inFlight_ = false;

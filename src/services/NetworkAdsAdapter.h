@@ -36,17 +36,17 @@ struct NetworkAdsAdapterHooks {
 
 class NetworkAdsAdapter : public BaseAdsAdapter {
 public:
-    using RewardCallback = std::function<void(bool rewarded)>;
-
     explicit NetworkAdsAdapter(std::shared_ptr<RewardedVideoProvider> provider);
     ~NetworkAdsAdapter() override;
 
-    void Init(const std::string& appId, NetworkAdsAdapterHooks hooks);
-    bool Inited() const { return mInited; }
+    // What the adapter calls back into; set before Init.
+    void SetHooks(NetworkAdsAdapterHooks hooks) { hooks_ = std::move(hooks); }
+    // Starts the provider with this platform's application key.
+    void Init(const NetworkAdapterConfig& config, AdsPlatform platform) override;
 
     // Asks the provider; on a video, keeps callback and reason, asks it to show and
     // returns true. False (nothing kept) when the provider has none.
-    bool ShowAdsReward(RewardCallback callback, const std::string& reason);
+    bool ShowAdsReward(RewardCallback callback, const std::string& reason) override;
     // What the provider says right now (the front uses the last notification instead).
     bool IsRewardedVideoAvailable() const override;
     // The base loops, then the rewarded flag off again: the network loads its videos by
@@ -60,9 +60,7 @@ public:
     void OnApplicationPause(bool paused) override;
 
     bool VideoInFlight() const { return inFlight_; }
-    bool RewardedVideoShowing() const override { return mRewardedVideoShowing; }
     bool HaveRewarded() const { return mHaveRewarded; }
-    const std::string& RewardReason() const { return mRewardReason; }
     RewardedVideoProvider& Provider() { return *provider_; }
 
     // The sink handed to the provider; safe from any thread.
@@ -94,12 +92,8 @@ private:
     std::shared_ptr<RewardedVideoProvider> provider_;
     std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
     NetworkAdsAdapterHooks hooks_;
-    bool mInited = false;
     bool inFlight_ = false;
-    bool mRewardedVideoShowing = false;
     bool mHaveRewarded = false;
-    std::string mRewardReason;
-    RewardCallback mVideoRewardCallback;
 };
 
 }  // namespace pl

@@ -19,7 +19,23 @@ using namespace pl::test;
 
 namespace {
 
-class NewPackFlowTest : public EndLevelFixture {};
+class NewPackFlowTest : public EndLevelFixture {
+protected:
+    Rect RectOf(const std::string& path) {
+        GameObject* go = scene.FindPath(path);
+        EXPECT_NE(go, nullptr) << path;
+        return go ? go->GetComponent<RectTransform>()->ScreenRect() : Rect{};
+    }
+    struct ClearPanel {
+        Rect panel, praise, next, home;
+        float praiseToNext = 0;  // from the praise's lower edge down to Next's upper edge
+    };
+    ClearPanel MeasureClear() {
+        ClearPanel c{RectOf("Clear/Panel"), RectOf("Clear/Praise"), RectOf("Clear/ButtonNext"), RectOf("Clear/ButtonHome")};
+        c.praiseToNext = c.praise.y - (c.next.y + c.next.height);
+        return c;
+    }
+};
 
 TEST_F(NewPackFlowTest, FreshProfileThroughTheFirstUnlock) {
     // The pack's objects are bodies, as the game's are, so a showpiece that kept its body
@@ -94,6 +110,8 @@ TEST_F(NewPackFlowTest, FreshProfileThroughTheFirstUnlock) {
     EXPECT_EQ(clear->ProgressText->text, "%0");
     EXPECT_TRUE(newPack->ShowingObjects.empty());
     EXPECT_FALSE(newPack->CameraPreview->ActiveSelf());
+    Tick(0.6f);
+    const ClearPanel without = MeasureClear();
 
     // The "Clear" after that one shows the pack area again.
     manager->ExitPopUp();
@@ -102,6 +120,24 @@ TEST_F(NewPackFlowTest, FreshProfileThroughTheFirstUnlock) {
     multiple->DecideWhereToGo();
     EXPECT_EQ(Top(), "Clear");
     EXPECT_TRUE(clear->NewPackPart->ActiveSelf());
+    Tick(1.4f);
+    const ClearPanel with = MeasureClear();
+
+    // Left out, the pack area leaves no hole: the panel is shorter by it, and the praise and
+    // the Next button close up to the spacing they keep round the area when it shows.
+    const Rect part = RectOf("Clear/NewPackPart");
+    EXPECT_GT(with.praiseToNext, part.height) << "the area lies between them";
+    EXPECT_NEAR(without.praiseToNext, with.praiseToNext - part.height, 1.0f);
+    EXPECT_NEAR(without.panel.height, with.panel.height - part.height, 1.0f);
+    // Everything stays on the panel; the round Home button hangs over its lower edge.
+    for (const ClearPanel* c : {&with, &without}) {
+        for (const Rect& r : {c->praise, c->next}) {
+            EXPECT_GE(r.y, c->panel.y);
+            EXPECT_LE(r.y + r.height, c->panel.y + c->panel.height);
+        }
+        EXPECT_GT(c->home.Center().y, c->panel.y);
+        EXPECT_LT(c->home.y, c->panel.y);
+    }
 }
 
 TEST_F(NewPackFlowTest, AfterTheLastPackWinsGoStraightToClearAndChangeNoPackKey) {

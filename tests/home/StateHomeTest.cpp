@@ -1,10 +1,13 @@
 #include "screens/StateHome.h"
 
 #include "platform/CanvasGroup.h"
+#include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/TweenService.h"
+#include "platform/TextLayout.h"
 #include "platform/UiText.h"
+#include "platform/sdl/SdlTextRasterizer.h"
 #include "profile/GameData.h"
 #include "home/ScreenFixture.h"
 #include "services/AnalyticsEventLog.h"
@@ -30,7 +33,7 @@ TEST_F(StateHomeTest, EveryNamedWidgetSitsBelowTheHomeRoot) {
     }
     EXPECT_EQ(home->GetCanvas()->sortingOrder, 0);
     EXPECT_GT(pause->GetCanvas()->sortingOrder, 0);
-    EXPECT_EQ(scene->FindPath("Home/Title")->GetComponent<UiText>()->text, "Pebble Loft");
+    EXPECT_EQ(scene->FindPath("Home/Title")->GetComponent<Image>()->sprite, "title_logo");
 }
 
 TEST_F(StateHomeTest, EnterShowsTheProfileAndLocksPlayForAMoment) {
@@ -201,4 +204,40 @@ TEST_F(StateHomeTest, SideButtonsOpenTheirPopupsAndHideTheTopRightGroup) {
     EXPECT_FALSE(home->TRButton->ActiveSelf());
     Manager().ExitPopUp();
     EXPECT_TRUE(home->TRButton->ActiveSelf());
+}
+
+// Set in the game's own font, the chest cards' words fit them: each title on one line, the
+// fullest progress inside its bar clear of the rounded ends, and the open chest's art below
+// the title.
+TEST_F(StateHomeTest, ChestCardsFitTheirWordsAndTheOpenChestLeavesTheTitleClear) {
+    auto fonts = SdlTextRasterizer::Create({.assetRoot = PL_ASSET_DIR}, log);
+    ASSERT_NE(fonts, nullptr);
+    GameData::ForceUpdateLevel(99);
+    GameData::SetInt("LevelChestReward", 20);
+    GameData::IncreaseStarChestProgress(1000);
+    Start();
+    ASSERT_EQ(home->TextStarChestProgress->text, "1000/1000");
+    ASSERT_EQ(home->TextLevelChestProgress->text, "100/100");
+    auto widthOf = [&](const UiText& label) {
+        const TextLayoutDef def{.size = int(label.fontSize), .bold = label.bold};
+        // The outline adds a little on either side.
+        return TextLayout::LineWidth(label.text, def, *fonts) + 0.16f * label.fontSize;
+    };
+    for (const char* prefix : {"Level", "Star"}) {
+        SCOPED_TRACE(prefix);
+        const std::string card = std::string("Home/Button") + prefix + "Chest";
+        const UiText& title = *scene->FindPath(card + "/" + prefix + "ChestTitle")->GetComponent<UiText>();
+        const RectTransform& titleRect = *title.gameObject().GetComponent<RectTransform>();
+        EXPECT_LE(widthOf(title), titleRect.RectSize().x) << title.text << " wraps";
+        const TextLayoutDef wrap{.size = int(title.fontSize), .bold = title.bold, .maxWidth = titleRect.RectSize().x};
+        EXPECT_EQ(TextLayout::BreakLines(title.text, wrap, *fonts).size(), 1u);
+
+        const UiText& progress = *(std::string(prefix) == "Level" ? home->TextLevelChestProgress : home->TextStarChestProgress);
+        const RectTransform& bar = *scene->FindPath(card + "/" + prefix + "ChestBar")->GetComponent<RectTransform>();
+        EXPECT_LE(widthOf(progress), bar.RectSize().x - bar.RectSize().y) << progress.text << " overflows its bar";
+
+        const Rect art = scene->FindPath(card + "/" + prefix + "ChestCompletePart")->GetComponent<RectTransform>()->ScreenRect();
+        ASSERT_TRUE(scene->FindPath(card + "/" + prefix + "ChestCompletePart")->ActiveInHierarchy());
+        EXPECT_LE(art.y + art.height, titleRect.ScreenRect().y) << "the open chest reaches into the title";
+    }
 }

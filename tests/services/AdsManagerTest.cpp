@@ -107,7 +107,7 @@ TEST_F(AdsTest, InitCreatesOneAdapterChildAndStartsTheProviderOnce) {
     std::vector<NetworkAdsAdapter*> adapters;
     scene.FindComponents(adapters);
     EXPECT_EQ(adapters.size(), 1u);
-    EXPECT_EQ(provider->AppKey(), ads.Def().appId);
+    EXPECT_EQ(provider->AppKey(), ads.Config().Android.AppId);
     EXPECT_TRUE(log.Contains(std::string("Rewarded video provider: ") + SimulatedRewardedVideoProvider::kVersion));
 }
 

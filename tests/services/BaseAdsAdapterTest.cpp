@@ -21,7 +21,6 @@ constexpr float kDt = 1.0f / 64;
 // each one came.
 struct ScriptedAdapter : BaseAdsAdapter {
     bool available = false;
-    bool showing = false;
     LoadState state = LoadState::Idle;
     // What a request sets the load state to, as the network answers it.
     LoadState afterRequest = LoadState::Idle;
@@ -29,7 +28,7 @@ struct ScriptedAdapter : BaseAdsAdapter {
 
     bool IsRewardedVideoAvailable() const override { return available; }
     LoadState RewardedVideoLoadState() const override { return state; }
-    bool RewardedVideoShowing() const override { return showing; }
+    void SetShowing(bool on) { mRewardedVideoShowing = on; }
     void RequestRewardAds() override {
         requestedAt.push_back(scene().Time().time());
         state = afterRequest;
@@ -84,13 +83,14 @@ TEST(BaseAdsAdapter, NoRequestWhileAVideoShowsOrIsReady) {
     for (bool showing : {true, false}) {
         SCOPED_TRACE(showing ? "showing" : "ready");
         Loop loop;
-        loop.adapter.showing = showing;
+        loop.adapter.SetShowing(showing);
         loop.adapter.available = !showing;
         loop.adapter.StartAdsThread({false, false, true});
         loop.Until(5.0f);
         EXPECT_TRUE(loop.adapter.requestedAt.empty());
         // Looked at 2.3 s and 4.6 s; the next look, at 6.9 s, finds nothing under way.
-        loop.adapter.showing = loop.adapter.available = false;
+        loop.adapter.SetShowing(false);
+        loop.adapter.available = false;
         loop.Until(7.0f);
         ASSERT_EQ(loop.adapter.requestedAt.size(), 1u);
         EXPECT_NEAR(loop.adapter.requestedAt[0], 6.9f, 3 * kDt);
@@ -141,4 +141,61 @@ TEST(BaseAdsAdapter, TheGamesRewardedLoopMakesOnePassAndEnds) {
     EXPECT_FALSE(adapter->RequestLoopRunning(AdsType::RewardedVideo));
     EXPECT_EQ(adapter->RequestPasses(AdsType::RewardedVideo), 1);
     EXPECT_EQ(adapter->RequestPasses(AdsType::Banner), 0);
+}
+
+// Without a network the base shows nothing: it keeps the request's reason until told to
+// forget it, and never calls the callback, since no video started.
+TEST(BaseAdsAdapter, TheBaseKeepsTheRequestButShowsNoVideo) {
+    Loop loop;
+    NetworkAdapterConfig config;
+    config.iOS.AppId = "ios-key";
+    loop.adapter.Init(config, AdsPlatform::iOS);
+    EXPECT_TRUE(loop.adapter.Inited());
+    EXPECT_EQ(loop.adapter.Config().AppIdFor(AdsPlatform::iOS), "ios-key");
+    bool called = false;
+    EXPECT_FALSE(loop.adapter.ShowAdsReward([&](bool) { called = true; }, "MoreTime"));
+    EXPECT_EQ(loop.adapter.RewardReason(), "MoreTime");
+    loop.adapter.ResetRewardReason();
+    EXPECT_EQ(loop.adapter.RewardReason(), "");
+    loop.adapter.AdsRequestCallback(AdsType::RewardedVideo, true);
+    loop.scene.Tick(kDt);
+    EXPECT_FALSE(called);
+}
+
+// The keys come from the build's settings; what is not a plain key is refused without
+// being repeated in the warning, and the local key stays.
+TEST(NetworkAdapterConfig, KeysAreTakenFromTheSettingsOnlyWhenPlain) {
+    struct Case {
+        const char* android;
+        const char* ios;
+        const char* wantAndroid;
+        const char* wantIos;
+        size_t warnings;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "pebble-loft-local", "pebble-loft-local", 0},
+        {"85460dcd", "app.ios_1-x", "85460dcd", "app.ios_1-x", 0},
+        {"", "", "pebble-loft-local", "pebble-loft-local", 0},
+        {"key; rm -rf /", "a b", "pebble-loft-local", "pebble-loft-local", 2},
+        {"k", "0123456789012345678901234567890123456789012345678901234567890123456789", "k", "pebble-loft-local", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.android ? c.android : "(unset)");
+        std::vector<std::string> warnings;
+        const NetworkAdapterConfig config = NetworkAdapterConfig::Read(
+            [&](const char* variable) -> const char* {
+                const std::string v(variable);
+                if (v == "PEBBLE_LOFT_ADS_APP_ID_ANDROID") return c.android;
+                if (v == "PEBBLE_LOFT_ADS_APP_ID_IOS") return c.ios;
+                return nullptr;
+            },
+            warnings);
+        EXPECT_EQ(config.AppIdFor(AdsPlatform::Android), c.wantAndroid);
+        EXPECT_EQ(config.AppIdFor(AdsPlatform::iOS), c.wantIos);
+        ASSERT_EQ(warnings.size(), c.warnings);
+        for (const std::string& w : warnings) {
+            EXPECT_EQ(w.find("rm -rf"), std::string::npos);
+            EXPECT_EQ(w.find("a b"), std::string::npos);
+        }
+    }
 }

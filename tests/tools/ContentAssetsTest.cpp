@@ -395,7 +395,8 @@ TEST(ContentAssets, SpritesAreListedWithTheirNineSliceBorders) {
         "icon_chest_level_open", "icon_chest_star_closed", "icon_chest_star_open", "icon_clock", "icon_hint",
         "icon_freeze", "icon_magnet", "icon_extra_time", "icon_settings", "icon_pause", "icon_home", "icon_restart",
         "icon_sound_on", "icon_sound_off", "icon_vibrate_on", "icon_vibrate_off", "icon_leaderboard", "icon_video",
-        "icon_hand", "icon_lock", "icon_close", "icon_tray_slot"};
+        "icon_hand", "icon_lock", "icon_close", "icon_tray_slot", "icon_swipe_left", "icon_swipe_right",
+        "disc_locked", "backdrop_home"};
     for (const auto& name : required) EXPECT_TRUE(index.contains(name)) << name;
     std::set<std::string> pictures;
     for (auto it = index.begin(); it != index.end(); ++it) {

@@ -94,3 +94,20 @@ TEST(ContentTool, BadInvocationsFailWithoutWriting) {
         EXPECT_FALSE(fs::exists(dir.path / "templates")) << c.what;
     }
 }
+
+// The title comes out in the display face when the machine has it, and still comes out, in
+// the UI font, when it does not: the build never depends on the optional face.
+TEST(ContentTool, TheTitleIsSetInTheDisplayFaceOrElseInTheUiFont) {
+    const std::string face = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+    TempDir fallback("title-fallback");
+    ASSERT_EQ(RunTool("--out " + Quoted(fallback.path) + " --title-font /nonexistent/Rounded.ttf"), 0);
+    const auto plain = ReadTree(fallback.path);
+    ASSERT_TRUE(plain.count("sprites/title_logo.png"));
+    if (!fs::exists(face)) GTEST_SKIP() << "fonts-comfortaa is not installed (scripts/setup installs it)";
+    TempDir rounded("title-rounded");
+    ASSERT_EQ(RunTool("--out " + Quoted(rounded.path) + " --title-font " + Quoted(face)), 0);
+    const auto display = ReadTree(rounded.path);
+    ASSERT_TRUE(display.count("sprites/title_logo.png"));
+    EXPECT_NE(display.at("sprites/title_logo.png"), plain.at("sprites/title_logo.png"));
+    EXPECT_EQ(display.at("sprites/icon_star.png"), plain.at("sprites/icon_star.png")) << "only the title changes";
+}

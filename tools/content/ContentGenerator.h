@@ -27,6 +27,8 @@ struct GeneratorOptions {
     std::string outputDir;
     std::string emojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
     std::string uiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The home screen's title is set in this rounded display face; without it, in uiFont.
+    std::string titleFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
     bool verbose = false;  // one line per template with its triangle count
 };
 
@@ -47,6 +49,9 @@ public:
     // False when a font is missing or a file cannot be written; Error() says which.
     bool Run();
     const std::string& Error() const { return error_; }
+
+    // The face the title is set in: the title font when it opens, else the UI font.
+    static std::string TitleFontFor(const GeneratorOptions& options);
 
     static constexpr int kEmojiPointSize = 109;  // the font's one bitmap strike
     static constexpr int kTextureSize = 128;

@@ -38,9 +38,9 @@ bool GlyphFont::HasGlyph(char32_t codepoint) const {
     return handle_->font && TTF_GlyphIsProvided32(handle_->font, Uint32(codepoint)) != 0;
 }
 
-Image GlyphFont::Render(char32_t codepoint) const {
-    if (!HasGlyph(codepoint)) return {};
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(handle_->font, Uint32(codepoint), SDL_Color{255, 255, 255, 255});
+namespace {
+
+Image FromSurface(SDL_Surface* rendered) {
     if (!rendered) return {};
     SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);
@@ -57,6 +57,18 @@ Image GlyphFont::Render(char32_t codepoint) const {
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return out;
+}
+
+}  // namespace
+
+Image GlyphFont::Render(char32_t codepoint) const {
+    if (!HasGlyph(codepoint)) return {};
+    return FromSurface(TTF_RenderGlyph32_Blended(handle_->font, Uint32(codepoint), SDL_Color{255, 255, 255, 255}));
+}
+
+Image GlyphFont::RenderText(const std::string& utf8) const {
+    if (!handle_->font || utf8.empty()) return {};
+    return FromSurface(TTF_RenderUTF8_Blended(handle_->font, utf8.c_str(), SDL_Color{255, 255, 255, 255}));
 }
 
 }  // namespace pl::content

@@ -1,6 +1,7 @@
 #pragma once
 // One glyph at a time from a font file: the colour emoji font (its bitmap strike) and the
-// UI font (letters for the lettered tiles). Owns its SDL_ttf handle.
+// UI font (letters for the lettered tiles), or a line of text (the title). Owns its SDL_ttf
+// handle.
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@ public:
     // The glyph in its own colours (white for monochrome fonts) on transparency; empty
     // when the font has no such glyph.
     Image Render(char32_t codepoint) const;
+    // A line of UTF-8 text, white on transparency; empty when nothing could be drawn.
+    Image RenderText(const std::string& utf8) const;
 
 private:
     struct Handle;

@@ -386,6 +386,71 @@ Image Sparkle() {
     return img;
 }
 
+// The tutorial's swipe arrows: a chunky white arrow bent along the ball's rim, so it
+// reads as "turn", pointing right or (mirrored) left.
+Image SwipeArrow(bool right) {
+    const auto m = [right](Vec2 p) { return right ? p : Vec2{S - p.x, p.y}; };
+    const float from = right ? 238 : 302 - 52, to = right ? 290 : 302, r = 190;
+    const Vec2 centre = m({108, 300});
+    const float end = right ? to : from;
+    const Vec2 p = Polar(centre, r, end);
+    const Vec2 n = glm::normalize(p - centre);
+    const Vec2 t = right ? Vec2{-n.y, n.x} : Vec2{n.y, -n.x};
+    const Sdf shaft = right ? Arc(centre, r, 30, from, to - 7) : Arc(centre, r, 30, from + 7, to);
+    return Glyph(Union(shaft, Tri(p + t * 50.0f, p + n * 44.0f - t * 8.0f, p - n * 44.0f - t * 8.0f, 5)));
+}
+
+// The face of a locked booster: a round slate well inside the round button, lit from
+// below as a hollow is, for the padlock to sit in.
+Image LockedDisc() {
+    SdfCanvas c(160, 160);
+    const Sdf well = Circle({80, 80}, 72);
+    c.Fill(well, Paint::Vertical(Hex(0x263238), Hex(0x455A64), 8, 152));
+    c.Fill(Subtract(well, Translate(well, {0, 10})), Hex(0x000000), 0.35f);
+    c.Fill(Intersect(Outline(well, 3), Grow(well, 1.5f)), kInk, 0.8f);
+    return c.Picture();
+}
+
+// The home screen's backdrop: a sky that deepens toward the bottom, a soft light in the
+// middle, and pale pebbles out of focus at different depths. Smooth everywhere,
+// so it stretches to any screen without showing its pixels.
+Image HomeBackdrop() {
+    const int w = 256, h = 512;
+    Image img(w, h);
+    const Vec3 top{0.70f, 0.87f, 1.0f}, middle{0.50f, 0.72f, 0.96f}, bottom{0.45f, 0.50f, 0.86f};
+    struct Blob {
+        Vec2 centre;
+        float radius, softness, strength;
+        Vec3 colour;
+    };
+    const Blob blobs[] = {
+        {{128, 250}, 70, 110, 0.42f, {0.92f, 0.97f, 1.0f}},  // the light in the middle, where the ball sits
+        {{26, 200}, 44, 14, 0.22f, {1, 1, 1}},
+        {{236, 120}, 30, 10, 0.22f, {1, 1, 1}},
+        {{226, 352}, 58, 18, 0.2f, {1, 1, 1}},
+        {{52, 392}, 36, 12, 0.2f, {0.88f, 0.92f, 1}},
+        {{150, 470}, 120, 60, 0.22f, {0.34f, 0.38f, 0.76f}},  // the deep ground
+        {{-20, 520}, 140, 60, 0.26f, {0.34f, 0.36f, 0.72f}},
+        {{290, 500}, 130, 60, 0.24f, {0.38f, 0.40f, 0.78f}},
+    };
+    for (int y = 0; y < h; ++y) {
+        const float v = (float(y) + 0.5f) / float(h);
+        const float k = std::clamp(v / 0.55f, 0.0f, 1.0f), l = std::clamp((v - 0.55f) / 0.45f, 0.0f, 1.0f);
+        const Vec3 sky = v < 0.55f ? glm::mix(top, middle, k * k * (3 - 2 * k)) : glm::mix(middle, bottom, l);
+        for (int x = 0; x < w; ++x) {
+            Vec3 colour = sky;
+            const Vec2 q{float(x) + 0.5f, float(y) + 0.5f};
+            for (const Blob& b : blobs) {
+                const float d = glm::length(q - b.centre) - b.radius;
+                const float a = std::clamp(0.5f - d / b.softness, 0.0f, 1.0f);
+                colour = glm::mix(colour, b.colour, a * a * (3 - 2 * a) * b.strength);
+            }
+            img.At(x, y) = Vec4{colour, 1};
+        }
+    }
+    return img;
+}
+
 }  // namespace
 
 std::vector<Sprite> UiSprites::All() {
@@ -434,7 +499,60 @@ std::vector<Sprite> UiSprites::All() {
     add("icon_plus", Plus());
     add("icon_check", Check());
     add("icon_tray_slot", TraySlot());
+    add("icon_swipe_left", SwipeArrow(false));
+    add("icon_swipe_right", SwipeArrow(true));
+    add("disc_locked", LockedDisc());
+    add("backdrop_home", HomeBackdrop());
     return s;
+}
+
+Image UiSprites::Title(const Image& text) {
+    // Trimmed to the ink, then given room for the outline and the shadow.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!text.AlphaBounds(0.02f, x0, y0, x1, y1)) return {};
+    const Image ink = text.Crop(x0, y0, x1, y1);
+    constexpr int kOutline = 13, kShadow = 10, kMargin = kOutline + kShadow + 4;
+    const int w = ink.Width() + 2 * kMargin, h = ink.Height() + 2 * kMargin;
+    std::vector<float> a(size_t(w) * size_t(h), 0), ring(a.size(), 0);
+    for (int y = 0; y < ink.Height(); ++y)
+        for (int x = 0; x < ink.Width(); ++x) a[size_t(y + kMargin) * size_t(w) + size_t(x + kMargin)] = ink.At(x, y).w;
+    // The outline: the letters grown by kOutline pixels, with a soft last pixel.
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float best = 0;
+            for (int dy = -kOutline - 1; dy <= kOutline + 1 && best < 1; ++dy) {
+                const int yy = y + dy;
+                if (yy < 0 || yy >= h) continue;
+                for (int dx = -kOutline - 1; dx <= kOutline + 1; ++dx) {
+                    const int xx = x + dx;
+                    if (xx < 0 || xx >= w) continue;
+                    const float v = a[size_t(yy) * size_t(w) + size_t(xx)];
+                    if (v <= best) continue;
+                    const float reach = std::clamp(float(kOutline) + 1.0f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
+                    best = std::max(best, v * reach);
+                }
+            }
+            ring[size_t(y) * size_t(w) + size_t(x)] = best;
+        }
+    }
+    const Vec3 ink3{0.17f, 0.18f, 0.34f}, top{1.0f, 0.98f, 0.90f}, bottom{1.0f, 0.84f, 0.52f};
+    Image out(w, h);
+    const float letterTop = float(kMargin), letterBottom = float(kMargin + ink.Height());
+    for (int y = 0; y < h; ++y) {
+        const float t = std::clamp((float(y) - letterTop) / std::max(1.0f, letterBottom - letterTop), 0.0f, 1.0f);
+        const Vec3 fill = glm::mix(top, bottom, t * t);
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            const int sy = y - kShadow;
+            const float shadow = sy >= 0 ? ring[size_t(sy) * size_t(w) + size_t(x)] * 0.3f : 0.0f;
+            // Premultiplied: the shadow, then the outline over it, then the letters.
+            Vec4 p{0, 0, 0, shadow};
+            p = Vec4{ink3 * ring[i], ring[i]} + p * (1 - ring[i]);
+            p = Vec4{fill * a[i], a[i]} + p * (1 - a[i]);
+            out.At(x, y) = p;
+        }
+    }
+    return out;
 }
 
 }  // namespace pl::content

@@ -20,6 +20,10 @@ class UiSprites {
 public:
     static constexpr int kIconSize = 256;
     static std::vector<Sprite> All();
+    // The title as a sticker: `text` (white on transparency, as a font draws it) filled in
+    // cream over a navy outline and a soft shadow.
+    static Image Title(const Image& text);
+    static constexpr int kTitlePointSize = 150;
 };
 
 }  // namespace pl::content

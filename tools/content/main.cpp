@@ -1,5 +1,5 @@
 // pl-content: writes the generated meshes, textures, templates and sprites.
-//   pl-content --out DIR [--emoji-font FILE] [--ui-font FILE] [--verbose]
+//   pl-content --out DIR [--emoji-font FILE] [--ui-font FILE] [--title-font FILE] [--verbose]
 #include <cstdio>
 #include <cstring>
 
@@ -12,9 +12,10 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--out") && hasValue) options.outputDir = argv[++i];
         else if (!std::strcmp(argv[i], "--emoji-font") && hasValue) options.emojiFont = argv[++i];
         else if (!std::strcmp(argv[i], "--ui-font") && hasValue) options.uiFont = argv[++i];
+        else if (!std::strcmp(argv[i], "--title-font") && hasValue) options.titleFont = argv[++i];
         else if (!std::strcmp(argv[i], "--verbose")) options.verbose = true;
         else {
-            std::fprintf(stderr, "usage: %s --out DIR [--emoji-font FILE] [--ui-font FILE] [--verbose]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s --out DIR [--emoji-font FILE] [--ui-font FILE] [--title-font FILE] [--verbose]\n", argv[0]);
             return 2;
         }
     }
