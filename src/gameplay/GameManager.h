@@ -74,7 +74,6 @@ public:
     bool isSpawning = false;
     bool isOutOfBox = false;
     bool disableTouch = true;
-    bool isTutorialBooster = false;
     int pairCount = 0;
     // Scene-scoped rather than process-wide: read by the game screen while a match is pending.
     bool disablePause = false;
@@ -260,6 +259,7 @@ private:
 
     // --- Level state (named as the saved level and the rest of the game know them) ------
     bool isStartTutorial = false;
+    bool isTutorialBooster = false;
     TutorialStep tutorialIndex = TutorialStep::NotStarted;
     float radius = 0;
     // The largest an object in the tray may be, in world units (its slot, fitted to the

@@ -153,14 +153,21 @@ TEST(GameManagerLevel, TheClockTicksOnlyWhilePlayIsOn) {
     const float start = f.clock->RemainTime();
     f.Seconds(1);
     EXPECT_NEAR(f.clock->RemainTime(), start - 1, 0.02f);
-    for (bool* flag : {&f.gm->disableTouch, &f.gm->isComplete, &f.gm->isOutOfBox, &f.gm->isSpawning,
-                       &f.gm->isTutorialBooster}) {
+    for (bool* flag : {&f.gm->disableTouch, &f.gm->isComplete, &f.gm->isOutOfBox, &f.gm->isSpawning}) {
         *flag = true;
         const float held = f.clock->RemainTime();
         f.Seconds(1);
         EXPECT_EQ(f.clock->RemainTime(), held);
         *flag = false;
     }
+    // A booster's tutorial holds the clock until the booster is used.
+    f.gm->OnTutorialBooster();
+    const float held = f.clock->RemainTime();
+    f.Seconds(1);
+    EXPECT_EQ(f.clock->RemainTime(), held);
+    f.gm->EndTutorialBoosterHint();
+    f.Seconds(1);
+    EXPECT_NEAR(f.clock->RemainTime(), held - 1, 0.02f);
 }
 
 TEST(GameManagerLevel, TheTutorialLevelPlacesItsObjectsAndStartsTheHandAfterASecond) {

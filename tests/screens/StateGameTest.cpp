@@ -390,7 +390,6 @@ TEST_F(StateGameTest, BoosterTutorialHighlightsTheNewBoosterUntilItIsUsed) {
     for (const Case c : {Case{4, true}, Case{9, false}}) {
         SCOPED_TRACE(c.level);
         SetLevel(c.level);
-        Level().isTutorialBooster = false;
         Game().CheckAndShowBoosterTut();
         Button& button = *(c.hint ? Game().ButtonHint : Game().ButtonFreeze);
         RectTransform& hand = *(c.hint ? Game().TutHandHint : Game().TutHandFreeze);
@@ -409,9 +408,12 @@ TEST_F(StateGameTest, BoosterTutorialHighlightsTheNewBoosterUntilItIsUsed) {
 
         if (c.hint) {
             Game().LowLightHint();
+            Level().EndTutorialBoosterHint();
         } else {
             Game().LowLightFreeze();
+            Level().EndTutorialBoosterFreeze();
         }
+        EXPECT_FALSE(Level().IsTutorialBooster()) << "the level lets go once the booster is used";
         EXPECT_EQ(button.transform().SiblingIndex(), c.hint ? 0 : 1);
         EXPECT_FALSE(Game().BoosterTutCanvasgroup->gameObject().ActiveSelf());
         EXPECT_FALSE(hand.gameObject().ActiveSelf());
@@ -423,7 +425,6 @@ TEST_F(StateGameTest, BoosterTutorialIsSkippedOnceTheBoosterWasUsed) {
     for (const auto& [level, key] : {std::pair{4, "usedHint"}, std::pair{9, "usedFreeze"}}) {
         SetLevel(level);
         store.SetInt(key, 1);
-        Level().isTutorialBooster = false;
         Game().CheckAndShowBoosterTut();
         EXPECT_FALSE(Level().IsTutorialBooster()) << level;
         EXPECT_FALSE(Game().BoosterTutCanvasgroup->gameObject().ActiveSelf()) << level;
@@ -437,7 +438,6 @@ TEST_F(StateGameTest, BoosterTutorialWaitsWhileItsBoosterCannotBeUsed) {
     Game().level.onFreeze = nullptr;
     for (const int level : {4, 9}) {
         SetLevel(level);
-        Level().isTutorialBooster = false;
         Game().CheckAndShowBoosterTut();
         EXPECT_FALSE(Level().IsTutorialBooster()) << level;
         EXPECT_FALSE(Game().BoosterTutCanvasgroup->gameObject().ActiveSelf()) << level;
