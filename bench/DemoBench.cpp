@@ -1,15 +1,19 @@
-// The demo's ball: the largest level's 144 objects of 48 kinds from the generated assets.
+// The demo's ball from the generated assets.
 //
-//   Spawn144/cold   a level's release into a fresh scene: every object is built from its
-//                   template (renderer, body, hull collider) as the pool makes it
-//   Spawn144/warm   the same release once the pool holds every instance (the second level
+//   Spawn108/cold   the release of the heaviest real level's worth (108 objects of 36 kinds)
+//                   into a fresh scene: every object is built from its template (renderer,
+//                   body, hull collider) as the pool makes it
+//   Spawn108/warm   the same release once the pool holds every instance (the second level
 //                   on): objects only move from the pool's stack into the ball
-//   DemoFrame       one frame of the settled demo in the real window backend on SDL's
-//                   offscreen driver: Tick (physics included) and Present (scene drawing,
-//                   render, copy to the window), timed until the GPU is done
+//   DemoFrameMoving one frame of the demo as it ships (144 objects of 48 kinds) six seconds
+//                   after its release, in the real window backend on SDL's offscreen
+//                   driver: Tick (physics included) and Present (scene drawing, render, copy
+//                   to the window), timed until the GPU is done. The demo's ball holds its
+//                   pile with a plain pull and no settling, so the pile never sleeps: every
+//                   body is awake in this frame, and the case fails if that is not so.
 //
-// Take the median of the repetitions. Counters of DemoFrame: draw calls and triangles of
-// the frame as the renderer counted them.
+// Take the median of the repetitions. Counters of DemoFrameMoving: draw calls, triangles and
+// instances of the frame as the renderer counted them, and the bodies awake.
 //   pl_bench --benchmark_filter=Demo
 #include <benchmark/benchmark.h>
 
@@ -46,7 +50,7 @@ std::unique_ptr<Scene> DemoWorld(Log& log, Vec2 screen) {
     return scene;
 }
 
-void BM_DemoSpawn144(benchmark::State& state) {
+void BM_DemoSpawn108(benchmark::State& state) {
     const bool warm = state.range(0) != 0;
     Log log;
     log.SetEnabled(false);
@@ -55,11 +59,11 @@ void BM_DemoSpawn144(benchmark::State& state) {
     auto fresh = [&] {
         scene.reset();
         scene = DemoWorld(log, {540, 960});
-        demo = DemoSceneBuilder::Build(*scene, DemoSceneDef{.release = false});
+        demo = DemoSceneBuilder::Build(*scene, DemoSceneDef{.kinds = 36, .release = false});
     };
     fresh();
-    if (demo.order.size() != 144) {
-        state.SkipWithError("the generated assets do not hold 48 kinds");
+    if (demo.order.size() != 108) {
+        state.SkipWithError("the generated assets do not hold 36 kinds");
         return;
     }
     if (warm) {
@@ -77,10 +81,10 @@ void BM_DemoSpawn144(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * 144);
+    state.SetItemsProcessed(state.iterations() * 108);
 }
 
-void BM_DemoFrame(benchmark::State& state) {
+void BM_DemoFrameMoving(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Log log;
     log.SetEnabled(false);
@@ -92,9 +96,14 @@ void BM_DemoFrame(benchmark::State& state) {
         return;
     }
     std::unique_ptr<Scene> scene = DemoWorld(log, window->PixelSize());
-    DemoSceneBuilder::Build(*scene);
-    // Release and settle without drawing.
+    const DemoScene demo = DemoSceneBuilder::Build(*scene);
+    // The release and six seconds of the pile without drawing.
     for (int f = 0; f < 6 * 60; ++f) scene->Tick(kFrame);
+    const int objects = int(demo.order.size());
+    if (scene->Physics()->Stats().awakeBodies != objects) {
+        state.SkipWithError("not every body of the demo's pile is awake");
+        return;
+    }
 
     for (auto _ : state) {
         scene->Tick(kFrame);
@@ -106,15 +115,16 @@ void BM_DemoFrame(benchmark::State& state) {
     state.counters["triangles"] = double(st.triangles);
     state.counters["instances"] = st.meshInstances;
     state.counters["awake_bodies"] = scene->Physics()->Stats().awakeBodies;
+    state.counters["objects"] = objects;
 }
 
 }  // namespace
 
-BENCHMARK(BM_DemoSpawn144)
+BENCHMARK(BM_DemoSpawn108)
     ->ArgName("warm")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DemoFrameMoving)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -9,86 +9,27 @@
 //               until the GPU is done
 //
 // Both take the screen size as arguments. Take the median of the repetitions (CPU time).
-// Counters: the frame's draw calls by pass, and the bodies still awake after up to 20 s of
-// settling (0 when the pile has come to rest; physics costs the frame more otherwise).
+// Counters: the frame's draw calls by pass, and the bodies awake after the timed frames; a
+// pile that did not fall asleep within 20 s, or woke up, fails the case (PlayFrame.h).
 //   pl_bench --benchmark_filter=Game
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
-#include <string>
-
-#include "app/PlaySceneBuilder.h"
-#include "app/SdlGlWindowBackend.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/bullet/BulletPhysicsWorld.h"
-#include "platform/gl/GlRenderer.h"
-#include "platform/headless/HeadlessAudioDevice.h"
-#include "platform/headless/MemoryPreferenceStore.h"
+#include "PlayFrame.h"
+#include <cstdio> // TMPWAKE
 
 using namespace pl;
+using bench::PlayFrame;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kHeaviestLevel = 11;
-constexpr int kSettleSeconds = 20;
-
-struct Game {
-    Log log;
-    std::unique_ptr<HeadlessAudioDevice> audio;
-    MemoryPreferenceStore store;
-    std::unique_ptr<SdlGlWindowBackend> window;
-    std::unique_ptr<Scene> scene;
-    std::string error;
-
-    Game(int width, int height) {
-        log.SetEnabled(false);
-        audio = std::make_unique<HeadlessAudioDevice>(log);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        window = SdlGlWindowBackend::Create(
-            SdlGlWindowBackendDef{.width = width, .height = height, .assetRoot = PL_ASSET_DIR, .paced = false}, log,
-            error);
-        if (!window) return;
-        scene = std::make_unique<Scene>(SceneDef{.log = &log,
-                                                 .audio = audio.get(),
-                                                 .store = &store,
-                                                 .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}),
-                                                 .assetRoot = PL_ASSET_DIR,
-                                                 .screenSize = window->PixelSize()});
-        PlaySceneBuilder::Build(*scene);
-        PlaySceneBuilder::StartLevel(*scene, kHeaviestLevel);
-        // The release, the fall and the settling; then a few frames drawn, as the game would.
-        for (int f = 0; f < kSettleSeconds * 60 && AwakeBodies() > 0; ++f) scene->Tick(kFrame);
-        for (int f = 0; f < 30; ++f) Frame();
-    }
-    int AwakeBodies() const { return scene->Physics()->Stats().awakeBodies; }
-    void Frame() {
-        window->PollEvents(*scene);
-        scene->Tick(kFrame);
-        window->Present(*scene);
-    }
-    void Report(benchmark::State& state) {
-        const RenderStats& st = window->GetRenderer().Stats();
-        state.counters["draw_calls"] = st.drawCalls;
-        state.counters["opaque_calls"] = st.opaqueDrawCalls;
-        state.counters["glass_calls"] = st.glassDrawCalls;
-        state.counters["ui_calls"] = st.uiDrawCalls;
-        state.counters["instances"] = st.meshInstances;
-        state.counters["components"] = double(scene->ComponentCount());
-        state.counters["awake_bodies"] = AwakeBodies();
-    }
-};
-
 void BM_GameTick(benchmark::State& state) {
-    Game game(int(state.range(0)), int(state.range(1)));
+    PlayFrame game(int(state.range(0)), int(state.range(1)));
     if (!game.error.empty()) {
         state.SkipWithError(game.error.c_str());
         return;
     }
     for (auto _ : state) {
-        game.scene->Tick(kFrame);
+        game.scene->Tick(PlayFrame::kFrame);
         state.PauseTiming();
         game.window->Present(*game.scene);
         game.window->GetRenderer().Finish();
@@ -98,14 +39,14 @@ void BM_GameTick(benchmark::State& state) {
 }
 
 void BM_GameRender(benchmark::State& state) {
-    Game game(int(state.range(0)), int(state.range(1)));
+    PlayFrame game(int(state.range(0)), int(state.range(1)));
     if (!game.error.empty()) {
         state.SkipWithError(game.error.c_str());
         return;
     }
     for (auto _ : state) {
         state.PauseTiming();
-        game.scene->Tick(kFrame);
+        game.scene->Tick(PlayFrame::kFrame);
         state.ResumeTiming();
         game.window->Present(*game.scene);
         game.window->GetRenderer().Finish();
@@ -128,3 +69,18 @@ BENCHMARK(BM_GameRender)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+// TMPWAKE
+namespace {
+void BM_TmpWake(benchmark::State& state) {
+    for (auto _ : state) {
+        PlayFrame game(540, 960);
+        std::fprintf(stderr, "error '%s'\n", game.error.c_str());
+        for (int f = 0; f < 240; ++f) {
+            game.Frame();
+            if (f % 10 == 0 || game.AwakeBodies()) std::fprintf(stderr, "%d:%d ", f, game.AwakeBodies());
+        }
+        std::fprintf(stderr, "\n");
+    }
+}
+}  // namespace
+BENCHMARK(BM_TmpWake)->Iterations(1);

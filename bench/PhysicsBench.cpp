@@ -1,16 +1,20 @@
-// One engine frame (Scene::Tick) of the ball with 144 objects, physics included.
+// One engine frame (Scene::Tick) of the ball with 108 objects (the most a real level has),
+// physics included, on lumpy stand-in objects (the level benchmark, pl_bench_level, uses the
+// shipped templates).
 //
-//   Tuned    the game's set-up: SphereContainer wall with a pull to the centre, 24-point
-//            hulls, settled bodies sleep.
+//   Tuned    the game's set-up: SphereContainer wall with the game's settling pull
+//            (BallPhysics), 24-point hulls, settled bodies sleep.
 //   Naive    the reference it replaced: a static triangle-mesh sphere (1280 triangles)
 //            around 60-point hulls under plain gravity, nothing ever sleeps. It runs on
 //            the same backend, so it shares the narrowphase savings (exact hull boxes,
 //            the centre-line pre-test, the hull margin) and differs only in its set-up.
 //
 //   Release  the frames of the release: one object, then two a frame, each growing in from a
-//            tenth of its size at the spawn point (fewer than 144 objects for most of it);
-//   Moving   the second after the last release: all 144 objects in, the pile still settling;
-//   Settled  frames once the pile has come to rest (Naive: six seconds after release).
+//            tenth of its size at the spawn point (fewer than 108 objects for most of it);
+//   Moving   the second after the last release: all 108 objects in, the pile still settling;
+//   Settled  frames once the pile has come to rest: asleep (Tuned), or every body slower
+//            than the sleep speeds for half a second (Naive, where nothing sleeps). A pile
+//            that does not come to rest within 20 s, or wakes up, fails the case.
 //
 // Only Tick is timed (manual time). Counters: median_us and p99_us over the timed frames,
 // awake = dynamic bodies still simulated, on average over those frames.
@@ -22,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "gameplay/BallPhysics.h"
 #include "platform/ConvexHullPoints.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -37,7 +42,7 @@ using namespace pl;
 
 namespace {
 
-constexpr int kObjects = 144;
+constexpr int kObjects = 108;
 constexpr float kRadius = 4.18f;  // the largest ball the game makes
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kObjectScale = 1.1f;
@@ -120,7 +125,7 @@ public:
         scene_ = std::make_unique<Scene>(std::move(def));
         root_ = &scene_->CreateObject("GameParent");
         if (setup == Setup::Tuned) {
-            root_->AddComponent<SphereContainer>(SphereContainerDef{.radius = kRadius, .pull = 9.81f});
+            root_->AddComponent<SphereContainer>(BallPhysics::Container(kRadius));
         } else {
             scene_->CreateObject("Glass", &root_->transform())
                 .AddComponent<MeshCollider>(MeshColliderDef{.convex = false})
@@ -149,6 +154,13 @@ public:
 
     Scene& GetScene() { return *scene_; }
     int Awake() const { return scene_->Physics()->Stats().awakeBodies; }
+    // Every object slower than the world's sleep speeds.
+    bool Still() {
+        for (const Rigidbody* rb : scene_->ComponentsOf<Rigidbody>()) {
+            if (glm::length(rb->Velocity()) >= 0.5f || glm::length(rb->AngularVelocity()) >= 0.8f) return false;
+        }
+        return true;
+    }
 
 private:
     Setup setup_;
@@ -182,21 +194,27 @@ void BM_BallFrame(benchmark::State& state, Setup setup, Phase phase) {
     std::unique_ptr<BallScene> ball;
     int movingLeft = 0;
 
+    // A fresh ball up to the phase; false if its pile never came to rest.
     auto fresh = [&] {
         ball = std::make_unique<BallScene>(setup);
-        if (phase == Phase::Release) return;
+        if (phase == Phase::Release) return true;
         while (ball->Releasing()) {
             ball->ReleaseForFrame();
             ball->GetScene().Tick(kFrame);
         }
         movingLeft = kMovingFrames;
-        if (phase == Phase::Moving) return;
-        for (int f = 0; f < 20 * 60; ++f) {
+        if (phase == Phase::Moving) return true;
+        for (int f = 0, stillFor = 0; f < 20 * 60; ++f) {
             ball->GetScene().Tick(kFrame);
-            if (setup == Setup::Tuned ? ball->Awake() == 0 : f >= 6 * 60) break;
+            stillFor = ball->Still() ? stillFor + 1 : 0;
+            if (setup == Setup::Tuned ? ball->Awake() == 0 : stillFor >= 30) return true;
         }
+        return false;
     };
-    fresh();
+    if (!fresh()) {
+        state.SkipWithError("the pile did not come to rest within 20 s");
+        return;
+    }
 
     for (auto _ : state) {
         if (phase == Phase::Release) {
@@ -210,15 +228,19 @@ void BM_BallFrame(benchmark::State& state, Setup setup, Phase phase) {
         state.SetIterationTime(s);
         samples.push_back(s);
         awakeSum += ball->Awake();
+        if (phase == Phase::Settled && setup == Setup::Tuned && ball->Awake() > 0 && !state.error_occurred()) {
+            state.SkipWithError("the settled pile woke up");
+        }
     }
-    Report(state, samples, awakeSum);
+    if (!state.error_occurred()) Report(state, samples, awakeSum);
 }
 
 }  // namespace
 
 // Ten scenes' worth of frames for Release and Moving; the settled frames repeat in one.
-BENCHMARK_CAPTURE(BM_BallFrame, Tuned_Release, Setup::Tuned, Phase::Release)->UseManualTime()->Iterations(730)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_BallFrame, Naive_Release, Setup::Naive, Phase::Release)->UseManualTime()->Iterations(730)->Unit(benchmark::kMicrosecond);
+// (A release is 55 frames: one object, then two a frame.)
+BENCHMARK_CAPTURE(BM_BallFrame, Tuned_Release, Setup::Tuned, Phase::Release)->UseManualTime()->Iterations(550)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BallFrame, Naive_Release, Setup::Naive, Phase::Release)->UseManualTime()->Iterations(550)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BallFrame, Tuned_Moving, Setup::Tuned, Phase::Moving)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BallFrame, Naive_Moving, Setup::Naive, Phase::Moving)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BallFrame, Tuned_Settled, Setup::Tuned, Phase::Settled)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMicrosecond);

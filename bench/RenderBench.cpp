@@ -1,103 +1,54 @@
-// One frame of a full level in the offscreen window: 144 objects of six kinds (about 200
-// triangles each) inside the glass ball, outlines on two of them, a few particles and the
-// HUD's quads and texts; with preview=1 also a view over the UI, as a pop-up's 3D preview
-// draws, of eight objects far above the ball. Reported per frame: time (take the median of
-// the repetitions), draw calls and triangles.
+// The drawing of one frame of the running game at its heaviest real level (level 11: 108
+// objects of 36 kinds, the whole game screen over them, the pile at rest) in the offscreen
+// window, by anti-aliasing: msaa is the sample count asked of the renderer. With preview=1
+// the "NewPack" pop-up is open over the level, so a view over the UI also draws its eight
+// objects turning on their stands, as a pop-up's 3D preview does. Timed: scene drawing,
+// render and copy to the window, until the GPU is done; take the median of the repetitions.
+// Counters: draw calls by pass, triangles, instances, the bodies awake (see PlayFrame.h).
 //   pl_bench --benchmark_filter=Render
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
-
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Scene.h"
-#include "platform/gl/GlRenderer.h"
-#include "platform/sdl/SdlTextRasterizer.h"
-#include "platform/sdl/SdlWindow.h"
-#include "render/RenderTestScene.h"
+#include "PlayFrame.h"
+#include "gameplay/NewPackController.h"
+#include "screens/GameState.h"
+#include "screens/StateManager.h"
 
 using namespace pl;
+using bench::PlayFrame;
 
 namespace {
 
+// Opens the "NewPack" pop-up with a pack to show; whether it is showing.
+bool OpenPackPreview(PlayFrame& game) {
+    if (NewPackController::GetTotalPackUnlocked() <= 0) NewPackController::IncreaseTotalPackUnlocked();
+    StateManager& screens = StateManager::In(*game.scene);
+    screens.LoadPopup("NewPack");
+    for (int f = 0; f < 60; ++f) game.Frame();
+    const GameState* popup = screens.FindPopupByName("NewPack");
+    for (const GameState* open : screens.ShowingPopups()) {
+        if (open == popup) return true;
+    }
+    return false;
+}
+
 void BM_RenderLevelFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    Log log;
-    SdlWindowDef wdef;
-    wdef.vsync = false;
-    auto window = SdlWindow::Create(wdef, log);
-    if (!window) {
-        state.SkipWithError("no OpenGL window on the offscreen driver");
+    PlayFrame game(540, 960, int(state.range(0)));
+    if (!game.error.empty()) {
+        state.SkipWithError(game.error.c_str());
         return;
     }
-    GlRendererDef def;
-    def.window = window.get();
-    def.msaaSamples = int(state.range(0));
-    def.text = SdlTextRasterizer::Create({}, log);
-    auto renderer = GlRenderer::Create(std::move(def), log);
-    if (!renderer) {
-        state.SkipWithError("the GL renderer could not start");
+    if (state.range(1) != 0 && !OpenPackPreview(game)) {
+        state.SkipWithError("the \"NewPack\" pop-up did not open");
         return;
     }
-
-    SceneDef sdef;
-    sdef.screenSize = window->PixelSize();
-    Scene scene(std::move(sdef));
-    test::BallScene s = test::BuildBallScene(scene, 144, 6);
-    // Six sphere-like kinds near 200 triangles each, squashed differently to look apart.
-    const int shapes[6][2] = {{8, 14}, {9, 12}, {10, 11}, {7, 16}, {11, 10}, {6, 20}};
-    for (int k = 0; k < 6; ++k) s.kinds[size_t(k)] = test::Sphere(0.5f, shapes[k][0], shapes[k][1], test::kKindColors[k]);
-    for (size_t i = 0; i < s.objects.size(); ++i) {
-        auto* r = s.objects[i]->GetComponent<MeshRenderer>();
-        r->mesh = s.kinds[i % 6];
-        if (i < 2) {
-            r->outlineEnabled = true;
-            r->outlineWidth = 5;
-        }
-    }
-    std::vector<Billboard> sparks;
-    for (int i = 0; i < 40; ++i) {
-        sparks.push_back({.position = {float(i % 8) * 0.4f - 1.4f, -2.6f + float(i / 8) * 0.1f, -2.5f},
-                          .size = {0.15f, 0.15f},
-                          .color = {1, 0.85f, 0.3f, 0.9f}});
-    }
-    if (state.range(1) != 0) {
-        GameObject& view = scene.CreateObject("Preview");
-        view.transform().SetPosition({0, 100, -7});
-        Camera& camera = view.AddComponent<Camera>();
-        camera.fieldOfView = 32;
-        camera.overUi = true;
-        camera.rect = {0.12f, 0.33f, 0.76f, 0.36f};
-        for (int j = 0; j < 8; ++j) {
-            GameObject& stand = scene.CreateObject("Stand" + std::to_string(j));
-            stand.transform().SetPosition({-1.65f + 1.1f * float(j % 4), j < 4 ? 100.8f : 99.2f, 0});
-            stand.AddComponent<MeshRenderer>().mesh = s.kinds[size_t(j % 6)];
-        }
-    }
-    const Vec2 screen = scene.ScreenSize();
-
     for (auto _ : state) {
-        for (int i = 0; i < 7; ++i) {
-            renderer->DrawQuad({.center = {67 + float(i) * 68, 150}, .size = {58, 80}, .color = {1, 1, 1, 0.3f}});
-        }
-        renderer->DrawQuad({.center = {screen.x / 2, 150}, .size = {screen.x - 40, 110}, .color = {0.2f, 0.2f, 0.4f, 0.8f},
-                            .layer = DrawLayer::Underlay});
-        renderer->DrawText("LEVEL 12", {{0, screen.y - 110}, {screen.x, 70}}, {.size = 44, .outlineWidth = 3});
-        renderer->DrawText("01:23", {{0, screen.y - 180}, {screen.x, 50}}, {.size = 34});
-        renderer->DrawText("\u2B50 36", {{20, screen.y - 60}, {160, 50}}, {.size = 30, .align = TextAlign::Left});
-        renderer->DrawBillboards(sparks, {.blend = BlendMode::Additive});
-        renderer->Render(scene);
-        window->Present();
-        renderer->Finish();
+        state.PauseTiming();
+        game.scene->Tick(PlayFrame::kFrame);
+        state.ResumeTiming();
+        game.window->Present(*game.scene);
+        game.window->GetRenderer().Finish();
     }
-    const RenderStats& st = renderer->Stats();
-    state.counters["draw_calls"] = st.drawCalls;
-    state.counters["opaque_calls"] = st.opaqueDrawCalls;
-    state.counters["triangles"] = double(st.triangles);
-    state.counters["instances"] = st.meshInstances;
+    game.Report(state);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/sqlite/SqlitePreferenceStore.h"
@@ -39,18 +42,41 @@ void BM_StoreUpsertInt(benchmark::State& state) {
     for (auto _ : state) f.store->SetInt("diamond", ++v);
 }
 
-// The level snapshot is the largest value the game writes (at pause or backgrounding).
+// The level snapshot is the largest value the game writes (at pause or backgrounding). Each
+// write is another level's worth of text (kinds, slots and positions differ), as the player's
+// pile differs from one pause to the next, so no page the store keeps can be reused as is.
 void BM_StoreUpsertSnapshot(benchmark::State& state) {
     StoreFixture f;
     if (!f.store) {
         state.SkipWithError("cannot open the store");
         return;
     }
-    std::string snapshot = "{\"objects\":[";
-    for (int i = 0; i < 120; ++i) snapshot += "{\"kind\":" + std::to_string(i % 40) + ",\"slot\":-1},";
-    snapshot += "{}]}";
-    for (auto _ : state) f.store->SetString("gameData", snapshot);
-    state.SetBytesProcessed(state.iterations() * int64_t(snapshot.size()));
+    std::vector<std::string> snapshots;
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> kind(0, 35), slot(-1, 6);
+    std::uniform_real_distribution<float> at(-4.18f, 4.18f);
+    for (int n = 0; n < 64; ++n) {
+        std::string text = "{\"level\":" + std::to_string(11 + n) + ",\"objects\":[";
+        for (int i = 0; i < 108; ++i) {
+            if (i) text += ',';
+            char pos[96];
+            std::snprintf(pos, sizeof pos, "[%.4f,%.4f,%.4f]", at(rng), at(rng), at(rng));
+            text += "{\"kind\":" + std::to_string(kind(rng)) + ",\"slot\":" + std::to_string(slot(rng)) +
+                    ",\"pos\":" + pos + "}";
+        }
+        snapshots.push_back(text + "]}");
+    }
+    size_t next = 0, bytes = 0;
+    for (auto _ : state) {
+        const std::string& text = snapshots[next++ % snapshots.size()];
+        f.store->SetString("gameData", text);
+        bytes += text.size();
+    }
+    // Prove the last write is the one stored.
+    if (f.store->GetString("gameData", "") != snapshots[(next - 1) % snapshots.size()]) {
+        state.SkipWithError("the store did not keep the last snapshot");
+    }
+    state.SetBytesProcessed(int64_t(bytes));
 }
 
 void BM_StoreReadInt(benchmark::State& state) {

@@ -95,7 +95,8 @@ void BulletContainerAlgorithm::processCollision(const btCollisionObjectWrapper* 
     };
 
     switch (shape->getShapeType()) {
-        case CONVEX_HULL_SHAPE_PROXYTYPE: {
+        case CONVEX_HULL_SHAPE_PROXYTYPE:
+        case CUSTOM_CONVEX_SHAPE_TYPE: {  // BulletHullShape
             const auto* hull = static_cast<const btConvexHullShape*>(shape);
             const btScalar margin = hull->getMargin();
             for (int i = 0; i < hull->getNumPoints(); ++i) addPoint(bodyPose * hull->getScaledPoint(i), margin);

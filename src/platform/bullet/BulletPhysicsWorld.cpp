@@ -27,6 +27,7 @@
 #include "platform/TriggerListener.h"
 #include "platform/bullet/BulletContainerAlgorithm.h"
 #include "platform/bullet/BulletContainerShape.h"
+#include "platform/bullet/BulletHullPairAlgorithm.h"
 #include "platform/bullet/BulletHullShape.h"
 #include "platform/bullet/BulletMath.h"
 #include "platform/bullet/BulletMotionState.h"
@@ -138,7 +139,8 @@ struct BulletPhysicsWorld::Impl {
     // the size in release builds: ours must be declared here or they overrun the pool.
     static btDefaultCollisionConstructionInfo CollisionInfo() {
         btDefaultCollisionConstructionInfo info;
-        info.m_customCollisionAlgorithmMaxElementSize = int(sizeof(BulletContainerAlgorithm));
+        info.m_customCollisionAlgorithmMaxElementSize =
+            int(std::max(sizeof(BulletContainerAlgorithm), sizeof(BulletHullPairAlgorithm)));
         return info;
     }
 
@@ -156,6 +158,7 @@ struct BulletPhysicsWorld::Impl {
         world.setForceUpdateAllAabbs(false);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         BulletContainerAlgorithm::Register(dispatcher, containerFunc);
+        BulletHullPairAlgorithm::Register(dispatcher, hullPairFunc);
         dispatcher.setNearCallback(&BulletNearCallback::Process);
         bodies.emplace_back();  // slot 0 is never used, so index 0 never names a body
         containers.emplace_back();
@@ -246,7 +249,7 @@ struct BulletPhysicsWorld::Impl {
                     const float keep = d > 0 ? std::max(0.5f, (d - kHullMargin) / d) : 1.0f;
                     hull->addPoint(ToBt(centre + (p - centre) * keep), false);
                 }
-                hull->recalcLocalAabb();
+                hull->Pack();
                 hull->setMargin(kHullMargin);
                 b.shape = std::move(hull);
                 return b;
@@ -629,6 +632,7 @@ struct BulletPhysicsWorld::Impl {
     // Declared before the Bullet world so that they outlive it.
     BulletPairFilter filter;
     BulletContainerAlgorithm::CreateFunc containerFunc;
+    BulletHullPairAlgorithm::CreateFunc hullPairFunc;
     btDefaultCollisionConfiguration config{CollisionInfo()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
