@@ -40,16 +40,7 @@ void BoxDistances(const btVector3& c, const btVector3& lo, const btVector3& hi, 
 BulletContainerAlgorithm::BulletContainerAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                                                    const btCollisionObjectWrapper* body0Wrap,
                                                    const btCollisionObjectWrapper* body1Wrap)
-    : btActivatingCollisionAlgorithm(ci, body0Wrap, body1Wrap) {
-    manifold_ = m_dispatcher->getNewManifold(body0Wrap->getCollisionObject(), body1Wrap->getCollisionObject());
-}
-
-BulletContainerAlgorithm::~BulletContainerAlgorithm() {
-    if (manifold_) m_dispatcher->releaseManifold(manifold_);
-}
-
-void BulletContainerAlgorithm::getAllContactManifolds(btManifoldArray& manifoldArray) {
-    if (manifold_) manifoldArray.push_back(manifold_);
+    : BulletManifoldAlgorithm(ci, body0Wrap, body1Wrap) {
 }
 
 void BulletContainerAlgorithm::processCollision(const btCollisionObjectWrapper* body0Wrap,

@@ -5,25 +5,20 @@
 // points and the solver treats the wall like any other surface: friction, warm starting,
 // sleeping. Bodies whose centre is outside and that no longer overlap the sphere get no
 // contacts, so an escaped body is not dragged back through the wall.
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
+#include "platform/bullet/BulletManifoldAlgorithm.h"
+
 namespace pl {
 
-class BulletContainerAlgorithm : public btActivatingCollisionAlgorithm {
+class BulletContainerAlgorithm : public BulletManifoldAlgorithm {
 public:
     BulletContainerAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0Wrap,
                              const btCollisionObjectWrapper* body1Wrap);
-    ~BulletContainerAlgorithm() override;
 
     void processCollision(const btCollisionObjectWrapper* body0Wrap, const btCollisionObjectWrapper* body1Wrap,
                           const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) override;
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1;
-    }
-    void getAllContactManifolds(btManifoldArray& manifoldArray) override;
 
     struct CreateFunc : public btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
@@ -33,9 +28,6 @@ public:
 
     // Registers the algorithm for every convex shape type against the container, both ways.
     static void Register(btCollisionDispatcher& dispatcher, CreateFunc& createFunc);
-
-private:
-    btPersistentManifold* manifold_ = nullptr;
 };
 
 }  // namespace pl

@@ -11,19 +11,10 @@ namespace pl {
 BulletHullPairAlgorithm::BulletHullPairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                                                  const btCollisionObjectWrapper* body0Wrap,
                                                  const btCollisionObjectWrapper* body1Wrap)
-    : btActivatingCollisionAlgorithm(ci, body0Wrap, body1Wrap) {
-    manifold_ = m_dispatcher->getNewManifold(body0Wrap->getCollisionObject(), body1Wrap->getCollisionObject());
+    : BulletManifoldAlgorithm(ci, body0Wrap, body1Wrap) {
     const btTransform& t0 = body0Wrap->getWorldTransform();
     const btVector3 apart = t0.getOrigin() - body1Wrap->getWorldTransform().getOrigin();
     if (apart.length2() > SIMD_EPSILON) guess_ = t0.getBasis().transpose() * apart;
-}
-
-BulletHullPairAlgorithm::~BulletHullPairAlgorithm() {
-    if (manifold_) m_dispatcher->releaseManifold(manifold_);
-}
-
-void BulletHullPairAlgorithm::getAllContactManifolds(btManifoldArray& manifoldArray) {
-    if (manifold_) manifoldArray.push_back(manifold_);
 }
 
 void BulletHullPairAlgorithm::processCollision(const btCollisionObjectWrapper* body0Wrap,

@@ -8,25 +8,20 @@
 // Bullet's pair detector and hull. The contact is the one the pair detector reports: on the
 // margin-rounded surfaces, normal from the second body to the first, the depth from EPA when
 // the cores overlap; the manifold keeps up to four of them across steps as usual.
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
+#include "platform/bullet/BulletManifoldAlgorithm.h"
+
 namespace pl {
 
-class BulletHullPairAlgorithm : public btActivatingCollisionAlgorithm {
+class BulletHullPairAlgorithm : public BulletManifoldAlgorithm {
 public:
     BulletHullPairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0Wrap,
                             const btCollisionObjectWrapper* body1Wrap);
-    ~BulletHullPairAlgorithm() override;
 
     void processCollision(const btCollisionObjectWrapper* body0Wrap, const btCollisionObjectWrapper* body1Wrap,
                           const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) override;
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1;
-    }
-    void getAllContactManifolds(btManifoldArray& manifoldArray) override;
 
     struct CreateFunc : public btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
@@ -38,7 +33,6 @@ public:
     static void Register(btCollisionDispatcher& dispatcher, CreateFunc& createFunc);
 
 private:
-    btPersistentManifold* manifold_ = nullptr;
     // The last separating direction, in body 0's frame: GJK starts from it the next step.
     btVector3 guess_{1, 0, 0};
 };

@@ -8,8 +8,9 @@
 
 namespace pl {
 
-GlAtlas::GlAtlas(int levels, int pageSize, int maxPageSize)
-    : levels_(std::max(1, levels)),
+GlAtlas::GlAtlas(int levels, int pageSize, int maxPageSize, bool alphaOnly)
+    : alphaOnly_(alphaOnly),
+      levels_(alphaOnly ? 1 : std::max(1, levels)),
       align_(1 << (levels_ - 1)),
       maxSize_(std::max(pageSize, maxPageSize)),
       width_(std::max(pageSize, 1 << (levels_ - 1))),
@@ -46,8 +47,8 @@ void GlAtlas::Reallocate(int width, int height, int pages) {
     glGenTextures(1, &next);
     glBindTexture(GL_TEXTURE_2D_ARRAY, next);
     for (int level = 0; level < levels_; ++level) {
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, std::max(1, width >> level), std::max(1, height >> level),
-                     pages, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, level, alphaOnly_ ? GL_R8 : GL_RGBA8, std::max(1, width >> level),
+                     std::max(1, height >> level), pages, 0, alphaOnly_ ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     }
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, levels_ - 1);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -98,21 +99,27 @@ GlAtlas::Region GlAtlas::Add(const uint8_t* rows, int width, int height) {
         Place(pages_[size_t(page)], w, h, x, y);
     }
     // The picture with its frame: every texel outside it repeats the nearest edge texel.
-    std::vector<uint8_t> block(size_t(w) * size_t(h) * 4);
+    const size_t texel = alphaOnly_ ? 1 : 4;
+    std::vector<uint8_t> block(size_t(w) * size_t(h) * texel);
     for (int j = 0; j < h; ++j) {
         const int sy = std::clamp(j - frame, 0, height - 1);
         for (int i = 0; i < w; ++i) {
             const int sx = std::clamp(i - frame, 0, width - 1);
             const uint8_t* s = rows + (size_t(sy) * size_t(width) + size_t(sx)) * 4;
-            std::copy(s, s + 4, &block[(size_t(j) * size_t(w) + size_t(i)) * 4]);
+            uint8_t* d = &block[(size_t(j) * size_t(w) + size_t(i)) * texel];
+            if (alphaOnly_) {
+                *d = s[3];
+            } else {
+                std::copy(s, s + 4, d);
+            }
         }
     }
     glBindTexture(GL_TEXTURE_2D_ARRAY, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int bw = w, bh = h;
     for (int level = 0; level < levels_; ++level) {
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, x >> level, y >> level, page, bw, bh, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                        block.data());
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, x >> level, y >> level, page, bw, bh, 1,
+                        alphaOnly_ ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, block.data());
         if (level + 1 < levels_) {
             int nw = 0, nh = 0;
             block = GlPixels::HalfLevel(block, bw, bh, nw, nh);
@@ -153,7 +160,7 @@ void GlAtlas::EmptyPage(int page) {
 size_t GlAtlas::Bytes() const {
     size_t bytes = 0;
     for (int level = 0; level < levels_; ++level) {
-        bytes += size_t(std::max(1, width_ >> level)) * size_t(std::max(1, height_ >> level)) * 4;
+        bytes += size_t(std::max(1, width_ >> level)) * size_t(std::max(1, height_ >> level)) * (alphaOnly_ ? 1 : 4);
     }
     return id_ ? bytes * pages_.size() : 0;
 }

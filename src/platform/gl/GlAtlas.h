@@ -25,8 +25,10 @@ public:
     };
 
     // `levels` mip levels (1: none); pages start at `pageSize` squared and grow up to
-    // `maxPageSize` for a picture that does not fit.
-    GlAtlas(int levels, int pageSize, int maxPageSize = 4096);
+    // `maxPageSize` for a picture that does not fit. `alphaOnly` keeps one byte a texel,
+    // the alpha (for white pictures such as letters, whose colour the vertices bring),
+    // and no mip levels.
+    GlAtlas(int levels, int pageSize, int maxPageSize = 4096, bool alphaOnly = false);
     ~GlAtlas();
     GlAtlas(const GlAtlas&) = delete;
     GlAtlas& operator=(const GlAtlas&) = delete;
@@ -74,6 +76,7 @@ private:
     void Reallocate(int width, int height, int pages);
     int Align(int v) const { return (v + align_ - 1) / align_ * align_; }
 
+    bool alphaOnly_;
     int levels_;
     int align_;
     int maxSize_;

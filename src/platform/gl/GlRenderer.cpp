@@ -35,10 +35,10 @@ GlRenderer::GlRenderer(GlRendererDef def, Log& log)
       log_(log),
       meshes_(def_.assetRoot, log),
       meshTextures_(def_.assetRoot, log),
-      // Mip levels down to an eighth for the pictures; the letters are drawn at the size
-      // they were set at and need none.
+      // Mip levels down to an eighth for the pictures. The letters are drawn at the size they
+      // were set at and need none, and being white they need only their alpha.
       pictures_(4, 512),
-      letters_(1, 512),
+      letters_(1, 512, 4096, /*alphaOnly=*/true),
       sprites_(def_.assetRoot, pictures_, log),
       fonts_(std::move(def_.text)),
       text_(fonts_.get(), pictures_, letters_) {}

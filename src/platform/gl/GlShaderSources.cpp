@@ -186,7 +186,8 @@ void main() {
     if (vPage >= 0.0) {
         t = textureGrad(uPictures, vec3(vUv, vPage), dx, dy);
     } else {
-        t = textureLod(uLetters, vec3(vUv, -1.0 - vPage), 0.0);
+        // Letters are white: the atlas keeps their alpha only, premultiplied it is all four.
+        t = vec4(textureLod(uLetters, vec3(vUv, -1.0 - vPage), 0.0).r);
     }
     vec4 c = t * vec4(vColor.rgb * vColor.a, vColor.a);
     c.a *= 1.0 - vAdditive;

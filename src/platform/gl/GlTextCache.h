@@ -1,7 +1,8 @@
 #pragma once
 // Text on the GPU: each run of a laid-out string is rasterised once into an atlas and
 // reused while it keeps being drawn; layouts are cached the same way. Letters go into the
-// text atlas (no mip levels: text is drawn at the size it was set at); emoji, drawn
+// text atlas (no mip levels: text is drawn at the size it was set at; alpha only: the
+// rasteriser sets them white); emoji, drawn
 // smaller than their strike, go into the picture atlas beside the sprites for its mip
 // levels. Entries not drawn for a while are dropped and their atlas space given back, so a
 // clock that shows a new text every second does not grow either without end.
