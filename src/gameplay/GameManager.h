@@ -69,10 +69,7 @@ public:
 
     // --- Level state ----------------------------------------------------------------------
     int currentLevel = 0;
-    bool isStarted = false;
-    bool isComplete = false;
     bool isSpawning = false;
-    bool isOutOfBox = false;
     bool disableTouch = true;
     int pairCount = 0;
     // Scene-scoped rather than process-wide: read by the game screen while a match is pending.
@@ -258,6 +255,9 @@ private:
     bool TryRestoreSavedLevel();
 
     // --- Level state (named as the saved level and the rest of the game know them) ------
+    bool isStarted = false;
+    bool isComplete = false;
+    bool isOutOfBox = false;
     bool isStartTutorial = false;
     bool isTutorialBooster = false;
     TutorialStep tutorialIndex = TutorialStep::NotStarted;

@@ -56,13 +56,13 @@ TEST(GameManagerSnapshot, IsWrittenOnlyWhileTheLevelCanBeResumed) {
     };
     const Case cases[] = {
         {"a level in play", [](LevelFixture&) {}, true},
-        {"not started", [](LevelFixture& f) { f.gm->isStarted = false; }, false},
-        {"won", [](LevelFixture& f) { f.gm->isComplete = true; }, false},
-        {"lost to a full tray", [](LevelFixture& f) { f.gm->isOutOfBox = true; }, false},
-        {"still spawning", [](LevelFixture& f) { f.gm->isSpawning = true; }, false},
-        {"the first level", [](LevelFixture& f) { f.gm->currentLevel = 0; }, false},
+        {"not started", [](LevelFixture& f) { f.gm->SetIsStarted(false); }, false},
+        {"won", [](LevelFixture& f) { ASSERT_TRUE(f.WinLevel()); }, false},
+        {"lost to a full tray", [](LevelFixture& f) { ASSERT_TRUE(f.LoseToAFullTray()); }, false},
+        {"still spawning", [](LevelFixture& f) { f.gm->StartNewLevel(); }, false},
+        {"the first level", [](LevelFixture& f) { f.StartLevel(0); }, false},
         {"the clock at zero", [](LevelFixture& f) { f.clock->OnTimeUp(); }, false},
-        {"the last triple merging", [](LevelFixture& f) { f.gm->dragableObjects.clear(); }, false},
+        {"the last triple merging", [](LevelFixture& f) { ASSERT_TRUE(f.WinLevel(false)); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -117,10 +117,8 @@ TEST(GameManagerLevel, StartingALevelResetsThePlayAndStartsItsClockAndSpawn) {
     ASSERT_EQ(f.gm->TutorialIndex(), TutorialStep::SwipeToTurn);
     f.Calls().calls.clear();
     f.Events().Clear();
+    ASSERT_TRUE(f.gm->IsPauseDisabled()) << "the triple is still merging";
     f.store.SetString("gameData", "{\"remainTime\":3}");
-    f.gm->isOutOfBox = true;
-    f.gm->isComplete = true;
-    f.gm->disablePause = true;
     f.SetLevel(9);
     f.gm->StartNewLevel();
     EXPECT_FALSE(GameData::HasSaveGame());
@@ -147,27 +145,93 @@ TEST(GameManagerLevel, StartingALevelResetsThePlayAndStartsItsClockAndSpawn) {
     EXPECT_FALSE(f.hintButton->interactable) << "level 3 may not";
 }
 
+TEST(GameManagerLevel, StartingALevelForgetsTheLossOrTheWinBeforeIt) {
+    struct Case {
+        const char* what;
+        int level;
+        bool (*end)(LevelFixture&);
+        bool (GameManager::*ended)() const;
+    };
+    const Case cases[] = {
+        {"lost to a full tray", 2, [](LevelFixture& f) { return f.LoseToAFullTray(); }, &GameManager::IsOutOfBox},
+        {"won", 2, [](LevelFixture& f) { return f.WinLevel(); }, &GameManager::IsComplete},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelFixture f;
+        f.StartLevel(c.level);
+        ASSERT_TRUE(c.end(f));
+        ASSERT_TRUE((f.gm->*c.ended)());
+        f.gm->StartNewLevel();
+        EXPECT_FALSE(f.gm->IsOutOfBox());
+        EXPECT_FALSE(f.gm->IsComplete());
+        EXPECT_FALSE(f.gm->IsTouchDisabled());
+    }
+}
+
 TEST(GameManagerLevel, TheClockTicksOnlyWhilePlayIsOn) {
     LevelFixture f;
     f.StartLevel(1);
     const float start = f.clock->RemainTime();
     f.Seconds(1);
     EXPECT_NEAR(f.clock->RemainTime(), start - 1, 0.02f);
-    for (bool* flag : {&f.gm->disableTouch, &f.gm->isComplete, &f.gm->isOutOfBox, &f.gm->isSpawning}) {
-        *flag = true;
-        const float held = f.clock->RemainTime();
-        f.Seconds(1);
-        EXPECT_EQ(f.clock->RemainTime(), held);
-        *flag = false;
-    }
+    // Paused: held, and running again once the resume has let go of the touch lock.
+    f.gm->OnPause();
+    float held = f.clock->RemainTime();
+    f.Seconds(1);
+    EXPECT_EQ(f.clock->RemainTime(), held);
+    f.gm->OnResume();
+    f.Seconds(0.35f);
+    ASSERT_FALSE(f.gm->IsTouchDisabled());
+    held = f.clock->RemainTime();
+    f.Seconds(1);
+    EXPECT_NEAR(f.clock->RemainTime(), held - 1, 0.02f);
     // A booster's tutorial holds the clock until the booster is used.
     f.gm->OnTutorialBooster();
-    const float held = f.clock->RemainTime();
+    held = f.clock->RemainTime();
     f.Seconds(1);
     EXPECT_EQ(f.clock->RemainTime(), held);
     f.gm->EndTutorialBoosterHint();
     f.Seconds(1);
     EXPECT_NEAR(f.clock->RemainTime(), held - 1, 0.02f);
+}
+
+TEST(GameManagerLevel, TheClockIsHeldWhileTheLevelSpawnsAndOnceItIsLostOrWon) {
+    {
+        SCOPED_TRACE("spawning");
+        LevelFixture f;
+        f.SetLevel(2);
+        f.gm->StartNewLevel();
+        const float held = f.clock->RemainTime();
+        int frames = 0;
+        while (f.gm->IsSpawning() && frames < 3000) {
+            f.Frames(1);
+            ++frames;
+        }
+        EXPECT_GT(frames, 30);
+        EXPECT_EQ(f.clock->RemainTime(), held);
+    }
+    {
+        SCOPED_TRACE("lost to a full tray");
+        LevelFixture f;
+        f.StartLevel(2);
+        ASSERT_TRUE(f.LoseToAFullTray());
+        ASSERT_FALSE(f.gm->IsTouchDisabled()) << "the loss alone holds the clock";
+        const float held = f.clock->RemainTime();
+        f.Seconds(1);
+        EXPECT_EQ(f.clock->RemainTime(), held);
+    }
+    {
+        // A won level drains the clock into stars; a tick at zero would end it as a time-up.
+        SCOPED_TRACE("won");
+        LevelFixture f;
+        f.StartLevel(2);
+        ASSERT_TRUE(f.WinLevel());
+        f.Seconds(4);
+        EXPECT_EQ(f.clock->RemainTime(), 0);
+        EXPECT_FALSE(f.clock->IsTimeUp());
+        EXPECT_EQ(f.Calls().Count("LoadPopup:TimeUp"), 0);
+    }
 }
 
 TEST(GameManagerLevel, TheTutorialLevelPlacesItsObjectsAndStartsTheHandAfterASecond) {

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -402,6 +403,37 @@ void LevelFixture::AddToTray(std::initializer_list<int> kinds) {
         if (free.empty()) std::abort();  // the test asked for more of a kind than the level has
         gm->AddObjectToHolder(*free.front(), false, true);
     }
+}
+
+bool LevelFixture::LoseToAFullTray() {
+    std::vector<int> kinds;
+    for (const Ref<DragableObject>& r : gm->DragableObjects()) {
+        const DragableObject* o = r.Get();
+        if (o && !gm->InTray(*o) && std::find(kinds.begin(), kinds.end(), o->Index()) == kinds.end()) {
+            kinds.push_back(o->Index());
+        }
+    }
+    if (kinds.size() < size_t(GameManager::kTraySlots)) return false;
+    for (size_t i = 0; i < size_t(GameManager::kTraySlots); ++i) gm->AddObjectToHolder(*OnBall(kinds[i]).front(), false, true);
+    return FramesUntil([this] { return gm->IsOutOfBox(); }, 60);
+}
+
+bool LevelFixture::WinLevel(bool waitForTheLastMerge) {
+    const auto& all = gm->DragableObjects();
+    auto firstOnBall = [&] {
+        return std::find_if(all.begin(), all.end(), [this](const Ref<DragableObject>& r) { return r && !gm->InTray(*r); });
+    };
+    for (auto free = firstOnBall(); free != all.end(); free = firstOnBall()) {
+        const int kind = (*free)->Index();
+        for (int i = 0; i < 3; ++i) {
+            std::vector<DragableObject*> left = OnBall(kind);
+            if (left.empty()) return false;
+            gm->AddObjectToHolder(*left.front(), false, true);
+        }
+        if (!all.empty()) Seconds(0.3f);
+    }
+    if (!waitForTheLastMerge) return all.empty() && !gm->IsComplete();
+    return FramesUntil([this] { return gm->IsComplete(); }, 60);
 }
 
 Vec2 LevelFixture::ScreenOf(const Vec3& world) const {

@@ -104,6 +104,13 @@ public:
     DragableObject& Place(int kind, const Vec3& world, int templ = 0);
     // Puts objects of these kinds straight into the tray (no flight wait), as taps would.
     void AddToTray(std::initializer_list<int> kinds);
+    // Fills the tray with seven different kinds and waits for the loss; false if the level
+    // has fewer kinds or the loss did not come.
+    bool LoseToAFullTray();
+    // Puts every triple on the ball into the tray, one after another, as taps would, and
+    // waits for the win; whether it came. Without the wait it returns as the last triple
+    // starts merging: the ball is empty, the win not yet there.
+    bool WinLevel(bool waitForTheLastMerge = true);
 
     // --- Input --------------------------------------------------------------------------
     Vec2 ScreenOf(const Vec3& world) const;

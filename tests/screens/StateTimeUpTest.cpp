@@ -2,6 +2,10 @@
 // continues, the coin shop fallback, the two-step decline and the video coins' day.
 #include "screens/PlaySceneFixture.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "gameplay/DragableObject.h"
 #include "platform/CanvasGroup.h"
 #include "profile/TimeFromEventHelper.h"
 #include "screens/StateGame.h"
@@ -155,9 +159,18 @@ TEST_F(StateTimeUpTest, AFullTrayContinuedForCoinsEmptiesTheTray) {
     Play(3);
     Video(false);
     GameManager& gm = GameManager::I();
-    gm.isOutOfBox = true;
-    StateManager::I().StateGame->OpenTimeUp(false);
-    Seconds(0.6f);
+    // Seven different kinds picked, as seven taps would: the level is lost to the full tray.
+    std::vector<int> kinds;
+    for (const Ref<DragableObject>& r : gm.DragableObjects()) {
+        DragableObject* o = r.Get();
+        if (!o || gm.InTray(*o) || std::find(kinds.begin(), kinds.end(), o->Index()) != kinds.end()) continue;
+        kinds.push_back(o->Index());
+        gm.AddObjectToHolder(*o, false, true);
+        if (kinds.size() == size_t(GameManager::kTraySlots)) break;
+    }
+    ASSERT_EQ(kinds.size(), size_t(GameManager::kTraySlots));
+    Seconds(0.8f);  // the loss 0.2 s after the seventh, then the pop-up's opening
+    ASSERT_TRUE(gm.IsOutOfBox());
     ASSERT_EQ(Top(), "TimeUp");
     EXPECT_TRUE(Active("TimeUp/Panel/Ribbon/NoMovePart"));
     Tap(kCoinOnly);
