@@ -70,7 +70,6 @@ public:
     // --- Level state ----------------------------------------------------------------------
     int currentLevel = 0;
     bool isSpawning = false;
-    bool disableTouch = true;
     int pairCount = 0;
     // Scene-scoped rather than process-wide: read by the game screen while a match is pending.
     bool disablePause = false;
@@ -258,6 +257,7 @@ private:
     bool isStarted = false;
     bool isComplete = false;
     bool isOutOfBox = false;
+    bool disableTouch = true;
     bool isStartTutorial = false;
     bool isTutorialBooster = false;
     TutorialStep tutorialIndex = TutorialStep::NotStarted;

@@ -92,8 +92,9 @@ TEST_F(ClockTest, ReachingZeroHandsOverOnceAndLocksPlay) {
     f.store.SetString("gameData", "{\"remainTime\":3}");
     clock().Init(1, 1);
     f.Calls().calls.clear();
-    // The controller ticks the clock itself while play is on; at zero it stops.
-    f.gm->disableTouch = false;
+    // The controller ticks the clock itself while play is on (from 0.3 s after the resume);
+    // at zero it stops.
+    f.gm->OnResume();
     f.Seconds(1.5f);
     EXPECT_TRUE(clock().IsTimeUp());
     EXPECT_EQ(clock().RemainTime(), 0);
@@ -154,12 +155,12 @@ TEST_F(ClockTest, FreezeHoldsTheTimeForJustOverTenSecondsOfTickedTime) {
 TEST_F(ClockTest, TimeThatIsNotTickedDoesNotUseUpAFreeze) {
     clock().Init(30, 60);
     clock().StartFreeze();
-    f.gm->disableTouch = false;
+    f.gm->OnResume();
     f.Seconds(6);
     f.gm->OnPause();
     f.Seconds(20);  // paused: the controller does not tick the clock
     EXPECT_TRUE(clock().IsFreeze());
-    f.gm->disableTouch = false;
+    f.gm->OnResume();
     f.FramesUntil([&] { return !clock().IsFreeze(); }, 1000);
     EXPECT_NEAR(clock().FreezeTimeCounter(), 10, 0.05f);
     EXPECT_NEAR(clock().RemainTime(), 30, 1e-3f);
@@ -226,7 +227,8 @@ TEST_F(ClockTest, ClearWithNothingLeftCallsBackAfterTheGameWaitAndTwoRealWaits) 
 TEST_F(ClockTest, TheTutorialLevelIsNeverTicked) {
     f.StartLevel(0);
     const float before = clock().RemainTime();
-    f.gm->disableTouch = false;
+    f.gm->OnResume();
     f.Seconds(2);
+    ASSERT_FALSE(f.gm->IsTouchDisabled());
     EXPECT_EQ(clock().RemainTime(), before);
 }

@@ -21,8 +21,9 @@ class InputTest : public ::testing::Test {
 protected:
     explicit InputTest(float scale = 1.0f) : f(LevelFixtureDef{.objectScale = scale, .gravity = false}) {
         f.gm->currentLevel = 2;
-        f.gm->disableTouch = false;
         f.clock->Init(1000, 1000);  // a clock at zero would end the level at the first frame
+        f.gm->OnResume();
+        f.Seconds(0.35f);  // the resume lets go of the touch lock 0.3 s later
     }
     // A world point in the ball's middle plane seen at `screen`.
     Vec3 WorldAt(Vec2 screen) const { return f.camera->ScreenToWorldPoint(Vec3{screen, 10}); }

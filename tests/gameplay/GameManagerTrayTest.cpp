@@ -187,10 +187,11 @@ TEST_F(TrayTest, ButterflyMatchesReleaseTheFlightNamedByTheTemplatesDigit) {
 TEST_F(TrayTest, TheLastTripleStartsTheWinAFifthOfASecondAfterTheTap) {
     LevelFixture g(LevelFixtureDef{.gravity = false});
     g.gm->currentLevel = 2;
-    g.gm->disableTouch = false;
     g.clock->Init(100, 100);
+    g.gm->OnResume();
     for (int i = 0; i < 3; ++i) g.Place(0, Vec3{float(i) - 1, 0, 0});
     g.Seconds(0.5f);
+    ASSERT_FALSE(g.gm->IsTouchDisabled());
     g.AddToTray({0, 0});
     g.Seconds(0.5f);
     g.AddToTray({0});
@@ -328,7 +329,11 @@ TEST(GameManagerBoosters, AreUsableOnlyOnASettledBallWithPairsAndTouch) {
         LevelFixture f;
         f.gm->isSpawning = c.spawning;
         f.gm->pairCount = c.pairs;
-        f.gm->disableTouch = c.touchLocked;
+        if (!c.touchLocked) {
+            f.gm->OnResume();
+            f.Seconds(0.35f);
+        }
+        ASSERT_EQ(f.gm->IsTouchDisabled(), c.touchLocked);
         f.capture.Clear();
         EXPECT_EQ(f.gm->CanUseBooster(), c.usable);
         EXPECT_TRUE(f.capture.Contains(c.touchLocked ? "disableTouch: True" : "disableTouch: False"));
@@ -367,7 +372,7 @@ TEST_F(TrayTest, TheStartOfAMergeReleasesTheTouchLockUnlessAPopupIsOpen) {
         if (popup) f.screens->LoadPopup("Pause");
         const int kind = popup ? 11 : 10;
         f.AddToTray({kind, kind});
-        f.gm->disableTouch = true;  // as a Hint leaves it
+        f.gm->OnPause();  // touch locked, as a Hint leaves it
         f.AddToTray({kind});
         f.Seconds(0.25f);
         EXPECT_EQ(f.gm->IsTouchDisabled(), popup) << (popup ? "with" : "without") << " a pop-up";

@@ -120,7 +120,7 @@ TEST_F(StatePauseTest, ResumeButtonClosesThePauseAndGivesTheLevelBack) {
     Level().OnPause();
     Click(ButtonAt("Pause/ButtonResume"));
     scene->AdvanceSeconds(0.5f);
-    EXPECT_FALSE(Level().disableTouch);
+    EXPECT_FALSE(Level().IsTouchDisabled());
     EXPECT_FALSE(PopupOpen("Pause"));
 }
 

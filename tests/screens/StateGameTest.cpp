@@ -147,7 +147,8 @@ TEST_F(StateGameTest, BoosterTapsUseTheBoosterOrOpenItsShopOrDoNothing) {
         Level().disablePause = c.disablePause;
         // A booster is usable while there are pairs to make and touch is on.
         Level().pairCount = c.canUse ? 3 : 0;
-        Level().disableTouch = false;
+        Level().OnResume();
+        Seconds(0.35f);  // the resume lets go of the touch lock 0.3 s later
         // The buttons as the game screen shows them for that level and stock.
         Game().UpdateBoosterUI();
         linkCalls.clear();
@@ -170,7 +171,7 @@ TEST_F(StateGameTest, AHintWithNoLevelWiredKeepsTheStock) {
     store.SetInt("hint", 2);
     Game().level.onHint = nullptr;
     Level().pairCount = 3;
-    Level().disableTouch = false;
+    Level().OnResume();
     Game().UpdateBoosterUI();
     Seconds(0.5f);  // the booster buttons have come onto the screen
     capture.Clear();
@@ -189,7 +190,8 @@ TEST_F(StateGameTest, PauseIsRefusedWhileSpawningOrBarred) {
         Seconds(0.5f);
         Level().isSpawning = c.spawning;
         Level().disablePause = c.disablePause;
-        Level().disableTouch = false;
+        Level().OnResume();
+        Seconds(0.35f);  // the resume lets go of the touch lock 0.3 s later
         linkCalls.clear();
         Tap("Game/ButtonPause");
         Seconds(0.5f);
