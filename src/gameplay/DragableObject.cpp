@@ -7,6 +7,7 @@
 #include "platform/LayerMask.h"
 #include "platform/MeshCollider.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Resources.h"
 #include "platform/Rigidbody.h"
 #include "platform/Scene.h"
 #include "platform/TweenService.h"
@@ -150,14 +151,35 @@ void DragableObject::OnDropToTarget(const Vec3& target) {
     tweens.RotateEuler(TweenDef{.duration = 0.3f}, transform(), originRot);
     // Seven tenths of its size in the ball, but never more than its slot holds: the
     // objects have sizes of their own, and a large one must not spill onto its neighbours.
+    // It spins in its slot, so what must fit is the sphere it sweeps, not one side: a
+    // cube's corners reach 0.87 of its side from its middle.
     float share = 0.7f;
     if (GameManager::Exists()) {
         const float room = GameManager::I().TraySlotSize();
-        const float size = std::max({originScale.x, originScale.y, originScale.z});
-        if (room > 0 && size > 0) share = std::min(share, room / size);
+        const float across = 2 * ReachAt(originScale);
+        if (room > 0 && across > 0) share = std::min(share, room / across);
     }
     tweens.Scale(TweenDef{.duration = 0.2f}, transform(), originScale * share);
     tweens.Move(TweenDef{.duration = 0.2f}, transform(), target);
+}
+
+float DragableObject::ReachAt(const Vec3& scale) {
+    float reach = 0;
+    auto take = [&](const Vec3& p) { reach = std::max(reach, glm::length(p * scale)); };
+    if (const MeshRenderer* look = gameObject().GetComponent<MeshRenderer>()) {
+        const Mesh* mesh = look->mesh ? look->mesh.get()
+                           : look->meshPath.empty() ? nullptr
+                                                    : scene().GetResources().GetMesh(look->meshPath);
+        if (mesh) {
+            for (const MeshVertex& v : mesh->vertices) take(v.position);
+        }
+    }
+    if (const MeshCollider* collider = meshCollider.Get()) {
+        for (const Vec3& p : collider->HullPoints()) take(p);
+    }
+    // Nothing to measure: a unit cube's corners.
+    if (reach <= 0) reach = 0.5f * glm::length(scale);
+    return reach;
 }
 
 void DragableObject::OnContinue() {

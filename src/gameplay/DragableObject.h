@@ -56,6 +56,9 @@ public:
 
     // The outline renderer: the object's own MeshRenderer, else the first one below it.
     MeshRenderer* Outline();
+    // The farthest its mesh and hull reach from its pivot at `scale`: half of what it
+    // sweeps as it turns.
+    float ReachAt(const Vec3& scale);
 
 private:
     // Second half of OnContinue, once the object has shrunk away.

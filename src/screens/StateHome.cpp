@@ -6,6 +6,7 @@
 
 #include "gameplay/ClockController.h"
 #include "gameplay/GameManager.h"
+#include "platform/Canvas.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/CanvasGroup.h"
@@ -30,6 +31,18 @@
 namespace pl {
 
 // ---- enter and exit -------------------------------------------------------------------
+
+void StateHome::Update() {
+    RectTransform* header = Header.Get();
+    const Canvas* canvas = gameObject().GetComponent<Canvas>();
+    if (!header || !canvas) return;
+    // The title is placed for a portrait screen. On a short one (a landscape window) its
+    // top would meet the screen's edge, so the header comes down, but never onto the
+    // chest cards below the subtitle.
+    constexpr float kTitleTop = 570, kMargin = 40, kMostLowered = 80;
+    const float half = canvas->Size().y * 0.5f;
+    header->anchoredPosition.y = -std::clamp(kTitleTop + kMargin - half, 0.0f, kMostLowered);
+}
 
 void StateHome::OnEnter(bool isAnim) {
     TweenService& tweens = scene().Tweens();

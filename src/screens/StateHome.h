@@ -47,6 +47,8 @@ public:
     TweenId SequenceStarChest;
 
     Ref<RectTransform> Background;
+    // The title and its subtitle, lowered on a short screen.
+    Ref<RectTransform> Header;
     Ref<Image> BackgroundNormal, BackgroundBlur;
     // The holder tray's display belongs to the play scene, which sets it; hidden on home.
     Ref<GameObject> BlockHolder;
@@ -55,6 +57,7 @@ public:
     static StateHome& Create(Scene& scene);
 
     void OnEnter(bool isAnim) override;
+    void Update() override;
     void OnExit(bool isAnim) override;
     void GoBack() override { GameState::GoBack(); }
     void OnKeyBack() override;

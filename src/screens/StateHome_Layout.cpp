@@ -76,8 +76,9 @@ StateHome& StateHome::Create(Scene& scene) {
     GameObject& panel = F::Stretch(root, "Panel");
 
     // The title is a picture: the content tool sets it in the rounded display face.
-    F::Picture(panel, "Title", UiRect::Centre({0, 455}, {900, 230}), {.sprite = "title_logo"});
-    F::Label(panel, "Subtitle", UiRect::Centre({0, 335}, {900, 70}),
+    GameObject& header = F::Node(panel, "Header", UiRect::Centre({0, 0}, {900, 0}));
+    F::Picture(header, "Title", UiRect::Centre({0, 455}, {900, 230}), {.sprite = "title_logo"});
+    F::Label(header, "Subtitle", UiRect::Centre({0, 335}, {900, 70}),
              {.text = "tap three of a kind", .fontSize = 48, .bold = false, .outlineColor = navy});
 
     // Coins, top left.
@@ -150,6 +151,7 @@ StateHome& StateHome::Create(Scene& scene) {
     home.coinFlight = &panel.AddComponent<CoinFlight>();
     home.coinPrefab = &CoinFlight::FlyingCoin(scene);
     home.Background = background.GetComponent<RectTransform>();
+    home.Header = header.GetComponent<RectTransform>();
     home.BackgroundNormal = &normal;
     home.BackgroundBlur = &blur;
 

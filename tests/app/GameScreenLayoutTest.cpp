@@ -8,13 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "GameSession.h"
 #include "app/GameScreenFit.h"
 #include "app/PlaySceneBuilder.h"
 #include "gameplay/BallFill.h"
+#include "gameplay/DragableObject.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/ObjectHolder.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Resources.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/bullet/BulletPhysicsWorld.h"
@@ -120,6 +125,50 @@ TEST_P(GameScreenLayout, AnOrdinaryLevelsPileFillsMostOfTheBall) {
     const float across = (fill.x + fill.y) * 0.5f;
     EXPECT_GE(across, 0.70f) << "x " << fill.x << ", y " << fill.y;
     EXPECT_LE(across, 0.85f) << "x " << fill.x << ", y " << fill.y;
+}
+
+// Objects of every size, tapped into the tray of a 20:9 phone where the tray is fitted to
+// the width: each spins in its slot, so the sphere its mesh sweeps about its pivot must
+// stay within one slot, or a die's corners cover its neighbours.
+class TrayAtTwentyByNine : public pl::test::SessionTest<> {};
+
+TEST_F(TrayAtTwentyByNine, WhatSpinsInASlotNeverReachesIntoTheNext) {
+    scene.SetScreenSize(Vec2{1080, 2400});
+    StartLevel(12);  // 33 kinds, every size class
+    const GameManager& gm = GameManager::I();
+    ASSERT_GE(gm.ObjectHolders.size(), 2u);
+    const float pitch =
+        glm::length(gm.ObjectHolders[1]->transform().Position() - gm.ObjectHolders[0]->transform().Position());
+    ASSERT_GT(pitch, 0);
+
+    std::vector<int> kinds;
+    const Driver::Json objects = State("level")["objects"];
+    for (const auto& [kind, count] : objects.items()) kinds.push_back(std::stoi(kind));
+    int measured = 0;
+    for (int kind : kinds) {
+        if (!TapKind(kind)) continue;
+        Seconds(0.5f);  // landed, and turning
+        for (const Ref<DragableObject>& held : gm.HoldObjects()) {
+            const DragableObject* obj = held.Get();
+            const MeshRenderer* look = obj ? obj->gameObject().GetComponent<MeshRenderer>() : nullptr;
+            if (!look) continue;
+            const Mesh* mesh = look->mesh ? look->mesh.get() : scene.GetResources().GetMesh(look->meshPath);
+            ASSERT_NE(mesh, nullptr) << obj->gameObject().Name();
+            const Transform& t = obj->transform();
+            float reach = 0;
+            for (const MeshVertex& v : mesh->vertices) {
+                reach = std::max(reach, glm::length(t.TransformPoint(v.position) - t.Position()));
+            }
+            EXPECT_LE(2 * reach, pitch * 1.001f) << obj->gameObject().Name() << " sweeps " << 2 * reach / pitch
+                                                 << " of a slot";
+            ++measured;
+        }
+        // Its other two merge it away, to keep the tray from filling.
+        for (int more = 0; more < 2; ++more) TapKind(kind);
+        Seconds(0.6f);
+        if (gm.HoldObjects().size() > 3) break;
+    }
+    EXPECT_GE(measured, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GameScreenLayout,

@@ -241,3 +241,19 @@ TEST_F(StateHomeTest, ChestCardsFitTheirWordsAndTheOpenChestLeavesTheTitleClear)
         EXPECT_LE(art.y + art.height, titleRect.ScreenRect().y) << "the open chest reaches into the title";
     }
 }
+
+// The title is laid out for a portrait phone; on a landscape window it must still keep
+// clear of the top edge, and its subtitle of the chest cards below it.
+TEST_F(StateHomeTest, TheTitleKeepsAMarginFromTheTopOnEveryShape) {
+    Start();
+    for (const Vec2 screen : {Vec2{540, 960}, Vec2{1080, 2400}, Vec2{768, 1024}, Vec2{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        scene->SetScreenSize(screen);
+        scene->Tick(kFrame);
+        const Rect title = scene->FindPath("Home/Title")->GetComponent<RectTransform>()->ScreenRect();
+        const Rect subtitle = scene->FindPath("Home/Subtitle")->GetComponent<RectTransform>()->ScreenRect();
+        const Rect chest = scene->FindPath("Home/ButtonLevelChest")->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_LE(title.Max().y, screen.y * 0.97f) << "the title touches the top edge";
+        EXPECT_GE(subtitle.Min().y, chest.Max().y) << "the subtitle runs into the chest cards";
+    }
+}
