@@ -7,6 +7,7 @@
 
 #include "FuzzCheck.h"
 #include "gameplay/LevelSnapshot.h"
+#include "platform/Json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
