@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include "PlayFrame.h"
-#include <cstdio> // TMPWAKE
 
 using namespace pl;
 using bench::PlayFrame;
@@ -44,13 +43,7 @@ void BM_GameRender(benchmark::State& state) {
         state.SkipWithError(game.error.c_str());
         return;
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        game.scene->Tick(PlayFrame::kFrame);
-        state.ResumeTiming();
-        game.window->Present(*game.scene);
-        game.window->GetRenderer().Finish();
-    }
+    game.TimeDrawing(state);
     game.Report(state);
 }
 
@@ -69,18 +62,3 @@ BENCHMARK(BM_GameRender)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-// TMPWAKE
-namespace {
-void BM_TmpWake(benchmark::State& state) {
-    for (auto _ : state) {
-        PlayFrame game(540, 960);
-        std::fprintf(stderr, "error '%s'\n", game.error.c_str());
-        for (int f = 0; f < 240; ++f) {
-            game.Frame();
-            if (f % 10 == 0 || game.AwakeBodies()) std::fprintf(stderr, "%d:%d ", f, game.AwakeBodies());
-        }
-        std::fprintf(stderr, "\n");
-    }
-}
-}  // namespace
-BENCHMARK(BM_TmpWake)->Iterations(1);

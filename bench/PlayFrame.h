@@ -76,6 +76,17 @@ struct PlayFrame {
         scene->Tick(kFrame);
         window->Present(*scene);
     }
+    // Times only the drawing of each frame: the tick before it runs outside the clock, and
+    // Finish makes the driver's work count, not just its queueing.
+    void TimeDrawing(benchmark::State& state) {
+        for (auto _ : state) {
+            state.PauseTiming();
+            scene->Tick(kFrame);
+            state.ResumeTiming();
+            window->Present(*scene);
+            window->GetRenderer().Finish();
+        }
+    }
     // Call after the timed frames: what they drew, and whether the pile stayed asleep.
     void Report(benchmark::State& state) {
         const RenderStats& st = window->GetRenderer().Stats();

@@ -41,13 +41,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
         state.SkipWithError("the \"NewPack\" pop-up did not open");
         return;
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        game.scene->Tick(PlayFrame::kFrame);
-        state.ResumeTiming();
-        game.window->Present(*game.scene);
-        game.window->GetRenderer().Finish();
-    }
+    game.TimeDrawing(state);
     game.Report(state);
 }
 
