@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -78,14 +79,28 @@ struct PlayFrame {
     }
     // Times only the drawing of each frame: the tick before it runs outside the clock, and
     // Finish makes the driver's work count, not just its queueing.
+    //
+    // A software renderer draws on threads of its own, so the CPU time the benchmark reports
+    // (this thread's) leaves most of a frame out, and the wall time depends on what else the
+    // machine runs. The counter process_cpu_ms is the CPU time of every thread of the
+    // process spent on a frame's drawing: the work, whatever the load.
     void TimeDrawing(benchmark::State& state) {
+        double processCpu = 0;
         for (auto _ : state) {
             state.PauseTiming();
             scene->Tick(kFrame);
+            const double before = ProcessCpuMs();
             state.ResumeTiming();
             window->Present(*scene);
             window->GetRenderer().Finish();
+            processCpu += ProcessCpuMs() - before;
         }
+        state.counters["process_cpu_ms"] = benchmark::Counter(processCpu, benchmark::Counter::kAvgIterations);
+    }
+    static double ProcessCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
     }
     // Call after the timed frames: what they drew, and whether the pile stayed asleep.
     void Report(benchmark::State& state) {
@@ -96,6 +111,9 @@ struct PlayFrame {
         state.counters["ui_calls"] = st.uiDrawCalls;
         state.counters["instances"] = st.meshInstances;
         state.counters["triangles"] = double(st.triangles);
+        const GlRenderer& renderer = window->GetRenderer();
+        state.counters["mesh_pictures"] = double(renderer.MeshTextures().PictureCount());
+        state.counters["mesh_picture_layers"] = renderer.MeshTextures().Capacity();
         state.counters["components"] = double(scene->ComponentCount());
         state.counters["awake_bodies"] = AwakeBodies();
         if (AwakeBodies() > 0) state.SkipWithError("the pile woke up during the timed frames");

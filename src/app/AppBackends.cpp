@@ -47,7 +47,10 @@ AppBackends CreateBackends(const AppOptions& options, Log& log, WindowCallbacks 
             b.error = error;
             return b;
         }
-        b.audio = std::make_unique<SdlMixerAudioDevice>(log, SdlMixerAudioDeviceDef{.openInBackground = true});
+        // Every sound of the game is mono and none is panned, so a mono mix sounds the same
+        // and keeps the clips at half the memory.
+        b.audio = std::make_unique<SdlMixerAudioDevice>(
+            log, SdlMixerAudioDeviceDef{.outputChannels = 1, .openInBackground = true});
         b.haptics = std::make_unique<DesktopHapticDevice>(log);
     }
 

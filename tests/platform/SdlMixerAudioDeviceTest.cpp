@@ -46,6 +46,25 @@ TEST(SdlMixerAudioDevice, DummyDriverPlaysWithRealClipLengths) {
     EXPECT_FALSE(device.Play("Nope"));
 }
 
+TEST(SdlMixerAudioDevice, MixesInTheChannelsAskedForWhateverTheDriverPrefers) {
+    // Clips are kept in the mix's format, so a mono mix keeps mono sounds at half the
+    // memory: the driver must not talk the device back into stereo, and the clips' lengths
+    // (taken from their bytes in the mix's format) must hold.
+    for (const int channels : {1, 2}) {
+        Log log;
+        SdlMixerAudioDevice device(log, {.channels = 4, .outputChannels = channels, .driver = "dummy"});
+        ASSERT_TRUE(device.IsOpen()) << channels;
+        EXPECT_EQ(device.OutputChannels(), channels);
+        const std::string path = kSounds + "Button2.wav";
+        ASSERT_TRUE(device.LoadClip("Button2", path));
+        WavFile wav;
+        std::string error;
+        ASSERT_TRUE(WavFile::Load(path, wav, error, true)) << error;
+        EXPECT_NEAR(device.ClipLength("Button2"), wav.Seconds(), 1e-3) << channels;
+        EXPECT_TRUE(device.Play("Button2"));
+    }
+}
+
 TEST(SdlMixerAudioDevice, WithoutAnyOutputItRunsSilentWithTheSameTimings) {
     Log log;
     LogCapture capture(log);

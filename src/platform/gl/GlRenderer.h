@@ -87,6 +87,7 @@ public:
     const GlAtlas& PictureAtlas() const { return pictures_; }
     const GlAtlas& TextAtlas() const { return letters_; }
     const GlSpriteAtlas& Sprites() const { return sprites_; }
+    const GlTextureArray& MeshTextures() const { return meshTextures_; }
 
 private:
     // As glMultiDrawElementsIndirect reads it.

@@ -6,7 +6,9 @@
 //
 // Layers are handed out as pictures are first drawn. When every layer is taken, the one
 // drawn least recently is given to the new picture if it has not been drawn for a while
-// (the previous level's kinds); otherwise the array grows, its pictures read again.
+// (the previous level's kinds); otherwise the array grows, its pictures read again. It
+// starts small: the heaviest level shows four pictures, and a software renderer keeps
+// every layer in memory whether it is used or not (48 layers were 4 MB of the process).
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -18,7 +20,7 @@ class Log;
 
 class GlTextureArray {
 public:
-    GlTextureArray(std::string assetRoot, Log& log, int layerSize = 128, int initialLayers = 48);
+    GlTextureArray(std::string assetRoot, Log& log, int layerSize = 128, int initialLayers = 8);
     ~GlTextureArray();
     GlTextureArray(const GlTextureArray&) = delete;
     GlTextureArray& operator=(const GlTextureArray&) = delete;

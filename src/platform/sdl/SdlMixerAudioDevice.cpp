@@ -71,7 +71,10 @@ void SdlMixerAudioDevice::OpenOutput() {
         return;
     }
     opening_.channels = Mix_AllocateChannels(def_.channels);
-    note(LogLevel::Info, "audio: " + opening_.driverName + ", " + std::to_string(opening_.channels) + " channels");
+    Mix_QuerySpec(nullptr, nullptr, &opening_.outputChannels);
+    note(LogLevel::Info, "audio: " + opening_.driverName + ", " + std::to_string(opening_.channels) + " channels, " +
+                             (opening_.outputChannels == 1 ? "mono" : std::to_string(opening_.outputChannels) + "-channel") +
+                             " mix");
 }
 
 void SdlMixerAudioDevice::Settle(bool wait) {
@@ -87,6 +90,7 @@ void SdlMixerAudioDevice::Adopt() {
     open_ = opening_.open;
     driverName_ = opening_.driverName;
     channels_ = opening_.channels;
+    outputChannels_ = opening_.outputChannels;
     if (!open_) return;
     if (paused_) Mix_Pause(-1);
     // Clips loaded while the driver was still opening get their mixer chunks now.
@@ -113,10 +117,11 @@ bool SdlMixerAudioDevice::Open(const std::string& driver) {
     // later device starts from the platform's choice again.
     if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    // 16-bit samples whatever the driver would rather have: SDL converts while mixing, and
-    // every loaded clip is kept in this format, at half the memory of 32-bit float.
-    if (ok && Mix_OpenAudioDevice(def_.frequency, MIX_DEFAULT_FORMAT, 2, def_.chunkSize, nullptr,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+    // 16-bit samples and the def's channels whatever the driver would rather have: SDL
+    // converts while mixing, and every loaded clip is kept in this format, at half the
+    // memory of 32-bit float (and of stereo, for mono clips mixed in mono).
+    if (ok && Mix_OpenAudioDevice(def_.frequency, MIX_DEFAULT_FORMAT, std::clamp(def_.outputChannels, 1, 2),
+                                  def_.chunkSize, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ok = false;
     }

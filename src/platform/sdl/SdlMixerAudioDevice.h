@@ -36,6 +36,9 @@ struct SdlMixerAudioDeviceDef {
     int frequency = 44100;
     // Frames per mixing buffer: 1024 is about 23 ms of latency at 44.1 kHz.
     int chunkSize = 1024;
+    // Channels mixed (1 or 2; SDL spreads a mono mix over the speakers). Clips are kept in
+    // the mix's format, so mono sounds mixed in stereo take twice their memory.
+    int outputChannels = 2;
     // Empty: the default driver with the "dummy" fallback; a name forces that driver only.
     std::string driver;
     bool openInBackground = false;
@@ -65,6 +68,8 @@ public:
     // The SDL audio driver in use ("pulseaudio", "alsa", "dummy" ...); empty when closed.
     const std::string& DriverName() const { return driverName_; }
     int Channels() const { return channels_; }
+    // Channels of the mix (and of every loaded clip): 1 mono, 2 stereo; 0 when closed.
+    int OutputChannels() const { return outputChannels_; }
 
 private:
     struct Clip {
@@ -86,6 +91,7 @@ private:
         bool open = false;
         std::string driverName;
         int channels = 0;
+        int outputChannels = 0;
         std::vector<std::pair<LogLevel, std::string>> messages;
     };
 
@@ -100,6 +106,7 @@ private:
     bool open_ = false;
     bool paused_ = false;
     int channels_ = 0;
+    int outputChannels_ = 0;
     std::string driverName_;
 };
 
