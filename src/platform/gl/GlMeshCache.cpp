@@ -54,64 +54,104 @@ GlMesh& GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
         it->second.source.reset();  // the old mesh died and a new one took its address
         Collect();
     }
+    const size_t vertices = mesh->vertices.size(), indexCount = mesh->indices.size();
+    Reserve(vertexCount_ + vertices, indexCount_ + indexCount);
     GlMesh& m = meshes_[mesh.get()];
     m.source = mesh;
-    m.indexCount = int(mesh->indices.size());
+    m.indexCount = int(indexCount);
     m.boundsCentre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
     for (const MeshVertex& v : mesh->vertices) {
         m.boundsRadius = std::max(m.boundsRadius, glm::length(v.position - m.boundsCentre));
     }
-    m.firstVertex = vertices_.size();
-    m.vertexCount = mesh->vertices.size();
-    m.firstIndex = indices_.size();
-    vertices_.insert(vertices_.end(), mesh->vertices.begin(), mesh->vertices.end());
+    m.firstVertex = vertexCount_;
+    m.vertexCount = vertices;
+    m.firstIndex = indexCount_;
     const std::vector<Vec3> smooth = SmoothNormals(*mesh);
-    smooth_.insert(smooth_.end(), smooth.begin(), smooth.end());
-    for (const uint32_t i : mesh->indices) indices_.push_back(uint32_t(m.firstVertex) + i);
-    dirty_ = true;
+    std::vector<uint32_t> indices;
+    indices.reserve(indexCount);
+    for (const uint32_t i : mesh->indices) indices.push_back(uint32_t(m.firstVertex) + i);
+    // Through the copy target, which no vertex array keeps: the element binding would.
+    const auto write = [](unsigned buffer, size_t offset, size_t bytes, const void* data) {
+        if (bytes == 0) return;
+        glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+        glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(offset), GLsizeiptr(bytes), data);
+    };
+    write(vertexBuffer_, m.firstVertex * sizeof(MeshVertex), vertices * sizeof(MeshVertex), mesh->vertices.data());
+    write(smoothBuffer_, m.firstVertex * sizeof(Vec3), vertices * sizeof(Vec3), smooth.data());
+    write(indexBuffer_, m.firstIndex * sizeof(uint32_t), indexCount * sizeof(uint32_t), indices.data());
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    vertexCount_ += vertices;
+    indexCount_ += indexCount;
     return m;
 }
 
-void GlMeshCache::Upload() {
+namespace {
+
+// A new buffer of `capacity` bytes holding the first `used` bytes of `buffer` (copied on
+// the GPU), which it replaces.
+GLuint Grown(GLuint buffer, size_t used, size_t capacity) {
+    GLuint grown = 0;
+    glGenBuffers(1, &grown);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, grown);
+    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(capacity), nullptr, GL_STATIC_DRAW);
+    if (buffer && used > 0) {
+        glBindBuffer(GL_COPY_READ_BUFFER, buffer);
+        glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, GLsizeiptr(used));
+        glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    }
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    if (buffer) glDeleteBuffers(1, &buffer);
+    return grown;
+}
+
+// Room for the first meshes of a level without growing at once.
+constexpr size_t kFirstVertices = 16384;
+constexpr size_t kFirstIndices = 32768;
+
+}  // namespace
+
+void GlMeshCache::Reserve(size_t vertices, size_t indices) {
     if (!vao_) {
         glGenVertexArrays(1, &vao_);
-        glGenBuffers(1, &vertexBuffer_);
-        glGenBuffers(1, &smoothBuffer_);
-        glGenBuffers(1, &indexBuffer_);
         glBindVertexArray(vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        const GLsizei stride = sizeof(MeshVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-        glBindBuffer(GL_ARRAY_BUFFER, smoothBuffer_);
-        glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
-        for (GLuint slot = 5; slot <= 14; ++slot) {
-            glEnableVertexAttribArray(slot);
-            glVertexAttribDivisor(slot, 1);
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        for (GLuint slot = 0; slot <= 14; ++slot) glEnableVertexAttribArray(slot);
+        for (GLuint slot = 5; slot <= 14; ++slot) glVertexAttribDivisor(slot, 1);
+        glBindVertexArray(0);
     }
+    bool moved = false;
+    if (!vertexBuffer_ || vertices > vertexCapacity_) {
+        const size_t capacity = std::max({vertices, vertexCapacity_ * 2, kFirstVertices});
+        vertexBuffer_ = Grown(vertexBuffer_, vertexCount_ * sizeof(MeshVertex), capacity * sizeof(MeshVertex));
+        smoothBuffer_ = Grown(smoothBuffer_, vertexCount_ * sizeof(Vec3), capacity * sizeof(Vec3));
+        vertexCapacity_ = capacity;
+        moved = true;
+    }
+    if (!indexBuffer_ || indices > indexCapacity_) {
+        const size_t capacity = std::max({indices, indexCapacity_ * 2, kFirstIndices});
+        indexBuffer_ = Grown(indexBuffer_, indexCount_ * sizeof(uint32_t), capacity * sizeof(uint32_t));
+        indexCapacity_ = capacity;
+        moved = true;
+    }
+    if (moved) PointVertexArray();
+}
+
+void GlMeshCache::PointVertexArray() {
     glBindVertexArray(vao_);
-    // Whole buffers at once: it happens when a level brings its kinds, not every frame.
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(MeshVertex)), vertices_.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     glBindBuffer(GL_ARRAY_BUFFER, smoothBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(smooth_.size() * sizeof(Vec3)), smooth_.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint32_t)), indices_.data(),
-                 GL_STATIC_DRAW);
-    dirty_ = false;
+    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void GlMeshCache::Bind(unsigned buffer, size_t firstInstance) {
-    if (dirty_ || !vao_) Upload();
+    if (!vao_) Reserve(0, 0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const GLsizei stride = sizeof(GlInstance);
@@ -139,30 +179,53 @@ void GlMeshCache::Collect() {
         }
     }
     if (!any) return;
-    // Pack what is left, in the order it was added.
+    // Pack what is left, in the order it was added, into new buffers just large enough.
     std::vector<GlMesh*> live;
-    for (auto& [key, m] : meshes_) live.push_back(&m);
-    std::sort(live.begin(), live.end(), [](const GlMesh* a, const GlMesh* b) { return a->firstVertex < b->firstVertex; });
-    std::vector<MeshVertex> vertices;
-    std::vector<Vec3> smooth;
-    std::vector<uint32_t> indices;
-    for (GlMesh* m : live) {
-        const size_t first = vertices.size();
-        vertices.insert(vertices.end(), vertices_.begin() + std::ptrdiff_t(m->firstVertex),
-                        vertices_.begin() + std::ptrdiff_t(m->firstVertex + m->vertexCount));
-        smooth.insert(smooth.end(), smooth_.begin() + std::ptrdiff_t(m->firstVertex),
-                      smooth_.begin() + std::ptrdiff_t(m->firstVertex + m->vertexCount));
-        const size_t firstIndex = indices.size();
-        for (int i = 0; i < m->indexCount; ++i) {
-            indices.push_back(indices_[m->firstIndex + size_t(i)] - uint32_t(m->firstVertex) + uint32_t(first));
-        }
-        m->firstVertex = first;
-        m->firstIndex = firstIndex;
+    size_t vertices = 0, indexCount = 0;
+    for (auto& [key, m] : meshes_) {
+        live.push_back(&m);
+        vertices += m.vertexCount;
+        indexCount += size_t(m.indexCount);
     }
-    vertices_ = std::move(vertices);
-    smooth_ = std::move(smooth);
-    indices_ = std::move(indices);
-    dirty_ = true;
+    std::sort(live.begin(), live.end(), [](const GlMesh* a, const GlMesh* b) { return a->firstVertex < b->firstVertex; });
+    const GLuint oldVertices = vertexBuffer_, oldSmooth = smoothBuffer_;
+    vertexBuffer_ = Grown(0, 0, std::max<size_t>(vertices, 1) * sizeof(MeshVertex));
+    smoothBuffer_ = Grown(0, 0, std::max<size_t>(vertices, 1) * sizeof(Vec3));
+    const auto copy = [](GLuint from, GLuint to, size_t fromOffset, size_t toOffset, size_t bytes) {
+        if (bytes == 0) return;
+        glBindBuffer(GL_COPY_READ_BUFFER, from);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, to);
+        glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, GLintptr(fromOffset), GLintptr(toOffset),
+                            GLsizeiptr(bytes));
+    };
+    std::vector<uint32_t> indices;
+    indices.reserve(indexCount);
+    size_t first = 0;
+    for (GlMesh* m : live) {
+        copy(oldVertices, vertexBuffer_, m->firstVertex * sizeof(MeshVertex), first * sizeof(MeshVertex),
+             m->vertexCount * sizeof(MeshVertex));
+        copy(oldSmooth, smoothBuffer_, m->firstVertex * sizeof(Vec3), first * sizeof(Vec3), m->vertexCount * sizeof(Vec3));
+        // Not expired above, and nothing has run since that could let it go.
+        const std::shared_ptr<const Mesh> source = m->source.lock();
+        m->firstIndex = indices.size();
+        for (const uint32_t i : source->indices) indices.push_back(uint32_t(first) + i);
+        m->firstVertex = first;
+        first += m->vertexCount;
+    }
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    const GLuint dead[2] = {oldVertices, oldSmooth};
+    glDeleteBuffers(2, dead);
+    glDeleteBuffers(1, &indexBuffer_);
+    indexBuffer_ = 0;
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, indexBuffer_);
+    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(std::max<size_t>(indices.size(), 1) * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    vertexCount_ = vertexCapacity_ = vertices;
+    indexCount_ = indexCapacity_ = indices.size();
+    PointVertexArray();
 }
 
 }  // namespace pl
