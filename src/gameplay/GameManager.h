@@ -76,7 +76,6 @@ public:
 
     // --- Object lists (references only; the objects are pooled) ------------------------
     std::vector<Ref<DragableObject>> dragableObjects;
-    std::vector<Ref<DragableObject>> holdObjects;
 
     static constexpr int kTraySlots = 7;
 
@@ -268,6 +267,9 @@ private:
     Vec3 screenBounds{0, 0, 0};
     // The snapshot last built or read back, an empty object until then; never null.
     std::unique_ptr<Json> currentGameData;
+
+    // The tray, left to right (references only, like the level's object list).
+    std::vector<Ref<DragableObject>> holdObjects;
 
     // --- Template lists ---------------------------------------------------------------
     std::vector<const Prefab*> prefabs;
