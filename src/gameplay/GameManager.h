@@ -69,10 +69,6 @@ public:
 
     // --- Level state ----------------------------------------------------------------------
     int currentLevel = 0;
-    bool isSpawning = false;
-    int pairCount = 0;
-    // Scene-scoped rather than process-wide: read by the game screen while a match is pending.
-    bool disablePause = false;
 
     // --- Object lists (references only; the objects are pooled) ------------------------
     std::vector<Ref<DragableObject>> dragableObjects;
@@ -256,7 +252,11 @@ private:
     bool isStarted = false;
     bool isComplete = false;
     bool isOutOfBox = false;
+    bool isSpawning = false;
     bool disableTouch = true;
+    // Scene-scoped rather than process-wide: read by the game screen while a match is pending.
+    bool disablePause = false;
+    int pairCount = 0;
     bool isStartTutorial = false;
     bool isTutorialBooster = false;
     TutorialStep tutorialIndex = TutorialStep::NotStarted;
