@@ -70,9 +70,6 @@ public:
     // --- Level state ----------------------------------------------------------------------
     int currentLevel = 0;
 
-    // --- Object lists (references only; the objects are pooled) ------------------------
-    std::vector<Ref<DragableObject>> dragableObjects;
-
     static constexpr int kTraySlots = 7;
 
     // The screens the level reports to: the game screen in the play scene, a fake in a test.
@@ -268,7 +265,10 @@ private:
     // The snapshot last built or read back, an empty object until then; never null.
     std::unique_ptr<Json> currentGameData;
 
-    // The tray, left to right (references only, like the level's object list).
+    // --- Object lists (references only; the objects are pooled) ------------------------
+    // The level's objects, on the ball or in the tray, until they merge.
+    std::vector<Ref<DragableObject>> dragableObjects;
+    // The tray, left to right.
     std::vector<Ref<DragableObject>> holdObjects;
 
     // --- Template lists ---------------------------------------------------------------

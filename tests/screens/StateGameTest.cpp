@@ -40,10 +40,8 @@ protected:
         Game().level.comboIndex = [this] { return comboIndex; };
     }
 
-    void SetLevel(int level) {
-        store.SetInt("level", level);
-        Level().currentLevel = level;
-    }
+    // The profile's level, which the game screen's locks and captions read.
+    void SetLevel(int level) { store.SetInt("level", level); }
 
     // Stars in flight: handed out by the pool and not yet back.
     size_t StarsFlying() {
@@ -137,24 +135,27 @@ protected:
 
 }  // namespace
 
-TEST_F(StateGameTest, BoosterButtonsFollowTheLockTable) {
+TEST_F(StateGameInPlayTest, BoosterButtonsFollowTheLockTable) {
     struct Case {
         int level;
-        bool canHint;
+        bool sixKindsInTray;  // then no Hint can complete a triple in the one slot left
         bool hintUnlocked, hintInteractable;
         bool freezeUnlocked, freezeInteractable;
     };
     const Case cases[] = {
-        {0, true, false, false, false, false}, {3, true, false, false, false, false},
-        {4, true, true, true, false, false},   {4, false, true, false, false, false},
-        {8, true, true, true, false, false},   {9, true, true, true, true, true},
-        {9, false, true, false, true, true},   {25, true, true, true, true, true},
+        {0, false, false, false, false, false}, {3, false, false, false, false, false},
+        {4, false, true, true, false, false},   {4, true, true, false, false, false},
+        {8, false, true, true, false, false},   {9, false, true, true, true, true},
+        {9, true, true, false, true, true},     {25, false, true, true, true, true},
     };
+    BuildAndPlay(4);
     for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + (c.canHint ? "" : ", no hint possible"));
-        SetLevel(c.level);
-        // The level controller lets a Hint go from its fifth level on.
-        Level().currentLevel = c.canHint ? 12 : 0;
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.sixKindsInTray ? ", six kinds in the tray" : ""));
+        Play(c.level);
+        if (c.sixKindsInTray) {
+            const std::vector<int> kinds = KindsOnBall();
+            for (size_t i = 0; i < 6; ++i) Pick(kinds.at(i));
+        }
         Game().UpdateBoosterUI();
         StateGame& g = Game();
         EXPECT_EQ(ActiveSelf(g.Hints[1]), c.hintUnlocked);
@@ -417,19 +418,19 @@ TEST_F(StateGameTest, BoosterButtonsTakeTouchesOnlyOnceFadedIn) {
     EXPECT_FALSE(Game().BoosterCanvasGroup->blocksRaycasts);
 }
 
-TEST_F(StateGameTest, ANewLevelResetsTheStarsAndShowsTheComboFromTheThirdLevel) {
+TEST_F(StateGameInPlayTest, ANewLevelResetsTheStarsAndShowsTheComboFromTheThirdLevel) {
     struct Case {
         int level;
         bool enableCombo;
         bool shown;
     };
+    BuildAndPlay(1);
     for (const Case c : {Case{1, true, false}, Case{2, true, true}, Case{2, false, false}}) {
         SCOPED_TRACE(c.level);
-        SetLevel(c.level);
         RemoteConfigMgr::I().EnableCombo = c.enableCombo;
         Game().StarCount = 7;
         linkCalls.clear();
-        Game().OnStartNewLevel();
+        PlaySceneBuilder::StartLevel(*scene, c.level);
         EXPECT_EQ(Game().StarCount, 0);
         EXPECT_EQ(Game().StarQuanlity->text, "0");
         EXPECT_EQ(Game().ComboBar->ActiveSelf(), c.shown);
