@@ -24,17 +24,9 @@ std::vector<uint8_t> Solid(int w, int h, int i) {
     return rows;
 }
 
-// The texel at (x, y) of a page at a mip level, read back through a framebuffer.
+// The texel at (x, y) of a page at a mip level.
 std::array<uint8_t, 4> Texel(const GlAtlas& atlas, int page, int level, int x, int y) {
-    unsigned fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, atlas.Id(), level, page);
-    std::array<uint8_t, 4> out{};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &fbo);
-    return out;
+    return LayerTexel(atlas.Id(), page, level, x, y);
 }
 
 }  // namespace

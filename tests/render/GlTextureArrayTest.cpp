@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <set>
 #include <string>
@@ -11,23 +9,6 @@
 
 using namespace pl;
 using namespace pl::test;
-
-namespace {
-
-// The texel at (x, y) of a layer at a mip level, read back through a framebuffer.
-std::array<uint8_t, 4> Texel(const GlTextureArray& array, int layer, int level, int x, int y) {
-    unsigned fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, array.Id(), level, layer);
-    std::array<uint8_t, 4> out{};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &fbo);
-    return out;
-}
-
-}  // namespace
 
 using GlTextureArray_ = RenderFixture;
 
@@ -63,7 +44,7 @@ TEST_F(GlTextureArray_, PicturesKeepTheirLayersWhenTheArrayGrows) {
     for (size_t i = 0; i < colours.size(); ++i) {
         EXPECT_EQ(array.Layer("p" + std::to_string(i) + ".png", 2), layers[i]) << i;
         for (const int level : {0, 3}) {
-            const std::array<uint8_t, 4> t = Texel(array, layers[i], level, 0, 0);
+            const std::array<uint8_t, 4> t = LayerTexel(array.Id(), layers[i], level, 0, 0);
             EXPECT_EQ(t[0], uint8_t(colours[i].r * 255)) << i << " level " << level;
             EXPECT_EQ(t[1], uint8_t(colours[i].g * 255)) << i << " level " << level;
             EXPECT_EQ(t[2], uint8_t(colours[i].b * 255)) << i << " level " << level;

@@ -3,7 +3,11 @@
 // context without any display. No context is a failure, not a skip: CI has the driver.
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,6 +22,20 @@
 #include "platform/sdl/SdlWindow.h"
 
 namespace pl::test {
+
+// The texel at (x, y) of a layer of an array texture at a mip level, read back through a
+// framebuffer (needs the GL context current).
+inline std::array<uint8_t, 4> LayerTexel(unsigned texture, int layer, int level, int x, int y) {
+    unsigned fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture, level, layer);
+    std::array<uint8_t, 4> out{};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    return out;
+}
 
 class RenderFixture : public ::testing::Test {
 protected:
