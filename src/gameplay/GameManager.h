@@ -69,14 +69,6 @@ public:
 
     // --- Level state ----------------------------------------------------------------------
     int currentLevel = 0;
-    bool isSpawning = false;
-    int pairCount = 0;
-    // Scene-scoped rather than process-wide: read by the game screen while a match is pending.
-    bool disablePause = false;
-
-    // --- Object lists (references only; the objects are pooled) ------------------------
-    std::vector<Ref<DragableObject>> dragableObjects;
-    std::vector<Ref<DragableObject>> holdObjects;
 
     static constexpr int kTraySlots = 7;
 
@@ -257,7 +249,11 @@ private:
     bool isStarted = false;
     bool isComplete = false;
     bool isOutOfBox = false;
+    bool isSpawning = false;
     bool disableTouch = true;
+    // Scene-scoped rather than process-wide: read by the game screen while a match is pending.
+    bool disablePause = false;
+    int pairCount = 0;
     bool isStartTutorial = false;
     bool isTutorialBooster = false;
     TutorialStep tutorialIndex = TutorialStep::NotStarted;
@@ -268,6 +264,12 @@ private:
     Vec3 screenBounds{0, 0, 0};
     // The snapshot last built or read back, an empty object until then; never null.
     std::unique_ptr<Json> currentGameData;
+
+    // --- Object lists (references only; the objects are pooled) ------------------------
+    // The level's objects, on the ball or in the tray, until they merge.
+    std::vector<Ref<DragableObject>> dragableObjects;
+    // The tray, left to right.
+    std::vector<Ref<DragableObject>> holdObjects;
 
     // --- Template lists ---------------------------------------------------------------
     std::vector<const Prefab*> prefabs;

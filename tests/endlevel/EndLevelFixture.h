@@ -86,10 +86,6 @@ protected:
                Events().Count(AnalyticsEventLog::kApp, NoInternetController::kPlayWithoutInternet);
     }
     bool HomeShown() { return manager->FindStateByName("Home")->IsShown(); }
-    // A level object on the level's list, so that a return home (which puts the level's
-    // objects away) shows: LevelPutAway() once it ran.
-    void GiveTheLevelAnObject() { GameManager::I().dragableObjects.emplace_back(); }
-    bool LevelPutAway() { return GameManager::I().DragableObjects().empty(); }
 
     Log log;
     LogCapture capture{log};

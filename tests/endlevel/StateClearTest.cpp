@@ -7,6 +7,7 @@
 #include "profile/TimeFromEventHelper.h"
 #include "services/RatingCotroller.h"
 #include "endlevel/EndLevelFixture.h"
+#include "screens/PlaySceneFixture.h"
 
 using namespace pl;
 using namespace pl::test;
@@ -16,6 +17,14 @@ namespace {
 class StateClearTest : public EndLevelFixture {
 protected:
     bool PanelInteractable() const { return CanvasGroup::InteractableAt(clear->ButtonNext->gameObject()); }
+};
+
+// The pop-up over a level in play on the whole play scene: going home puts the level's
+// objects away, so the ball empties.
+class StateClearInPlayTest : public PlaySceneFixture {
+protected:
+    StateClear& Popup() { return static_cast<StateClear&>(*StateManager::I().FindPopupByName("Clear")); }
+    bool HomeShown() { return StateManager::I().FindStateByName("Home")->IsShown(); }
 };
 
 TEST_F(StateClearTest, ProgressRisesFromTheBarBeforeTheWinToTheBarAfterIt) {
@@ -129,17 +138,18 @@ TEST_F(StateClearTest, NextStartsALowLevelAtOnceAndALaterOneThroughBoosterSelect
     }
 }
 
-TEST_F(StateClearTest, HomeClosesThenGoesHomeOnTheNextFrame) {
-    GameData::SetInt("totalPack", 31);
-    manager->LoadPopup("Clear");
-    Tick(0.5f);  // its opening is over
-    GiveTheLevelAnObject();
-    Click(*clear->ButtonHome);
+TEST_F(StateClearInPlayTest, HomeClosesThenGoesHomeOnTheNextFrame) {
+    Build({{"level", 5}, {"totalPack", 31}});
+    Play(5);
+    StateManager::I().LoadPopup("Clear");
+    Seconds(0.5f);  // its opening is over
+    ASSERT_FALSE(GameManager::I().DragableObjects().empty());
+    Click(*Popup().ButtonHome);
     EXPECT_FALSE(HomeShown());
-    scene.Tick(1.0f / 60);
+    Frames(1);
     EXPECT_TRUE(HomeShown());
-    EXPECT_TRUE(LevelPutAway());
-    Tick(0.5f);
+    EXPECT_TRUE(GameManager::I().DragableObjects().empty());
+    Seconds(0.5f);
     EXPECT_TRUE(OpenPopups().empty());
 }
 

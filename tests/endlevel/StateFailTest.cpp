@@ -1,6 +1,7 @@
 #include "screens/StateFail.h"
 
 #include "endlevel/EndLevelFixture.h"
+#include "screens/PlaySceneFixture.h"
 
 using namespace pl;
 using namespace pl::test;
@@ -8,6 +9,14 @@ using namespace pl::test;
 namespace {
 
 class StateFailTest : public EndLevelFixture {};
+
+// The pop-up over a level in play on the whole play scene: going home puts the level's
+// objects away, so the ball empties.
+class StateFailInPlayTest : public PlaySceneFixture {
+protected:
+    StateFail& Popup() { return static_cast<StateFail&>(*StateManager::I().FindPopupByName("Fail")); }
+    bool HomeShown() { return StateManager::I().FindStateByName("Home")->IsShown(); }
+};
 
 TEST_F(StateFailTest, OpeningPlaysTheLoseTune) {
     manager->LoadPopup("Fail");
@@ -33,15 +42,17 @@ TEST_F(StateFailTest, RestartStartsALowLevelAtOnceAndALaterOneThroughBoosterSele
     }
 }
 
-TEST_F(StateFailTest, HomeGoesHomeInRealTimeEvenWhileTheGameIsStopped) {
-    manager->LoadPopup("Fail");
-    Tick(0.5f);  // its opening is over
-    GiveTheLevelAnObject();
-    scene.Time().SetTimeScale(0);
-    Click(*fail->ButtonHome);
-    scene.Tick(1.0f / 60);
+TEST_F(StateFailInPlayTest, HomeGoesHomeInRealTimeEvenWhileTheGameIsStopped) {
+    Build({{"level", 5}});
+    Play(5);
+    StateManager::I().LoadPopup("Fail");
+    Seconds(0.5f);  // its opening is over
+    ASSERT_FALSE(GameManager::I().DragableObjects().empty());
+    scene->Time().SetTimeScale(0);
+    Click(*Popup().ButtonHome);
+    Frames(1);
     EXPECT_TRUE(HomeShown());
-    EXPECT_TRUE(LevelPutAway());
+    EXPECT_TRUE(GameManager::I().DragableObjects().empty());
 }
 
 TEST_F(StateFailTest, BackKeyDoesNothing) {

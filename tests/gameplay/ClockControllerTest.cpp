@@ -24,9 +24,13 @@ struct LabelCase {
 
 class ClockTest : public ::testing::Test {
 protected:
-    // The controller's own ticks stay off (touch locked) unless a test turns them on, so
-    // that Tick() is the only thing moving the clock.
-    ClockTest() { f.gm->currentLevel = 3; }
+    // Level 3 started; the controller's own ticks stay off (paused, touch locked) unless a
+    // test turns them on, so that Tick() is the only thing moving the clock.
+    ClockTest() { StartPaused(f, 3); }
+    static void StartPaused(LevelFixture& level, int n) {
+        level.StartLevel(n);
+        level.gm->OnPause();
+    }
     ClockController& clock() { return *f.clock; }
     // Ticks the clock the way the controller does, one frame of dt at a time.
     void Tick(float seconds, float dt = kPlayFrame) {
@@ -197,7 +201,7 @@ TEST_F(ClockTest, StarsFromTheTimeLeftOnePerStartedHalfMinute) {
     };
     for (const Case c : {Case{25, 1}, Case{30, 1}, Case{31, 2}, Case{60, 2}, Case{61, 3}, Case{0, 0}, Case{95, 4}}) {
         LevelFixture g;
-        g.gm->currentLevel = 3;
+        StartPaused(g, 3);
         g.clock->Init(c.left, 100);
         g.clock->OnClear();
         g.Seconds(3);
@@ -209,7 +213,7 @@ TEST_F(ClockTest, StarsFromTheTimeLeftOnePerStartedHalfMinute) {
 }
 
 TEST_F(ClockTest, ClearWithNothingLeftCallsBackAfterTheGameWaitAndTwoRealWaits) {
-    f.gm->currentLevel = 1;
+    StartPaused(f, 1);
     clock().Init(0, 100);
     clock().StartFreeze();
     f.freezeImage->SetAlpha(1);

@@ -62,7 +62,6 @@ TEST_F(DragableObjectTest, AReusedInstanceKeepsTheBaseValuesOfItsFirstCreation) 
     go.transform().SetLocalScale(3.0f);  // scaled after its first creation
     GPoolManager::I().Despawn(&go);
 
-    f.gm->currentLevel = 1;
     f.gm->Spawn(0, 0, 0, false, false);  // kind 0 of a plain level takes the same template
     ASSERT_FALSE(f.gm->DragableObjects().empty());
     DragableObject& again = *f.gm->DragableObjects().back();

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "gameplay/ClockController.h"
 #include "gameplay/DragableObject.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelFixture.h"
@@ -19,9 +18,8 @@ namespace {
 // camera looks at the ball from 10 units in front, about 166 pixels to a unit there.
 class InputTest : public ::testing::Test {
 protected:
+    // No level is started (the objects are the test's own), so the clock stands still.
     explicit InputTest(float scale = 1.0f) : f(LevelFixtureDef{.objectScale = scale, .gravity = false}) {
-        f.gm->currentLevel = 2;
-        f.clock->Init(1000, 1000);  // a clock at zero would end the level at the first frame
         f.gm->OnResume();
         f.Seconds(0.35f);  // the resume lets go of the touch lock 0.3 s later
     }

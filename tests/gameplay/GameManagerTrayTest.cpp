@@ -185,16 +185,14 @@ TEST_F(TrayTest, ButterflyMatchesReleaseTheFlightNamedByTheTemplatesDigit) {
 }
 
 TEST_F(TrayTest, TheLastTripleStartsTheWinAFifthOfASecondAfterTheTap) {
-    LevelFixture g(LevelFixtureDef{.gravity = false});
-    g.gm->currentLevel = 2;
-    g.clock->Init(100, 100);
-    g.gm->OnResume();
-    for (int i = 0; i < 3; ++i) g.Place(0, Vec3{float(i) - 1, 0, 0});
-    g.Seconds(0.5f);
+    LevelFixture g;
+    g.StartLevel(2);
+    const int last = g.MatchAllBut(1).at(0);
+    g.Seconds(0.2f);
     ASSERT_FALSE(g.gm->IsTouchDisabled());
-    g.AddToTray({0, 0});
+    g.AddToTray({last, last});
     g.Seconds(0.5f);
-    g.AddToTray({0});
+    g.AddToTray({last});
     g.Seconds(0.15f);
     EXPECT_FALSE(g.gm->IsComplete());
     g.Seconds(0.1f);
@@ -211,14 +209,17 @@ TEST_F(TrayTest, TheLastTripleStartsTheWinAFifthOfASecondAfterTheTap) {
 }
 
 TEST_F(TrayTest, TheLevelIsCompletedOnceWhenTwoRemovalsBothFindNothingLeft) {
-    LevelFixture g(LevelFixtureDef{.gravity = false});
-    g.gm->currentLevel = 3;
-    g.gm->OnDragableObjectsRemove();
-    g.gm->OnDragableObjectsRemove();
+    LevelFixture g;
+    g.StartLevel(3);
+    const std::vector<int> last = g.MatchAllBut(2);
+    // The last two triples back to back: both leave the ball at once, so the removal after
+    // each merge finds nothing left.
+    g.AddToTray({last[0], last[0], last[0], last[1], last[1], last[1]});
+    EXPECT_TRUE(g.gm->DragableObjects().empty());
     g.Seconds(3);
     EXPECT_EQ(g.Calls().Count("EnableShield"), 1);
     EXPECT_EQ(g.Events().Count(AnalyticsEventLog::kApp, "Clear"), 1);
-    EXPECT_EQ(g.store.GetInt("level", 0), 1) << "advanced once (from 0)";
+    EXPECT_EQ(g.store.GetInt("level", 0), 4) << "advanced once (from 3)";
     EXPECT_EQ(g.Calls().Count("LoadPopup:StarMultiple"), 1);
 }
 
@@ -293,7 +294,7 @@ TEST(GameManagerPairs, CountObjectsThatHaveALaterObjectOfTheirKind) {
 TEST(GameManagerHint, IsOfferedOnlyWhenItCanCompleteATripleInTheSlotsLeft) {
     struct Case {
         int level;
-        std::vector<int> tray;
+        std::vector<int> picks;  // kinds tapped into the tray, in this order
         bool can;
     };
     const Case cases[] = {
@@ -304,39 +305,51 @@ TEST(GameManagerHint, IsOfferedOnlyWhenItCanCompleteATripleInTheSlotsLeft) {
         {4, {1, 1, 3, 4, 5, 6}, true},
         {4, {1, 2, 3, 4, 5, 6, 7}, false},
         {4, {1, 1, 3, 3, 5, 5, 7}, false},
-        {4, {1, 1, 1, 3, 4, 5, 6}, true},
+        {4, {3, 4, 5, 6, 1, 1, 1}, true},  // the third 1 merges the triple away: four are left
         {30, {1, 2}, true},
     };
     for (const Case& c : cases) {
-        LevelFixture f(LevelFixtureDef{.gravity = false});
-        f.gm->currentLevel = c.level;
-        for (size_t i = 0; i < c.tray.size(); ++i) {
-            f.gm->holdObjects.emplace_back(&f.Place(c.tray[i], Vec3{float(i) * 0.5f - 1.5f, 0, 0}));
-        }
-        EXPECT_EQ(f.gm->CanHint(), c.can) << "level " << c.level << ", " << c.tray.size() << " in the tray";
+        LevelFixture f;
+        f.StartLevel(c.level);
+        for (int kind : c.picks) f.gm->AddObjectToHolder(*f.OnBall(kind).at(0), false, true);
+        EXPECT_EQ(f.gm->CanHint(), c.can) << "level " << c.level << ", " << f.gm->HoldObjects().size() << " in the tray";
     }
 }
 
 TEST(GameManagerBoosters, AreUsableOnlyOnASettledBallWithPairsAndTouch) {
+    enum class Level { Settled, Spawning, NoneStarted, Paused };
     struct Case {
-        bool spawning;
-        int pairs;
-        bool touchLocked;
+        Level level;
         bool usable;
     };
-    for (const Case c : {Case{false, 4, false, true}, Case{true, 4, false, false}, Case{false, 0, false, false},
-                         Case{false, 4, true, false}}) {
+    for (const Case c : {Case{Level::Settled, true}, Case{Level::Spawning, false}, Case{Level::NoneStarted, false},
+                         Case{Level::Paused, false}}) {
         LevelFixture f;
-        f.gm->isSpawning = c.spawning;
-        f.gm->pairCount = c.pairs;
-        if (!c.touchLocked) {
-            f.gm->OnResume();
-            f.Seconds(0.35f);
+        switch (c.level) {
+            case Level::Settled: f.StartLevel(4); break;
+            case Level::Spawning:
+                // Started again: the new spawn runs while the last level's pairs are still counted.
+                f.StartLevel(4);
+                f.gm->StartNewLevel();
+                f.Frames(1);
+                break;
+            case Level::NoneStarted:
+                // Nothing on the ball, so no pairs; touch let go by a resume.
+                f.gm->OnResume();
+                f.Seconds(0.35f);
+                break;
+            case Level::Paused:
+                f.StartLevel(4);
+                f.gm->OnPause();
+                break;
         }
-        ASSERT_EQ(f.gm->IsTouchDisabled(), c.touchLocked);
+        // Each case differs from the usable one in one condition only.
+        ASSERT_EQ(f.gm->IsSpawning(), c.level == Level::Spawning);
+        ASSERT_EQ(f.gm->PairCount() != 0, c.level != Level::NoneStarted);
+        ASSERT_EQ(f.gm->IsTouchDisabled(), c.level == Level::Paused);
         f.capture.Clear();
         EXPECT_EQ(f.gm->CanUseBooster(), c.usable);
-        EXPECT_TRUE(f.capture.Contains(c.touchLocked ? "disableTouch: True" : "disableTouch: False"));
+        EXPECT_TRUE(f.capture.Contains(c.level == Level::Paused ? "disableTouch: True" : "disableTouch: False"));
     }
 }
 

@@ -17,12 +17,24 @@ using namespace pl::test;
 
 namespace {
 
-// A won level L: the profile and the controller name it, the clock shows `left` seconds.
-void Win(LevelFixture& f, int level, float left = 100) {
-    f.SetLevel(level);
-    f.gm->currentLevel = level;
+// Level L started as the game starts it (the profile and the controller name it) and its
+// win set off with `left` seconds on the clock. With `pack`, the pack screen has handed over
+// Pack01's eight templates meanwhile, as for a level that brings a pack in.
+void Win(LevelFixture& f, int level, float left = 100, bool pack = false) {
+    f.StartLevel(level);
+    if (pack) f.gm->UpDateTempPrefabs("Pack01");
     f.clock->Init(left, 600);
     f.gm->OnClear();
+}
+
+// Level L played to its end: the clock shows `left` seconds as the last triple goes in and
+// a Freeze holds it through that merge, so the win finds exactly that much time left.
+void PlayToTheWin(LevelFixture& f, int level, float left) {
+    f.StartLevel(level);
+    ASSERT_TRUE(f.WinLevel(false));
+    f.clock->Init(left, 600);
+    f.clock->StartFreeze();
+    ASSERT_TRUE(f.FramesUntil([&] { return f.gm->IsComplete(); }, 60));
 }
 
 // The level the scene's board holds for the player (each fixture's board starts empty).
@@ -82,8 +94,7 @@ TEST(GameManagerWin, TheStartIndexMovesOnByThreeQuartersOfTheCountLessAnIntroduc
     for (const Case& c : cases) {
         LevelFixture f(LevelFixtureDef{.packs = {{"Pack01", 8}}});
         f.store.SetInt("startIndex", 100);
-        if (c.pack) f.gm->UpDateTempPrefabs("Pack01");
-        Win(f, c.level);
+        Win(f, c.level, 100, c.pack);
         EXPECT_EQ(f.store.GetInt("startIndex", 0) - 100, c.added) << "level " << c.level << (c.pack ? " with a pack" : "");
         EXPECT_EQ(f.store.GetInt("level", 0), c.level + 1);
         EXPECT_EQ(LastPosted(), c.level + 2) << "the level number the player now sees";
@@ -141,7 +152,7 @@ TEST(GameManagerWin, AfterTheStarsFromTimeTheLevelEndGoesWhereTheLevelSays) {
     for (const Case& c : cases) {
         LevelFixture f;
         f.store.SetInt("levelProgressUnlockPack", c.progress);
-        f.gm->currentLevel = c.level;
+        f.StartLevel(c.level);
         f.screens->stars = 4;
         const std::string popup = std::string("LoadPopup:") + c.popup;
         f.gm->AfterClockAddStar();
@@ -182,9 +193,7 @@ TEST(GameManagerWin, TheTutorialWinEndsTheTutorialAndOpensTheClearPopupOneAndAHa
 TEST(GameManagerWin, WithTheClockHiddenTheTimeLeftEarnsNothing) {
     LevelFixture f;
     RemoteConfigMgr::I().showTime = false;
-    f.gm->currentLevel = 5;
-    f.clock->Init(90, 600);
-    f.gm->OnDragableObjectsRemove();
+    PlayToTheWin(f, 5, 90);
     f.Seconds(0.55f);
     EXPECT_EQ(f.Calls().Count("AddStarOnClear"), 0);
     EXPECT_EQ(f.Calls().Count("LoadPopup:StarMultiple"), 1) << "straight on, 0.5 s after the clear";
@@ -193,9 +202,7 @@ TEST(GameManagerWin, WithTheClockHiddenTheTimeLeftEarnsNothing) {
 
 TEST(GameManagerWin, WithTheClockShownTheTimeLeftBecomesStarsFirst) {
     LevelFixture f;
-    f.gm->currentLevel = 5;
-    f.clock->Init(90, 600);
-    f.gm->OnDragableObjectsRemove();
+    PlayToTheWin(f, 5, 90);
     f.Seconds(1.0f);
     EXPECT_EQ(f.Calls().Count("AddStarOnClear"), 3);
     EXPECT_EQ(f.Calls().Count("LoadPopup:StarMultiple"), 0);

@@ -383,16 +383,19 @@ std::vector<DragableObject*> LevelFixture::OnBall(int kind) const {
 }
 
 DragableObject& LevelFixture::Place(int kind, const Vec3& world, int templ) {
+    // The spawner's own step: a plain kind i takes template (start index + i) of the regular
+    // list, which begins with Pack00 in folder order, so this start index picks `templ` (while
+    // no pack of eight is being introduced: that level takes its first kinds from the pack).
     const auto& pack00 = scene->GetResources().LoadAll("Pack00");
-    GameObject* go = GPoolManager::I().Spawn(pack00.at(size_t(templ)));
-    DragableObject* obj = go->GetComponent<DragableObject>();
-    if (!obj) {
-        obj = &go->AddComponent<DragableObject>();
-        obj->OnFirstSpawn(false, false, false);
+    const auto& regular = gm->Prefabs();
+    if (gm->TempPrefabs().size() == 8 || size_t(templ) >= regular.size() || regular[size_t(templ)] != pack00.at(size_t(templ))) {
+        std::abort();
     }
-    obj->InitStep1(kind);
+    const size_t before = gm->DragableObjects().size();
+    gm->Spawn(kind, templ - kind, 0, false, false);
+    if (gm->DragableObjects().size() != before + 1) std::abort();
+    DragableObject* obj = gm->DragableObjects().back().Get();
     obj->InitStep2(world, Vec3{0});
-    gm->dragableObjects.emplace_back(obj);
     gm->UpdatePairCount();
     return *obj;
 }
@@ -405,7 +408,7 @@ void LevelFixture::AddToTray(std::initializer_list<int> kinds) {
     }
 }
 
-bool LevelFixture::LoseToAFullTray() {
+std::vector<int> LevelFixture::KindsOnBall() const {
     std::vector<int> kinds;
     for (const Ref<DragableObject>& r : gm->DragableObjects()) {
         const DragableObject* o = r.Get();
@@ -413,6 +416,22 @@ bool LevelFixture::LoseToAFullTray() {
             kinds.push_back(o->Index());
         }
     }
+    return kinds;
+}
+
+std::vector<int> LevelFixture::MatchAllBut(size_t keep) {
+    std::vector<int> kinds = KindsOnBall();
+    if (kinds.size() < keep) std::abort();  // the test asked to keep more kinds than the level has
+    const std::vector<int> kept(kinds.end() - std::ptrdiff_t(keep), kinds.end());
+    for (auto k = kinds.begin(); k != kinds.end() - std::ptrdiff_t(keep); ++k) {
+        for (int i = 0; i < 3; ++i) gm->AddObjectToHolder(*OnBall(*k).at(0), false, true);
+        Seconds(0.3f);
+    }
+    return kept;
+}
+
+bool LevelFixture::LoseToAFullTray() {
+    const std::vector<int> kinds = KindsOnBall();
     if (kinds.size() < size_t(GameManager::kTraySlots)) return false;
     for (size_t i = 0; i < size_t(GameManager::kTraySlots); ++i) gm->AddObjectToHolder(*OnBall(kinds[i]).front(), false, true);
     return FramesUntil([this] { return gm->IsOutOfBox(); }, 60);

@@ -104,6 +104,11 @@ public:
     DragableObject& Place(int kind, const Vec3& world, int templ = 0);
     // Puts objects of these kinds straight into the tray (no flight wait), as taps would.
     void AddToTray(std::initializer_list<int> kinds);
+    // The kinds on the ball, each once, in list order.
+    std::vector<int> KindsOnBall() const;
+    // Every triple on the ball but those of the last `keep` kinds into the tray, as taps
+    // would, each merged before the next; the kinds left, in list order.
+    std::vector<int> MatchAllBut(size_t keep);
     // Fills the tray with seven different kinds and waits for the loss; false if the level
     // has fewer kinds or the loss did not come.
     bool LoseToAFullTray();

@@ -67,10 +67,6 @@ protected:
     StateManager& Manager() { return StateManager::I(); }
     GameManager& Level() { return GameManager::I(); }
     bool LevelStarted() { return Level().IsStarted(); }
-    // A level object on the level's list, so that a return home (which puts the level's
-    // objects away) shows: LevelPutAway() once it ran.
-    void GiveTheLevelAnObject() { Level().dragableObjects.emplace_back(); }
-    bool LevelPutAway() { return Level().DragableObjects().empty(); }
     // Opens a pop-up and lets its opening end.
     void Open(const std::string& name) {
         Manager().LoadPopup(name);

@@ -10,6 +10,7 @@
 #include "presentation/VibrateManager.h"
 #include "profile/GameData.h"
 #include "home/ScreenFixture.h"
+#include "screens/PlaySceneFixture.h"
 
 using namespace pl;
 using namespace pl::test;
@@ -27,6 +28,21 @@ protected:
     }
 };
 
+// The pause pop-up over a level in play on the whole play scene, opened by its button: going
+// home from it puts the level's objects away, so the ball empties.
+class StatePauseInPlayTest : public PlaySceneFixture {
+protected:
+    void PlayPaused() {
+        Build({{"level", 5}});
+        Play(5);
+        Tap("Game/ButtonPause");
+        Seconds(0.5f);
+        ASSERT_TRUE(PopupOpen("Pause"));
+        ASSERT_FALSE(LevelPutAway());
+    }
+    bool LevelPutAway() { return GameManager::I().DragableObjects().empty(); }
+};
+
 }  // namespace
 
 TEST_F(StatePauseTest, CloseResumesTheLevel) {
@@ -40,31 +56,29 @@ TEST_F(StatePauseTest, CloseResumesTheLevel) {
     EXPECT_EQ(Manager().CurrentStateName(), "Game");
 }
 
-TEST_F(StatePauseTest, HomeButtonAndBackKeyBothLeaveTheLevelForHome) {
+TEST_F(StatePauseInPlayTest, HomeButtonAndBackKeyBothLeaveTheLevelForHome) {
     for (bool viaBackKey : {false, true}) {
         SCOPED_TRACE(viaBackKey ? "back key" : "home button");
-        Reset();
-        StartPaused();
-        GiveTheLevelAnObject();
+        Reopen();
+        PlayPaused();
         if (viaBackKey) {
             PressBack();
         } else {
             Click(ButtonAt("Pause/ButtonHome"));
         }
         EXPECT_FALSE(LevelPutAway());
-        scene->AdvanceSeconds(0.5f);
+        Seconds(0.5f);
         EXPECT_TRUE(LevelPutAway());
-        EXPECT_EQ(Manager().CurrentStateName(), "Home");
+        EXPECT_EQ(StateManager::I().CurrentStateName(), "Home");
         EXPECT_FALSE(PopupOpen("Pause"));
     }
 }
 
-TEST_F(StatePauseTest, HomeStillComesWhileTheGameClockIsStopped) {
-    StartPaused();
-    GiveTheLevelAnObject();
+TEST_F(StatePauseInPlayTest, HomeStillComesWhileTheGameClockIsStopped) {
+    PlayPaused();
     scene->Time().SetTimeScale(0);
     Click(ButtonAt("Pause/ButtonHome"));
-    scene->AdvanceSeconds(0.1f);
+    Seconds(0.1f);
     EXPECT_TRUE(LevelPutAway());
 }
 

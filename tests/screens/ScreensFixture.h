@@ -22,10 +22,6 @@ protected:
     StateManager& Manager() { return StateManager::I(); }
     StateGame& Game() { return *StateManager::I().StateGame; }
     GameManager& Level() { return GameManager::I(); }
-    // A level object on the level's list, so that a return home (which puts the level's
-    // objects away) shows: LevelPutAway() once it ran.
-    void GiveTheLevelAnObject() { Level().dragableObjects.emplace_back(); }
-    bool LevelPutAway() { return Level().DragableObjects().empty(); }
 
     // A clock for the level controller, as the play scene gives it one.
     ClockController& AddClock() {

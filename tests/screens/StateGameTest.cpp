@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
+#include "gameplay/DragableObject.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/CanvasGroup.h"
@@ -12,6 +16,7 @@
 #include "presentation/GPoolManager.h"
 #include "presentation/LightEffectNoLoop.h"
 #include "profile/GameData.h"
+#include "screens/PlaySceneFixture.h"
 #include "screens/ScreensFixture.h"
 #include "services/RemoteConfigMgr.h"
 
@@ -35,10 +40,8 @@ protected:
         Game().level.comboIndex = [this] { return comboIndex; };
     }
 
-    void SetLevel(int level) {
-        store.SetInt("level", level);
-        Level().currentLevel = level;
-    }
+    // The profile's level, which the game screen's locks and captions read.
+    void SetLevel(int level) { store.SetInt("level", level); }
 
     // Stars in flight: handed out by the pool and not yet back.
     size_t StarsFlying() {
@@ -54,26 +57,105 @@ bool ActiveSelf(const Ref<GameObject>& o) {
     return o && o->ActiveSelf();
 }
 
+// The game screen over a level in play on the whole play scene, for what depends on the
+// level's own state (spawning, a merge pending, pairs left, touch). The level's parts the
+// booster and pause buttons call are swapped for recorders once the scene is built.
+class StateGameInPlayTest : public PlaySceneFixture {
+protected:
+    void BuildAndPlay(int level, std::map<std::string, int> profile = {}) {
+        // The booster tutorials are done, so no level here is held by one.
+        profile.emplace("usedHint", 1);
+        profile.emplace("usedFreeze", 1);
+        profile["level"] = level;
+        Build(profile);
+        StateGame& game = Game();
+        game.level.onHint = [this] { linkCalls.push_back("onHint"); };
+        game.level.onFreeze = [this] { linkCalls.push_back("onFreeze"); };
+        game.level.checkAndSaveGame = [this] { linkCalls.push_back("checkAndSaveGame"); };
+        game.level.pauseCombo = [this] { linkCalls.push_back("pauseCombo"); };
+        game.level.resumeCombo = [this] { linkCalls.push_back("resumeCombo"); };
+        game.level.resetCombo = [this] { linkCalls.push_back("resetCombo"); };
+        Play(level);
+    }
+    StateGame& Game() { return *StateManager::I().StateGame; }
+    GameManager& Level() { return GameManager::I(); }
+
+    // The kinds on the ball, each once.
+    std::vector<int> KindsOnBall() {
+        std::vector<int> kinds;
+        for (const Ref<DragableObject>& r : Level().DragableObjects()) {
+            if (r && !Level().InTray(*r) && std::find(kinds.begin(), kinds.end(), r->Index()) == kinds.end()) {
+                kinds.push_back(r->Index());
+            }
+        }
+        return kinds;
+    }
+    // One object of that kind from the ball into the tray, as a tap puts it there.
+    void Pick(int kind) {
+        for (const Ref<DragableObject>& r : Level().DragableObjects()) {
+            if (r && r->Index() == kind && !Level().InTray(*r)) {
+                Level().AddObjectToHolder(*r, false, true);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no object of kind " << kind << " on the ball";
+    }
+
+    enum class LevelState { Settled, Spawning, Merging, HintFlying };
+    // Puts the settled level into `state`: started again (its spawn runs), a triple just
+    // tapped in (pause is barred until it has merged, 0.2 s), or a Hint just used (touch
+    // is locked until its triple merges).
+    void Reach(LevelState state) {
+        switch (state) {
+            case LevelState::Settled: break;
+            case LevelState::Spawning:
+                Level().StartNewLevel();
+                Frames(2);
+                ASSERT_TRUE(Level().IsSpawning());
+                break;
+            case LevelState::Merging: {
+                const int kind = KindsOnBall().at(0);
+                for (int i = 0; i < 3; ++i) Pick(kind);
+                ASSERT_TRUE(Level().IsPauseDisabled());
+                break;
+            }
+            case LevelState::HintFlying:
+                Level().OnHint();
+                ASSERT_TRUE(Level().IsTouchDisabled());
+                break;
+        }
+        ASSERT_EQ(Level().IsSpawning(), state == LevelState::Spawning);
+        ASSERT_EQ(Level().IsPauseDisabled(), state == LevelState::Merging);
+        ASSERT_NE(Level().PairCount(), 0);
+    }
+
+    LogCapture capture{log};
+    std::vector<std::string> linkCalls;
+};
+
 }  // namespace
 
-TEST_F(StateGameTest, BoosterButtonsFollowTheLockTable) {
+TEST_F(StateGameInPlayTest, BoosterButtonsFollowTheLockTable) {
     struct Case {
         int level;
-        bool canHint;
+        bool sixKindsInTray;  // then no Hint can complete a triple in the one slot left
         bool hintUnlocked, hintInteractable;
         bool freezeUnlocked, freezeInteractable;
     };
     const Case cases[] = {
-        {0, true, false, false, false, false}, {3, true, false, false, false, false},
-        {4, true, true, true, false, false},   {4, false, true, false, false, false},
-        {8, true, true, true, false, false},   {9, true, true, true, true, true},
-        {9, false, true, false, true, true},   {25, true, true, true, true, true},
+        {0, false, false, false, false, false}, {3, false, false, false, false, false},
+        {4, false, true, true, false, false},   {4, true, true, false, false, false},
+        {8, false, true, true, false, false},   {9, false, true, true, true, true},
+        {9, true, true, false, true, true},     {25, false, true, true, true, true},
     };
+    BuildAndPlay(4);
     for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + (c.canHint ? "" : ", no hint possible"));
-        SetLevel(c.level);
-        // The level controller lets a Hint go from its fifth level on.
-        Level().currentLevel = c.canHint ? 12 : 0;
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.sixKindsInTray ? ", six kinds in the tray" : ""));
+        Play(c.level);
+        if (c.sixKindsInTray) {
+            const std::vector<int> kinds = KindsOnBall();
+            for (size_t i = 0; i < 6; ++i) Pick(kinds.at(i));
+        }
         Game().UpdateBoosterUI();
         StateGame& g = Game();
         EXPECT_EQ(ActiveSelf(g.Hints[1]), c.hintUnlocked);
@@ -111,12 +193,14 @@ TEST_F(StateGameTest, ARunningFreezeLeavesTheFreezeButtonAsItWas) {
     EXPECT_TRUE(Game().ButtonFreeze->interactable);
 }
 
-TEST_F(StateGameTest, BoosterTapsUseTheBoosterOrOpenItsShopOrDoNothing) {
+TEST_F(StateGameInPlayTest, BoosterTapsUseTheBoosterOrOpenItsShopOrDoNothing) {
+    using S = LevelState;
     struct Case {
         const char* what;
         bool hint;  // else Freeze
         int stock;
-        bool spawning, disablePause, canUse, frozen;
+        S state;
+        bool frozen;
         int stockAfter;
         std::vector<std::string> linkCalls;
         std::vector<std::string> popups;
@@ -124,33 +208,25 @@ TEST_F(StateGameTest, BoosterTapsUseTheBoosterOrOpenItsShopOrDoNothing) {
     };
     const std::vector<std::string> shopCalls = {"pauseCombo", "checkAndSaveGame"};
     const Case cases[] = {
-        {"hint used", true, 2, false, false, true, false, 1, {"onHint"}, {}, false},
-        {"hint, touch disabled", true, 2, false, false, false, false, 2, {}, {}, false},
-        {"hint, none left: shop", true, 0, false, false, true, false, 0, shopCalls, {"StateShopHint"}, true},
-        {"hint, none left while spawning", true, 0, true, false, true, false, 0, {}, {}, false},
-        {"hint, none left while pause is barred", true, 0, false, true, true, false, 0, {}, {}, false},
-        {"freeze used", false, 3, false, false, true, false, 2, {"onFreeze"}, {}, false},
-        {"freeze while frozen", false, 3, false, false, true, true, 3, {}, {}, false},
-        {"freeze, none left: shop", false, 0, false, false, true, false, 0, shopCalls, {"StateShopFreeze"}, true},
-        {"freeze, none left while spawning", false, 0, true, false, false, false, 0, {}, {}, false},
+        {"hint used", true, 2, S::Settled, false, 1, {"onHint"}, {}, false},
+        {"hint, touch locked by the last Hint", true, 2, S::HintFlying, false, 2, {}, {}, false},
+        {"hint, none left: shop", true, 0, S::Settled, false, 0, shopCalls, {"StateShopHint"}, true},
+        {"hint, none left while spawning", true, 0, S::Spawning, false, 0, {}, {}, false},
+        {"hint, none left while pause is barred", true, 0, S::Merging, false, 0, {}, {}, false},
+        {"freeze used", false, 3, S::Settled, false, 2, {"onFreeze"}, {}, false},
+        {"freeze while frozen", false, 3, S::Settled, true, 3, {}, {}, false},
+        {"freeze, none left: shop", false, 0, S::Settled, false, 0, shopCalls, {"StateShopFreeze"}, true},
+        {"freeze, none left while spawning", false, 0, S::Spawning, false, 0, {}, {}, false},
     };
+    BuildAndPlay(12);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Manager().ExitPopUpAll();
-        Seconds(0.5f);
-        SetLevel(12);
-        ClockController& clock = AddClock();
-        clock.SetRemainTime(60);  // the level's time is not up meanwhile
-        if (c.frozen) clock.StartFreeze();
+        Play(12);
         store.SetInt(c.hint ? "hint" : "freeze", c.stock);
-        Level().isSpawning = c.spawning;
-        Level().disablePause = c.disablePause;
-        // A booster is usable while there are pairs to make and touch is on.
-        Level().pairCount = c.canUse ? 3 : 0;
-        Level().OnResume();
-        Seconds(0.35f);  // the resume lets go of the touch lock 0.3 s later
+        if (c.frozen) Level().ClockController->StartFreeze();
         // The buttons as the game screen shows them for that level and stock.
         Game().UpdateBoosterUI();
+        Reach(c.state);
         linkCalls.clear();
 
         if (c.hint) {
@@ -158,7 +234,7 @@ TEST_F(StateGameTest, BoosterTapsUseTheBoosterOrOpenItsShopOrDoNothing) {
         } else {
             Click(*Game().ButtonFreeze);
         }
-        Seconds(0.5f);
+        Seconds(1.0f);
         EXPECT_EQ(store.GetInt(c.hint ? "hint" : "freeze", -1), c.stockAfter);
         EXPECT_EQ(linkCalls, c.linkCalls);
         EXPECT_EQ(OpenPopups(), c.popups);
@@ -166,32 +242,28 @@ TEST_F(StateGameTest, BoosterTapsUseTheBoosterOrOpenItsShopOrDoNothing) {
     }
 }
 
-TEST_F(StateGameTest, AHintWithNoLevelWiredKeepsTheStock) {
-    SetLevel(12);
-    store.SetInt("hint", 2);
+TEST_F(StateGameInPlayTest, AHintWithNoLevelWiredKeepsTheStock) {
+    BuildAndPlay(12, {{"hint", 2}});
     Game().level.onHint = nullptr;
-    Level().pairCount = 3;
-    Level().OnResume();
     Game().UpdateBoosterUI();
-    Seconds(0.5f);  // the booster buttons have come onto the screen
+    ASSERT_NE(Level().PairCount(), 0);
     capture.Clear();
     Click(*Game().ButtonHint);
     EXPECT_EQ(store.GetInt("hint", -1), 2);
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "no Hint wired"));
 }
 
-TEST_F(StateGameTest, PauseIsRefusedWhileSpawningOrBarred) {
+TEST_F(StateGameInPlayTest, PauseIsRefusedWhileSpawningOrBarred) {
+    using S = LevelState;
     struct Case {
-        bool spawning, disablePause, opens;
+        S state;
+        bool opens;
     };
-    for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
-        SCOPED_TRACE(std::string(c.spawning ? "spawning " : "") + (c.disablePause ? "barred" : ""));
-        Manager().ExitPopUpAll();
-        Seconds(0.5f);
-        Level().isSpawning = c.spawning;
-        Level().disablePause = c.disablePause;
-        Level().OnResume();
-        Seconds(0.35f);  // the resume lets go of the touch lock 0.3 s later
+    BuildAndPlay(5);
+    for (const Case c : {Case{S::Settled, true}, Case{S::Spawning, false}, Case{S::Merging, false}}) {
+        SCOPED_TRACE(c.state == S::Spawning ? "spawning" : c.state == S::Merging ? "barred by a merge" : "settled");
+        Play(5);
+        Reach(c.state);
         linkCalls.clear();
         Tap("Game/ButtonPause");
         Seconds(0.5f);
@@ -346,19 +418,19 @@ TEST_F(StateGameTest, BoosterButtonsTakeTouchesOnlyOnceFadedIn) {
     EXPECT_FALSE(Game().BoosterCanvasGroup->blocksRaycasts);
 }
 
-TEST_F(StateGameTest, ANewLevelResetsTheStarsAndShowsTheComboFromTheThirdLevel) {
+TEST_F(StateGameInPlayTest, ANewLevelResetsTheStarsAndShowsTheComboFromTheThirdLevel) {
     struct Case {
         int level;
         bool enableCombo;
         bool shown;
     };
+    BuildAndPlay(1);
     for (const Case c : {Case{1, true, false}, Case{2, true, true}, Case{2, false, false}}) {
         SCOPED_TRACE(c.level);
-        SetLevel(c.level);
         RemoteConfigMgr::I().EnableCombo = c.enableCombo;
         Game().StarCount = 7;
         linkCalls.clear();
-        Game().OnStartNewLevel();
+        PlaySceneBuilder::StartLevel(*scene, c.level);
         EXPECT_EQ(Game().StarCount, 0);
         EXPECT_EQ(Game().StarQuanlity->text, "0");
         EXPECT_EQ(Game().ComboBar->ActiveSelf(), c.shown);

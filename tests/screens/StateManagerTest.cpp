@@ -5,6 +5,7 @@
 #include "platform/Input.h"
 #include "platform/RectTransform.h"
 #include "platform/TouchCatcher.h"
+#include "screens/PlaySceneFixture.h"
 #include "screens/ScreensFixture.h"
 
 using namespace pl;
@@ -13,6 +14,23 @@ using namespace pl::test;
 namespace {
 
 class StateManagerTest : public ScreensFixture {};
+
+// The screens over a level in play on the whole play scene, for the ways out of it: going
+// home puts the level's objects away, so the ball empties.
+class StateManagerInPlayTest : public PlaySceneFixture {
+protected:
+    StateManager& Manager() { return StateManager::I(); }
+    GameManager& Level() { return GameManager::I(); }
+    bool LevelPutAway() { return Level().DragableObjects().empty(); }
+    void SwitchTo(const std::string& name) {
+        Manager().LoadState(name);
+        Seconds(0.35f);
+    }
+    void Open(const std::string& name) {
+        Manager().LoadPopup(name);
+        Seconds(0.6f);
+    }
+};
 
 float PanelScale(GameState& s) {
     return s.moveablePanel->transform().LocalScale().x;
@@ -216,7 +234,7 @@ TEST_F(StateManagerTest, ShieldSwitchedByOtherPartsSwallowsTouches) {
     EXPECT_EQ(HitAt("Home/ButtonPlay"), &At("Home/ButtonPlay"));
 }
 
-TEST_F(StateManagerTest, BackKeyGoesToWhatIsOnTop) {
+TEST_F(StateManagerInPlayTest, BackKeyGoesToWhatIsOnTop) {
     struct Case {
         const char* what;
         const char* screen;
@@ -224,46 +242,50 @@ TEST_F(StateManagerTest, BackKeyGoesToWhatIsOnTop) {
         bool spawning;
         const char* screenAfter;
         std::vector<std::string> popupsAfter;
-        int homeCalls;  // the level controller's OnGameToHome
+        bool home;  // the level is left for home (its objects put away)
     };
     const Case cases[] = {
-        {"game, nothing open: pause", "Game", nullptr, false, "Game", {"Pause"}, 0},
-        {"game while spawning: nothing", "Game", nullptr, true, "Game", {}, 0},
-        {"pause over game: home", "Game", "Pause", false, "Home", {}, 1},
-        {"setting over home: nothing", "Home", "Setting", false, "Home", {"Setting"}, 0},
-        {"clear over game: nothing", "Game", "Clear", false, "Game", {"Clear"}, 0},
-        {"home, nothing open: stays", "Home", nullptr, false, "Home", {}, 0},
+        {"game, nothing open: pause", "Game", nullptr, false, "Game", {"Pause"}, false},
+        {"game while spawning: nothing", "Game", nullptr, true, "Game", {}, false},
+        {"pause over game: home", "Game", "Pause", false, "Home", {}, true},
+        {"setting over home: nothing", "Home", "Setting", false, "Home", {"Setting"}, false},
+        {"clear over game: nothing", "Game", "Clear", false, "Game", {"Clear"}, false},
+        {"home, nothing open: stays", "Home", nullptr, false, "Home", {}, false},
     };
+    Build({{"level", 5}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Manager().ExitPopUpAll();
-        Seconds(0.5f);
+        Play(5);
+        if (c.spawning) {
+            // Started again: its spawn runs, its objects already made.
+            Level().StartNewLevel();
+            for (int i = 0; i < 64 && Level().DragableObjects().empty(); ++i) Frames(1);
+            ASSERT_TRUE(Level().IsSpawning());
+        }
         if (Manager().CurrentStateName() != c.screen) SwitchTo(c.screen);
         if (c.popup) Open(c.popup);
-        Level().isSpawning = c.spawning;
-        Level().dragableObjects.clear();
-        GiveTheLevelAnObject();
+        ASSERT_FALSE(LevelPutAway());
 
         scene->GetInput().FeedBackKey();
         Seconds(0.8f);
         EXPECT_EQ(Manager().CurrentStateName(), c.screenAfter);
         EXPECT_EQ(OpenPopups(), c.popupsAfter);
-        EXPECT_EQ(LevelPutAway(), c.homeCalls == 1);
-        Level().isSpawning = false;
+        EXPECT_EQ(LevelPutAway(), c.home);
     }
 }
 
 // The back key reaches the pause pop-up while it is still opening; the way home then waits
 // for the opening to end instead of being refused and leaving the level paused under nothing.
-TEST_F(StateManagerTest, BackKeyIsNotHeldBackByTheShield) {
-    SwitchTo("Game");
+TEST_F(StateManagerInPlayTest, BackKeyIsNotHeldBackByTheShield) {
+    Build({{"level", 5}});
+    Play(5);
     Manager().LoadPopup("Pause");
     // Once "Pause" is open: its home step switches screens, which a manager still busy
     // with the opening would refuse.
     Seconds(0.5f);
     Manager().EnableShield();
     ASSERT_FALSE(Manager().IsBusy());
-    GiveTheLevelAnObject();
+    ASSERT_FALSE(LevelPutAway());
     scene->GetInput().FeedBackKey();
     Seconds(0.8f);
     EXPECT_EQ(Manager().CurrentStateName(), "Home");
