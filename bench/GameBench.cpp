@@ -4,7 +4,9 @@
 //
 //   GameTick    Scene::Tick of a frame while the renderer draws between frames (drawing
 //               is not timed): what the engine and the game cost once the caches have
-//               been through a frame of drawing
+//               been through a frame of drawing. quiet:0 steps the resting pile whole,
+//               as a world without quiet steps would (the counter quiet_steps says which
+//               kind the last frame had)
 //   GameRender  the drawing of a frame (scene drawing, render, copy to the window), timed
 //               until the GPU is done
 //
@@ -22,7 +24,7 @@ using bench::PlayFrame;
 namespace {
 
 void BM_GameTick(benchmark::State& state) {
-    PlayFrame game(int(state.range(0)), int(state.range(1)));
+    PlayFrame game(int(state.range(0)), int(state.range(1)), -1, state.range(2) != 0);
     if (!game.error.empty()) {
         state.SkipWithError(game.error.c_str());
         return;
@@ -50,8 +52,9 @@ void BM_GameRender(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_GameTick)
-    ->ArgNames({"w", "h"})
-    ->Args({540, 960})
+    ->ArgNames({"w", "h", "quiet"})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 0})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -35,7 +35,8 @@ struct PlayFrame {
     std::unique_ptr<Scene> scene;
     std::string error;
 
-    PlayFrame(int width, int height, int msaaSamples = -1) {
+    // `skipQuietSteps` off steps the pile at rest whole, to compare with.
+    PlayFrame(int width, int height, int msaaSamples = -1, bool skipQuietSteps = true) {
         log.SetEnabled(false);
         audio = std::make_unique<HeadlessAudioDevice>(log);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -49,7 +50,8 @@ struct PlayFrame {
         scene = std::make_unique<Scene>(SceneDef{.log = &log,
                                                  .audio = audio.get(),
                                                  .store = &store,
-                                                 .physics = std::make_unique<BulletPhysicsWorld>(PhysicsWorldDef{.log = &log}),
+                                                 .physics = std::make_unique<BulletPhysicsWorld>(
+                                                     PhysicsWorldDef{.skipQuietSteps = skipQuietSteps, .log = &log}),
                                                  .assetRoot = PL_ASSET_DIR,
                                                  .screenSize = window->PixelSize()});
         PlaySceneBuilder::Build(*scene);
@@ -98,6 +100,7 @@ struct PlayFrame {
         state.counters["triangles"] = double(st.triangles);
         state.counters["components"] = double(scene->ComponentCount());
         state.counters["awake_bodies"] = AwakeBodies();
+        state.counters["quiet_steps"] = scene->Physics()->Stats().quietStepsLastFrame;
         if (AwakeBodies() > 0) state.SkipWithError("the pile woke up during the timed frames");
     }
 };

@@ -146,6 +146,10 @@ struct PhysicsWorldDef {
     float sleepAngularSpeed = 0.8f;  // rad/s
     // How long a whole pile must stay under both speeds before it sleeps, in seconds.
     float sleepDelay = 0.5f;
+    // Steps of a world where everything sleeps and nothing was touched since the last step
+    // leave out the work that would only repeat itself; the outcome is the same, so this is
+    // off only to compare against whole steps.
+    bool skipQuietSteps = true;
     // Diagnostics (bad shapes, misuse recovered from). Borrowed; may be null.
     Log* log = nullptr;
 };
@@ -156,6 +160,7 @@ struct PhysicsStats {
     int dynamicBodies = 0;
     int containers = 0;
     int stepsLastFrame = 0;
+    int quietStepsLastFrame = 0;  // of those, steps of a world at rest (skipQuietSteps)
 };
 
 class PhysicsWorld {

@@ -27,6 +27,7 @@
 #include "platform/TriggerListener.h"
 #include "platform/bullet/BulletContainerAlgorithm.h"
 #include "platform/bullet/BulletContainerShape.h"
+#include "platform/bullet/BulletDynamicsWorld.h"
 #include "platform/bullet/BulletHullPairAlgorithm.h"
 #include "platform/bullet/BulletHullShape.h"
 #include "platform/bullet/BulletMath.h"
@@ -205,6 +206,7 @@ struct BulletPhysicsWorld::Impl {
     // knows that its pile has been disturbed and must settle again. Wake-ups that Bullet
     // spreads through a pile by itself are not disturbances.
     void Wake(BodyRecord& r) {
+        touched = true;
         if (!SimulatedAsDynamic(r.settings)) return;
         r.body->activate(true);
         r.disturbed = true;
@@ -294,6 +296,7 @@ struct BulletPhysicsWorld::Impl {
         r.shape.shape->setLocalScaling(ToBt(s));
         if (r.shape.kind == ShapeKind::ConvexHull) r.shape.shape->setMargin(kHullMargin * std::min({s.x, s.y, s.z}));
         r.appliedScale = scale;
+        touched = true;
         UpdateMass(r);
         if (r.body->isInWorld()) {
             world.updateSingleAabb(r.body.get());
@@ -307,6 +310,7 @@ struct BulletPhysicsWorld::Impl {
     void Configure(BodyRecord& r) {
         const BodySettings& s = r.settings;
         btRigidBody& b = *r.body;
+        touched = true;
         b.setCollisionFlags(b.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
                                                       btCollisionObject::CF_KINEMATIC_OBJECT |
                                                       btCollisionObject::CF_NO_CONTACT_RESPONSE));
@@ -348,6 +352,7 @@ struct BulletPhysicsWorld::Impl {
 
     void AddToWorld(BodyRecord& r) {
         world.addRigidBody(r.body.get(), int(LayerMask::Of(r.layer)), -1);
+        touched = true;
         if (SimulatedAsDynamic(r.settings)) {
             r.disturbed = true;
             if (def.allowSleep) {
@@ -361,6 +366,7 @@ struct BulletPhysicsWorld::Impl {
 
     void RemoveFromWorld(BodyRecord& r) {
         if (!r.body->isInWorld()) return;
+        touched = true;
         WakeContacts(r.body.get());
         world.removeRigidBody(r.body.get());
     }
@@ -386,6 +392,7 @@ struct BulletPhysicsWorld::Impl {
     void Teleport(BodyRecord& r, const Vec3& p, const Quat& q) {
         const btTransform pose = ToBt(p, q);
         btRigidBody& b = *r.body;
+        touched = true;
         // Kinematic bodies are read from their motion state at each step, which also gives
         // them the velocity they push with; setting the body too keeps queries current.
         r.motion->SetPose(pose);
@@ -405,6 +412,7 @@ struct BulletPhysicsWorld::Impl {
     void Carry(BodyRecord& r, const Vec3& p, const Quat& q) {
         const btTransform delta = ToBt(p, q) * ToBt(r.seenWorldPos, r.seenWorldRot).inverse();
         btRigidBody& b = *r.body;
+        touched = true;
         b.setWorldTransform(delta * b.getWorldTransform());
         b.setInterpolationWorldTransform(delta * b.getInterpolationWorldTransform());
         r.motion->SetPose(delta * r.motion->Pose());
@@ -423,6 +431,7 @@ struct BulletPhysicsWorld::Impl {
         if (!go) return;  // its collider removes the body when the object goes
         if (go->Layer() != r.layer) {
             r.layer = go->Layer();
+            touched = true;
             if (btBroadphaseProxy* proxy = r.body->getBroadphaseHandle()) {
                 proxy->m_collisionFilterGroup = int(LayerMask::Of(r.layer));
             }
@@ -451,6 +460,7 @@ struct BulletPhysicsWorld::Impl {
         c.object->setWorldTransform(ToBt(t.Position(), t.Rotation()));
         world.updateSingleAabb(c.object.get());
         c.seenVersion = t.Version();
+        touched = true;
     }
 
     void SyncAll() {
@@ -621,10 +631,24 @@ struct BulletPhysicsWorld::Impl {
         SyncAll();
         AdvanceCalm(gameDt);
         ApplyGravity();
+        // A pile at rest costs only the broadphase's upkeep, from the second step that finds
+        // everything asleep and untouched: the first one settles the sleepers' predicted poses
+        // and velocities, which the later ones would only compute again.
+        const bool still = !touched && world.AllAsleep();
+        touched = false;
+        world.SetQuiet(def.skipQuietSteps && still && restedOnce);
+        const int manifolds = dispatcher.getNumManifolds();
         steps = gameDt > 0 ? world.stepSimulation(gameDt, std::max(1, def.maxSubSteps), def.fixedTimeStep) : 0;
+        if (!still) {
+            restedOnce = false;
+        } else if (steps > 0) {
+            restedOnce = true;
+        }
         HastenSleep(steps);
         WriteBack();
-        if (steps > 0) DispatchTriggers();
+        // A quiet step makes no contacts; unless the broadphase dropped a pair (and its
+        // manifold with it), the triggers' overlaps are those of the last step.
+        if (steps > 0 && !(world.Quiet() && dispatcher.getNumManifolds() == manifolds)) DispatchTriggers();
     }
 
     PhysicsWorldDef def;
@@ -637,7 +661,7 @@ struct BulletPhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    BulletDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<BodyRecord> bodies;
     std::vector<uint32_t> freeBodies;
     std::vector<ContainerRecord> containers;
@@ -647,6 +671,11 @@ struct BulletPhysicsWorld::Impl {
     // Trigger pairs overlapping after the last step, sorted.
     std::vector<TriggerPair> overlaps;
     int steps = 0;
+    // Code changed something in the world since the last step (woke, moved, added, removed,
+    // reshaped a body or a container).
+    bool touched = true;
+    // The last step that ran found everything asleep and untouched.
+    bool restedOnce = false;
 };
 
 // --- public interface ------------------------------------------------------------------
@@ -787,6 +816,7 @@ Vec3 BulletPhysicsWorld::Velocity(BodyId id) const {
 
 void BulletPhysicsWorld::SetVelocity(BodyId id, const Vec3& v) {
     BodyRecord& r = impl_->Get(id);
+    impl_->touched = true;
     const Vec3 masked = MaskLinear(r.settings, v);
     if (SimulatedAsDynamic(r.settings)) {
         r.body->setLinearVelocity(ToBt(masked));
@@ -803,6 +833,7 @@ Vec3 BulletPhysicsWorld::AngularVelocity(BodyId id) const {
 
 void BulletPhysicsWorld::SetAngularVelocity(BodyId id, const Vec3& w) {
     BodyRecord& r = impl_->Get(id);
+    impl_->touched = true;
     const Vec3 masked = MaskAngular(r.settings, w);
     if (SimulatedAsDynamic(r.settings)) {
         r.body->setAngularVelocity(ToBt(masked));
@@ -851,6 +882,7 @@ ContainerId BulletPhysicsWorld::CreateContainer(GameObject& owner, const SphereC
     // Static and asleep, so Bullet skips its pairs with sleeping bodies.
     c.object->setActivationState(ISLAND_SLEEPING);
     c.seenVersion = t.Version();
+    w.touched = true;
     w.WakeInside(c, c.def.radius);
     return ContainerId{index, c.generation};
 }
@@ -864,12 +896,14 @@ void BulletPhysicsWorld::SetContainer(ContainerId id, const SphereContainerDef& 
     c.object->setFriction(std::max(0.0f, def.friction));
     c.object->setRestitution(std::clamp(def.restitution, 0.0f, 1.0f));
     w.world.updateSingleAabb(c.object.get());
+    w.touched = true;
     w.WakeInside(c, reach);
 }
 
 void BulletPhysicsWorld::DestroyContainer(ContainerId id) {
     Impl& w = *impl_;
     ContainerRecord& c = w.Get(id);
+    w.touched = true;
     w.WakeInside(c, c.def.radius);
     w.WakeContacts(c.object.get());
     w.world.removeCollisionObject(c.object.get());
@@ -942,6 +976,7 @@ PhysicsStats BulletPhysicsWorld::Stats() const {
     }
     for (const ContainerRecord& c : impl_->containers) s.containers += c.used ? 1 : 0;
     s.stepsLastFrame = impl_->steps;
+    s.quietStepsLastFrame = impl_->world.Quiet() ? impl_->steps : 0;
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/BallFixture.h"
 #include "platform/Camera.h"
 #include "platform/LayerMask.h"
 #include "platform/PhysicsFixture.h"
@@ -147,3 +148,70 @@ TEST(PhysicsWorld, DestroyingTheSceneWithLiveBodiesIsClean) {
     EXPECT_EQ(ps->World().Stats().bodies, 11);
     ps.reset();  // under the sanitizer preset this also checks for leaks and stale pointers
 }
+
+namespace {
+
+struct Disturbance {
+    const char* name;
+    float pull;
+    void (*apply)(Ball& ball);
+};
+
+class QuietSteps : public ::testing::TestWithParam<Disturbance> {};
+
+// A pile settled in the ball, then left alone for two seconds, then disturbed.
+struct DisturbedPile {
+    DisturbedPile(bool skipQuietSteps, const Disturbance& d)
+        : ps(PhysicsWorldDef{.skipQuietSteps = skipQuietSteps}),
+          ball(ps, BallSetup{.centre = {0.5f, 1, -1}, .pull = d.pull, .objects = 40}) {
+        ball.ReleaseAll();
+        for (int i = 0; i < 10 * 60 && ball.CountAwake() > 0; ++i) ps.Frames(1);
+        for (int i = 0; i < 120; ++i) {
+            ps.Frames(1);
+            const PhysicsStats st = ps.World().Stats();
+            steps += st.stepsLastFrame;
+            quietSteps += st.quietStepsLastFrame;
+        }
+        awakeAtRest = ball.CountAwake();
+        d.apply(ball);
+        ps.Frames(150);
+    }
+    PhysicsScene ps;
+    Ball ball;
+    int steps = 0, quietSteps = 0, awakeAtRest = 0;
+};
+
+}  // namespace
+
+// Steps of a pile at rest leave out Bullet's work; what the pile does once disturbed must
+// be exactly what it does when every step ran whole.
+TEST_P(QuietSteps, LeaveWhatTheDisturbedPileDoesUnchanged) {
+    const Disturbance& d = GetParam();
+    DisturbedPile quiet(true, d), whole(false, d);
+    ASSERT_EQ(quiet.awakeAtRest + whole.awakeAtRest, 0) << "the pile did not come to rest";
+    EXPECT_EQ(quiet.steps, 120) << "the fixed-step clock runs on while at rest";
+    EXPECT_GE(quiet.quietSteps, 119) << "a pile at rest is stepped quietly from its second step on";
+    EXPECT_EQ(whole.quietSteps, 0);
+    for (size_t i = 0; i < quiet.ball.objects.size(); ++i) {
+        const Transform& a = quiet.ball.objects[i]->transform();
+        const Transform& b = whole.ball.objects[i]->transform();
+        ASSERT_EQ(a.Position(), b.Position()) << "object " << i;
+        ASSERT_EQ(a.Rotation(), b.Rotation()) << "object " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RestingPile, QuietSteps,
+    ::testing::Values(
+        Disturbance{"Pushed", 9.81f,
+                    [](Ball& b) { b.objects[3]->GetComponent<Rigidbody>()->SetVelocity({0, 3, 1}); }},
+        // Turned while held by the pull: carried asleep, then pushed.
+        Disturbance{"TurnedThenPushed", 9.81f,
+                    [](Ball& b) {
+                        b.root->transform().Rotate(Vec3{0, 0, 1}, 25.0f, Space::World);
+                        b.s.Frames(30);
+                        b.objects[8]->GetComponent<Rigidbody>()->SetAngularVelocity({4, 0, 0});
+                    }},
+        Disturbance{"OneTakenOut", 9.81f, [](Ball& b) { b.objects[5]->GetComponent<Collider>()->SetEnabled(false); }},
+        Disturbance{"PlainGravityTurned", 0, [](Ball& b) { b.root->transform().Rotate(Vec3{1, 0, 0}, 40.0f, Space::World); }}),
+    [](const auto& info) { return std::string(info.param.name); });
