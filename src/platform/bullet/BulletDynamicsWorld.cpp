@@ -20,4 +20,20 @@ void BulletDynamicsWorld::internalSingleStepSimulation(btScalar timeStep) {
     computeOverlappingPairs();
 }
 
+void BulletDynamicsWorld::synchronizeMotionStates() {
+    if (!quiet_ || m_synchronizeAllMotionStates) btDiscreteDynamicsWorld::synchronizeMotionStates();
+}
+
+void BulletDynamicsWorld::saveKinematicState(btScalar timeStep) {
+    if (!quiet_) btDiscreteDynamicsWorld::saveKinematicState(timeStep);
+}
+
+void BulletDynamicsWorld::applyGravity() {
+    if (!quiet_) btDiscreteDynamicsWorld::applyGravity();
+}
+
+void BulletDynamicsWorld::clearForces() {
+    if (!quiet_) btDiscreteDynamicsWorld::clearForces();
+}
+
 }  // namespace pl

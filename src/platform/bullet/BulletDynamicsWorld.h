@@ -7,7 +7,8 @@
 // predicted poses and zero velocities of the sleepers are what the last step left. A quiet
 // step keeps just the broadphase's upkeep (settled proxies moved to its fixed tree, pairs
 // whose boxes parted dropped), so that the pairs, in their order, are those a whole step
-// would have left when the pile wakes; the fixed-step clock runs on as before.
+// would have left when the pile wakes; the fixed-step clock runs on as before, and the
+// passes over every body for the awake ones are left out too.
 #include <btBulletDynamicsCommon.h>
 
 namespace pl {
@@ -22,8 +23,15 @@ public:
     void SetQuiet(bool quiet) { quiet_ = quiet; }
     bool Quiet() const { return quiet_; }
 
+    void synchronizeMotionStates() override;
+
 protected:
     void internalSingleStepSimulation(btScalar timeStep) override;
+    // These visit every body for the awake ones alone (or, for forces, for what only awake
+    // ones gather): nothing to do in a quiet step.
+    void saveKinematicState(btScalar timeStep) override;
+    void applyGravity() override;
+    void clearForces() override;
 
 private:
     bool quiet_ = false;

@@ -630,12 +630,14 @@ struct BulletPhysicsWorld::Impl {
     void Step(float gameDt) {
         SyncAll();
         AdvanceCalm(gameDt);
-        ApplyGravity();
+        // Only Bullet's steps and our own calls (which mark the world touched) change whether
+        // a body sleeps, so a world untouched since a step left it all asleep still is.
+        const bool still = !touched && asleep;
+        touched = false;
+        if (!still) ApplyGravity();  // only awake bodies take it
         // A pile at rest costs only the broadphase's upkeep, from the second step that finds
         // everything asleep and untouched: the first one settles the sleepers' predicted poses
         // and velocities, which the later ones would only compute again.
-        const bool still = !touched && world.AllAsleep();
-        touched = false;
         world.SetQuiet(def.skipQuietSteps && still && restedOnce);
         const int manifolds = dispatcher.getNumManifolds();
         steps = gameDt > 0 ? world.stepSimulation(gameDt, std::max(1, def.maxSubSteps), def.fixedTimeStep) : 0;
@@ -644,11 +646,12 @@ struct BulletPhysicsWorld::Impl {
         } else if (steps > 0) {
             restedOnce = true;
         }
-        HastenSleep(steps);
+        if (!world.Quiet()) HastenSleep(steps);  // it only hastens awake bodies
         WriteBack();
         // A quiet step makes no contacts; unless the broadphase dropped a pair (and its
         // manifold with it), the triggers' overlaps are those of the last step.
         if (steps > 0 && !(world.Quiet() && dispatcher.getNumManifolds() == manifolds)) DispatchTriggers();
+        if (!world.Quiet()) asleep = world.AllAsleep();
     }
 
     PhysicsWorldDef def;
@@ -676,6 +679,8 @@ struct BulletPhysicsWorld::Impl {
     bool touched = true;
     // The last step that ran found everything asleep and untouched.
     bool restedOnce = false;
+    // Every collision object slept when the last step that was not quiet ended.
+    bool asleep = false;
 };
 
 // --- public interface ------------------------------------------------------------------
