@@ -37,10 +37,13 @@ void RefreshBoosterButtons() {
 
 }  // namespace
 
-std::string ClockController::FormatTime(float seconds) {
+long long ClockController::WholeSeconds(float seconds) {
     // Whole milliseconds first, then whole seconds: 4.9996 s reads 00:05, 4.9994 s 00:04.
-    const long long ms = std::llround(std::fabs(double(seconds)) * 1000.0);
-    const long long total = ms / 1000;
+    return std::llround(std::fabs(double(seconds)) * 1000.0) / 1000;
+}
+
+std::string ClockController::FormatTime(float seconds) {
+    const long long total = WholeSeconds(seconds);
     const int minutes = int((total / 60) % 60);  // hours are not shown
     const int secs = int(total % 60);
     char buf[8];
@@ -49,6 +52,7 @@ std::string ClockController::FormatTime(float seconds) {
 }
 
 void ClockController::WriteLabel(float seconds) {
+    labelSeconds_ = WholeSeconds(seconds);
     label_ = FormatTime(seconds);
     if (UiText* text = TimeText.Get()) text->text = label_;
 }
@@ -71,10 +75,13 @@ void ClockController::_Update(float deltaTime) {
         if (freezeTimeCounter > 10.0f) EndFreeze();
         return;
     }
-    const std::string before = label_;
     remainTime = std::max(remainTime - deltaTime, 0.0f);
-    WriteLabel(remainTime);
-    if (label_ != before && remainTime > 0 && remainTime < 6) AudioSystem::I().playEffect("Clock", 1);
+    // The label shows whole seconds: it is written again only when that second changes.
+    if (WholeSeconds(remainTime) != labelSeconds_) {
+        const std::string before = label_;
+        WriteLabel(remainTime);
+        if (label_ != before && remainTime > 0 && remainTime < 6) AudioSystem::I().playEffect("Clock", 1);
+    }
     if (remainTime == 0) OnTimeUp();
 }
 

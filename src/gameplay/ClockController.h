@@ -48,6 +48,8 @@ public:
 
 private:
     void WriteLabel(float seconds);
+    // The seconds FormatTime shows for `seconds`.
+    static long long WholeSeconds(float seconds);
     Routine ClearRoutine();
 
     // Named as the rest of the game and the saved level know them.
@@ -58,6 +60,7 @@ private:
     float freezeTimeCounter = 0;
     bool isAddingTime = false;
     std::string label_;
+    long long labelSeconds_ = -1;  // WholeSeconds of the label written last
 };
 
 }  // namespace pl
