@@ -67,9 +67,6 @@ public:
     std::vector<const Prefab*> TutorialObjects;
     std::vector<Vec3> definedPos, definedRot;
 
-    // --- Level state ----------------------------------------------------------------------
-    int currentLevel = 0;
-
     static constexpr int kTraySlots = 7;
 
     // The screens the level reports to: the game screen in the play scene, a fake in a test.
@@ -246,6 +243,7 @@ private:
     bool TryRestoreSavedLevel();
 
     // --- Level state (named as the saved level and the rest of the game know them) ------
+    int currentLevel = 0;
     bool isStarted = false;
     bool isComplete = false;
     bool isOutOfBox = false;

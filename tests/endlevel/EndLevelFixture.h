@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlaySceneBuilder.h"
 #include "gameplay/GameManager.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
@@ -39,8 +40,16 @@ class EndLevelFixture : public ::testing::Test, protected ScenePlayer {
 protected:
     static constexpr float kFrame = 1.0f / 60;
 
-    EndLevelFixture() : ScenePlayer([this]() -> Scene& { return scene; }, kFrame) {
-        manager = &ScreensBuilder::Build(scene);
+    // `withLevel`: the whole play scene, so that a win can be of a level started as the game
+    // starts one; otherwise the screens alone over a bare level controller.
+    explicit EndLevelFixture(bool withLevel = false)
+        : ScenePlayer([this]() -> Scene& { return scene; }, kFrame), withLevel_(withLevel) {
+        if (withLevel) {
+            PlaySceneBuilder::Build(scene);
+            manager = &StateManager::I();
+        } else {
+            manager = &ScreensBuilder::Build(scene);
+        }
         clear = &Popup<StateClear>("Clear");
         fail = &Popup<StateFail>("Fail");
         multiple = &Popup<StateStarMultiple>("StarMultiple");
@@ -62,8 +71,10 @@ protected:
     void Tick(float seconds) { scene.AdvanceSeconds(seconds); }
     void SetStars(int stars) { manager->StateGame->StarCount = stars; }
     // The profile as the win sequence leaves it: the level advanced past the one just won.
+    // With the level built, that level is started first, as the game starts it, so that the
+    // level controller names it too (the rating offer and the pack unlock read it there).
     void WinLevel(int justWon) {
-        GameManager::I().currentLevel = justWon;
+        if (withLevel_) PlaySceneBuilder::StartLevel(scene, justWon);
         GameData::SetInt("level", justWon + 1);
     }
 
@@ -104,6 +115,9 @@ protected:
     StateStarMultiple* multiple = nullptr;
     StateNewPackProgress* packProgress = nullptr;
     StateNewPack* newPack = nullptr;
+
+private:
+    bool withLevel_ = false;
 };
 
 }  // namespace pl::test

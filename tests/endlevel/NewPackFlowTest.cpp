@@ -5,11 +5,7 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
-#include "platform/Prefab.h"
 #include "platform/RectTransform.h"
-#include "platform/Resources.h"
-#include "platform/Rigidbody.h"
-#include "platform/SphereCollider.h"
 #include "platform/UiText.h"
 #include "endlevel/EndLevelFixture.h"
 #include "gameplay/NewPackController.h"
@@ -19,8 +15,11 @@ using namespace pl::test;
 
 namespace {
 
+// On the whole play scene: each level won is started first, as the game starts it, so the
+// level controller names it (the pack unlock records it as the level that unlocked it).
 class NewPackFlowTest : public EndLevelFixture {
 protected:
+    NewPackFlowTest() : EndLevelFixture(true) {}
     Rect RectOf(const std::string& path) {
         GameObject* go = scene.FindPath(path);
         EXPECT_NE(go, nullptr) << path;
@@ -38,12 +37,8 @@ protected:
 };
 
 TEST_F(NewPackFlowTest, FreshProfileThroughTheFirstUnlock) {
-    // The pack's objects are bodies, as the game's are, so a showpiece that kept its body
-    // would fall off its stand.
-    scene.GetResources().RegisterBuilder("object", [](GameObject& go, const Prefab&) {
-        go.AddComponent<Rigidbody>();
-        go.AddComponent<SphereCollider>();
-    });
+    // The pack's objects are built as the game builds them, bodies included, so a showpiece
+    // that kept its body would fall off its stand.
     // Win of level index 0: progress 1 of 2.
     WinLevel(0);
     multiple->DecideWhereToGo();

@@ -16,7 +16,15 @@ namespace {
 
 class StateClearTest : public EndLevelFixture {
 protected:
+    explicit StateClearTest(bool withLevel = false) : EndLevelFixture(withLevel) {}
     bool PanelInteractable() const { return CanvasGroup::InteractableAt(clear->ButtonNext->gameObject()); }
+};
+
+// On the whole play scene: the level just won is started first, as the game starts it, so
+// the level controller names it (the rating offer reads it there).
+class StateClearAfterALevelTest : public StateClearTest {
+protected:
+    StateClearAfterALevelTest() : StateClearTest(true) {}
 };
 
 // The pop-up over a level in play on the whole play scene: going home puts the level's
@@ -84,15 +92,16 @@ TEST_F(StateClearTest, ChestReadyReplacesNext) {
     }
 }
 
-TEST_F(StateClearTest, NextAfterLevelOneOffersTheRatingOncePerDay) {
+TEST_F(StateClearAfterALevelTest, NextAfterLevelOneOffersTheRatingOncePerDay) {
     GameData::SetInt("totalPack", 31);
     WinLevel(1);
+    const int started = LevelStarts();
     manager->LoadPopup("Clear");
     Tick(0.5f);  // its opening is over
     Click(*clear->ButtonNext);
     EXPECT_EQ(Top(), "Rating");
     EXPECT_TRUE(TimeFromEventHelper::GetDateTimeExecuteEvent(RatingCotroller::RATING_KEY).has_value());
-    EXPECT_EQ(LevelStarts(), 0);
+    EXPECT_EQ(LevelStarts(), started) << "the offer comes instead of the next level";
 
     // The second "Clear" of the run, the same day: no second offer; the way to the next
     // level goes on as without it.
@@ -107,20 +116,20 @@ TEST_F(StateClearTest, NextAfterLevelOneOffersTheRatingOncePerDay) {
     EXPECT_EQ(Top(), "StateBoosterSelect");
 }
 
-TEST_F(StateClearTest, NextStartsALowLevelAtOnceAndALaterOneThroughBoosterSelection) {
+TEST_F(StateClearAfterALevelTest, NextStartsALowLevelAtOnceAndALaterOneThroughBoosterSelection) {
     struct Case {
         int justWon;
         bool rated;
         bool startsAtOnce;  // else "Clear" closes and booster selection opens
     };
     const Case cases[] = {{0, false, true}, {1, true, true}, {2, false, false}, {5, false, false}};
-    int starts = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.justWon);
         GameData::SetFlag("rate", c.rated);
         // The first level chest claimed, so that no chest waiting takes Next's place.
         GameData::SetInt("LevelChestReward", 2);
         WinLevel(c.justWon);
+        int starts = LevelStarts();
         manager->ExitPopUpAll();
         Tick(0.5f);
         manager->LoadPopup("Clear");
