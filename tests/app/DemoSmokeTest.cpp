@@ -21,16 +21,19 @@ namespace {
 struct GameRun {
     int status = -1;
     std::string out;
+    std::string errors;  // what the game (or a sanitizer) wrote to stderr
 };
 
-GameRun RunGame(const std::string& arguments) {
-    const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + PL_GAME_EXE + " " + arguments + " 2>/dev/null";
+GameRun RunGame(const std::string& arguments, const std::string& errorFile) {
+    const std::string command =
+        std::string("SDL_VIDEODRIVER=offscreen ") + PL_GAME_EXE + " " + arguments + " 2>" + errorFile;
     GameRun r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     char buffer[512];
     while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
     r.status = pclose(pipe);
+    r.errors = ScratchDir::Read(errorFile);
     return r;
 }
 
@@ -74,9 +77,13 @@ TEST(DemoSmoke, TheDemoDrawsTheGlassBallFullOfColouredObjects) {
     ScratchDir::Write(dir.File("script.jsonl"), "{\"do\":\"seconds\",\"s\":2.5}\n"
                                                 "{\"do\":\"screenshot\",\"file\":\"demo.png\"}\n");
     const GameRun run = RunGame("--demo --size 360x640 --seed 7 --assets " + std::string(PL_ASSET_DIR) + " --profile-dir " +
-                            dir.File("profile") + " --screenshot-dir " + dir.Path() + " --script " +
-                            dir.File("script.jsonl"));
-    ASSERT_EQ(run.status, 0) << "the game did not start (no GL context on the offscreen driver?)\n" << run.out;
+                                    dir.File("profile") + " --screenshot-dir " + dir.Path() + " --script " +
+                                    dir.File("script.jsonl"),
+                                dir.File("stderr.txt"));
+    // A sanitizer's report at exit (a leak, say) ends the game with exit code 1 after it
+    // has answered everything; the report is in its stderr.
+    ASSERT_EQ(run.status, 0) << "the game ended with wait status " << run.status << "\n--- stdout\n"
+                             << run.out << "--- stderr\n" << run.errors;
     ASSERT_EQ(run.out, "{\"ok\":true,\"frame\":150,\"time\":2.5,\"realTime\":2.5}\n{\"ok\":true}\n");
 
     Bitmap img;

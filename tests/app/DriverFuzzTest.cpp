@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Driver.h"
@@ -199,6 +200,8 @@ private:
         return R"({"do":")" + name + R"("})";
     }
 
+    // What the damage inserts: the characters JSON is made of.
+    static constexpr std::string_view kPieces = "{}[]\":,\\0123456789e-+.tfn ";
     // Random damage with no promise about the result: it must only be answered.
     std::string Mutated() {
         std::string s = Any(random_() % 2 ? kGood : kBadFields);
@@ -207,7 +210,7 @@ private:
             switch (Pick(4)) {
                 case 0: s[at] = char(random_()); break;
                 case 1: s.erase(at, 1 + Pick(3)); break;
-                case 2: s.insert(at, 1, "{}[]\":,\\0123456789e-+.tfn "[Pick(28)]); break;
+                case 2: s.insert(at, 1, kPieces[Pick(kPieces.size())]); break;
                 default: s.insert(at, s.substr(Pick(s.size()), Pick(8))); break;
             }
             if (s.empty()) s = "{";

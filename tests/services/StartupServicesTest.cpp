@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -159,7 +160,9 @@ TEST(CrashReporterDeathTest, AFatalSignalOrAnUncaughtExceptionLeavesAReportBesid
     const Case cases[] = {
         {"invalid memory access",
          [] {
-             volatile int* nowhere = nullptr;
+             // Not null: a sanitizer build stops a store through null itself, before any
+             // signal. The first page is never mapped.
+             volatile int* nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{64});
              *nowhere = 1;
          },
          "signal: SIGSEGV"},

@@ -5,10 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Bitmap.h"
@@ -21,10 +17,6 @@
 namespace pl {
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(GlRendererDef def, Log& log) {
-#if defined(__SANITIZE_ADDRESS__)
-    // As for the window: the driver keeps a little of its set-up for the process's life.
-    __lsan::ScopedDisabler driverAllocations;
-#endif
     std::unique_ptr<GlRenderer> r(new GlRenderer(std::move(def), log));
     if (!r->Init()) return nullptr;
     return r;

@@ -7,7 +7,11 @@
 #include <cmath>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <set>
+#include <string>
 #endif
 
 #include "platform/Input.h"
@@ -15,12 +19,39 @@
 
 namespace pl {
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+std::set<std::string> MappedLibraries() {
+    std::set<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name) static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+// The system's GL driver keeps a few allocations for the life of the process, held by its
+// own globals, and SDL unloads the driver when the video subsystem quits, before the leak
+// check at exit. With those globals gone from the scan, the check would report the blocks
+// as lost, under addresses of whatever got mapped there later. In a sanitizer build every
+// library the GL start-up brought in stays mapped, so what it holds stays reachable, and
+// a leak the check reports is ours.
+void KeepMappedSince(const std::set<std::string>& before) {
+    for (const std::string& name : MappedLibraries()) {
+        if (before.count(name)) continue;
+        if (void* handle = dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+    }
+}
+#endif
+
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowDef& def, Log& log) {
 #if defined(__SANITIZE_ADDRESS__)
-    // The system's GL driver keeps a few allocations of its start-up for the life of the
-    // process and unloads before the leak check can name it; in a sanitizer build they
-    // would hide the leaks that are ours.
-    __lsan::ScopedDisabler driverAllocations;
+    const std::set<std::string> mappedBefore = MappedLibraries();
 #endif
     // A touch must arrive once: as a finger, not also as a mouse click made up from it.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -62,6 +93,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowDef& def, Log& log) 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
+#if defined(__SANITIZE_ADDRESS__)
+    KeepMappedSince(mappedBefore);
+#endif
     w->vsync_ = def.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!def.vsync) SDL_GL_SetSwapInterval(0);
     if (def.vsync && !w->vsync_) log.Info("window: no vsync; frames are paced by sleeping");
