@@ -106,14 +106,14 @@ struct PlayFrame {
     }
     // Call after the timed frames: what they drew, and whether the pile stayed asleep.
     void Report(benchmark::State& state) {
-        const RenderStats& st = window->GetRenderer().Stats();
+        const GlRenderer& renderer = window->GetRenderer();
+        const RenderStats& st = renderer.Stats();
         state.counters["draw_calls"] = st.drawCalls;
         state.counters["opaque_calls"] = st.opaqueDrawCalls;
         state.counters["glass_calls"] = st.glassDrawCalls;
         state.counters["ui_calls"] = st.uiDrawCalls;
         state.counters["instances"] = st.meshInstances;
         state.counters["triangles"] = double(st.triangles);
-        const GlRenderer& renderer = window->GetRenderer();
         state.counters["mesh_pictures"] = double(renderer.MeshTextures().PictureCount());
         state.counters["mesh_picture_layers"] = renderer.MeshTextures().Capacity();
         state.counters["components"] = double(scene->ComponentCount());

@@ -39,6 +39,44 @@ std::vector<Vec3> SmoothNormals(const Mesh& mesh) {
     return out;
 }
 
+// Writes through the copy target, which no vertex array keeps: the element binding would.
+void Write(GLuint buffer, size_t offset, size_t bytes, const void* data) {
+    if (bytes == 0) return;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(offset), GLsizeiptr(bytes), data);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+}
+
+// Copies `bytes` from one buffer to another on the GPU.
+void Copy(GLuint from, GLuint to, size_t fromOffset, size_t toOffset, size_t bytes) {
+    if (bytes == 0) return;
+    glBindBuffer(GL_COPY_READ_BUFFER, from);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, to);
+    glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, GLintptr(fromOffset), GLintptr(toOffset),
+                        GLsizeiptr(bytes));
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+}
+
+// A new buffer of `capacity` bytes holding the first `used` bytes of `buffer` (copied on
+// the GPU), which it replaces.
+GLuint Grown(GLuint buffer, size_t used, size_t capacity) {
+    GLuint grown = 0;
+    glGenBuffers(1, &grown);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, grown);
+    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(capacity), nullptr, GL_STATIC_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    if (buffer) {
+        Copy(buffer, grown, 0, 0, used);
+        glDeleteBuffers(1, &buffer);
+    }
+    return grown;
+}
+
+// Room for the first meshes of a level without growing at once.
+constexpr size_t kFirstVertices = 16384;
+constexpr size_t kFirstIndices = 32768;
+
 }  // namespace
 
 GlMeshCache::~GlMeshCache() {
@@ -70,45 +108,13 @@ GlMesh& GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     std::vector<uint32_t> indices;
     indices.reserve(indexCount);
     for (const uint32_t i : mesh->indices) indices.push_back(uint32_t(m.firstVertex) + i);
-    // Through the copy target, which no vertex array keeps: the element binding would.
-    const auto write = [](unsigned buffer, size_t offset, size_t bytes, const void* data) {
-        if (bytes == 0) return;
-        glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
-        glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(offset), GLsizeiptr(bytes), data);
-    };
-    write(vertexBuffer_, m.firstVertex * sizeof(MeshVertex), vertices * sizeof(MeshVertex), mesh->vertices.data());
-    write(smoothBuffer_, m.firstVertex * sizeof(Vec3), vertices * sizeof(Vec3), smooth.data());
-    write(indexBuffer_, m.firstIndex * sizeof(uint32_t), indexCount * sizeof(uint32_t), indices.data());
-    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    Write(vertexBuffer_, m.firstVertex * sizeof(MeshVertex), vertices * sizeof(MeshVertex), mesh->vertices.data());
+    Write(smoothBuffer_, m.firstVertex * sizeof(Vec3), vertices * sizeof(Vec3), smooth.data());
+    Write(indexBuffer_, m.firstIndex * sizeof(uint32_t), indexCount * sizeof(uint32_t), indices.data());
     vertexCount_ += vertices;
     indexCount_ += indexCount;
     return m;
 }
-
-namespace {
-
-// A new buffer of `capacity` bytes holding the first `used` bytes of `buffer` (copied on
-// the GPU), which it replaces.
-GLuint Grown(GLuint buffer, size_t used, size_t capacity) {
-    GLuint grown = 0;
-    glGenBuffers(1, &grown);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, grown);
-    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(capacity), nullptr, GL_STATIC_DRAW);
-    if (buffer && used > 0) {
-        glBindBuffer(GL_COPY_READ_BUFFER, buffer);
-        glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, GLsizeiptr(used));
-        glBindBuffer(GL_COPY_READ_BUFFER, 0);
-    }
-    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
-    if (buffer) glDeleteBuffers(1, &buffer);
-    return grown;
-}
-
-// Room for the first meshes of a level without growing at once.
-constexpr size_t kFirstVertices = 16384;
-constexpr size_t kFirstIndices = 32768;
-
-}  // namespace
 
 void GlMeshCache::Reserve(size_t vertices, size_t indices) {
     if (!vao_) {
@@ -191,20 +197,13 @@ void GlMeshCache::Collect() {
     const GLuint oldVertices = vertexBuffer_, oldSmooth = smoothBuffer_;
     vertexBuffer_ = Grown(0, 0, std::max<size_t>(vertices, 1) * sizeof(MeshVertex));
     smoothBuffer_ = Grown(0, 0, std::max<size_t>(vertices, 1) * sizeof(Vec3));
-    const auto copy = [](GLuint from, GLuint to, size_t fromOffset, size_t toOffset, size_t bytes) {
-        if (bytes == 0) return;
-        glBindBuffer(GL_COPY_READ_BUFFER, from);
-        glBindBuffer(GL_COPY_WRITE_BUFFER, to);
-        glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, GLintptr(fromOffset), GLintptr(toOffset),
-                            GLsizeiptr(bytes));
-    };
     std::vector<uint32_t> indices;
     indices.reserve(indexCount);
     size_t first = 0;
     for (GlMesh* m : live) {
-        copy(oldVertices, vertexBuffer_, m->firstVertex * sizeof(MeshVertex), first * sizeof(MeshVertex),
+        Copy(oldVertices, vertexBuffer_, m->firstVertex * sizeof(MeshVertex), first * sizeof(MeshVertex),
              m->vertexCount * sizeof(MeshVertex));
-        copy(oldSmooth, smoothBuffer_, m->firstVertex * sizeof(Vec3), first * sizeof(Vec3), m->vertexCount * sizeof(Vec3));
+        Copy(oldSmooth, smoothBuffer_, m->firstVertex * sizeof(Vec3), first * sizeof(Vec3), m->vertexCount * sizeof(Vec3));
         // Not expired above, and nothing has run since that could let it go.
         const std::shared_ptr<const Mesh> source = m->source.lock();
         m->firstIndex = indices.size();
@@ -212,17 +211,10 @@ void GlMeshCache::Collect() {
         m->firstVertex = first;
         first += m->vertexCount;
     }
-    glBindBuffer(GL_COPY_READ_BUFFER, 0);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
-    const GLuint dead[2] = {oldVertices, oldSmooth};
-    glDeleteBuffers(2, dead);
-    glDeleteBuffers(1, &indexBuffer_);
-    indexBuffer_ = 0;
-    glGenBuffers(1, &indexBuffer_);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, indexBuffer_);
-    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(std::max<size_t>(indices.size(), 1) * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    const GLuint dead[3] = {oldVertices, oldSmooth, indexBuffer_};
+    glDeleteBuffers(3, dead);
+    indexBuffer_ = Grown(0, 0, std::max<size_t>(indices.size(), 1) * sizeof(uint32_t));
+    Write(indexBuffer_, 0, indices.size() * sizeof(uint32_t), indices.data());
     vertexCount_ = vertexCapacity_ = vertices;
     indexCount_ = indexCapacity_ = indices.size();
     PointVertexArray();
