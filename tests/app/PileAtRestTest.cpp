@@ -154,6 +154,14 @@ TEST_P(PileAtRest, AfterTheSpawnASwipeAMergeAndARelocation) {
     EXPECT_EQ(rest.awake, 0);
     EXPECT_LE(rest.pixels, kStillPixels);
     EXPECT_EQ(OutsideTheBall(), 0);
+    // Left alone, the game steps a pile at rest quietly rather than simulating it again.
+    PhysicsStats physics = GameManager::I().scene().Physics()->Stats();
+    for (int i = 0; i < 3 && physics.stepsLastFrame == 0; ++i) {  // a frame may fall between fixed steps
+        Run(Json{{"do", "frames"}, {"n", 1}});
+        physics = GameManager::I().scene().Physics()->Stats();
+    }
+    ASSERT_GT(physics.stepsLastFrame, 0);
+    EXPECT_EQ(physics.quietStepsLastFrame, physics.stepsLastFrame);
 
     PassBoosterTutorial();
     Run(Json{{"do", "seconds"}, {"s", 3}});  // a Hint it passed through may have taken objects
