@@ -154,6 +154,10 @@ void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (def_.backgroundGradient) QueueBackground(bg);
     DrawBatch(underlay_, ortho, stats_.uiDrawCalls);
+    // A software renderer (llvmpipe) bins the triangles of a frame on this thread and its
+    // threads shade them only from a flush on: flushed here, the sky is shaded while the
+    // objects are binned, and DrawWorld flushes again before the glass.
+    if (software_) glFlush();
     if (camera) {
         SetViewport(*camera);
         DrawWorld(scene, *camera);

@@ -72,10 +72,15 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, bool billboards) 
     // Each view draws what lies in front of it and nothing else: a pop-up's preview far
     // from the ball costs the main view nothing, and the preview skips the ball.
     const Frustum frustum(viewProj);
+    const Vec3 forward = camera.transform().Forward();
 
+    struct Item {
+        float depth = 0;  // along the view
+        GlInstance instance;
+    };
     struct Group {
         GlMesh* mesh = nullptr;
-        std::vector<GlInstance> items;
+        std::vector<Item> items;
         size_t first = 0;
     };
     struct Glass {
@@ -84,7 +89,6 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, bool billboards) 
         float distance = 0;
         size_t first = 0;
     };
-    // Ordered by key so the draw order does not depend on where buffers happen to live.
     // The picture is per instance (a layer of the mesh texture array), so one group per mesh.
     std::map<const Mesh*, Group> opaque;
     std::map<const Mesh*, Group> outlined;
@@ -107,24 +111,36 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, bool billboards) 
         if (!r->texturePath.empty()) inst.layer = float(meshTextures_.Layer(r->texturePath, frames_));
         Group& g = opaque[mesh.get()];
         g.mesh = &gm;
-        g.items.push_back(inst);
+        g.items.push_back({glm::dot(Vec3(model[3]) - camPos, forward), inst});
         if (r->outlineEnabled && r->outlineWidth > 0) {
             Group& o = outlined[mesh.get()];
             o.mesh = &gm;
-            o.items.push_back(inst);
+            o.items.push_back({0, inst});
         }
     }
     std::sort(glass.begin(), glass.end(), [](const Glass& a, const Glass& b) { return a.distance > b.distance; });
 
+    // Near to far: the objects of a group, and the groups by their nearest object (ties in
+    // the order of the map's keys). A software renderer tests depth before it shades, so what
+    // the front of the pile hides then costs it little.
+    const auto nearer = [](const Item& a, const Item& b) { return a.depth < b.depth; };
+    std::vector<Group*> byDepth;
+    for (auto& [key, g] : opaque) {
+        std::sort(g.items.begin(), g.items.end(), nearer);
+        byDepth.push_back(&g);
+    }
+    std::stable_sort(byDepth.begin(), byDepth.end(),
+                     [](const Group* a, const Group* b) { return a->items.front().depth < b->items.front().depth; });
+    std::vector<Group*> outlines;
+    for (auto& [key, g] : outlined) outlines.push_back(&g);
+
     // One upload for every instance of the frame; each draw starts at its group's offset.
     instances_.clear();
-    for (auto& [key, g] : opaque) {
-        g.first = instances_.size();
-        instances_.insert(instances_.end(), g.items.begin(), g.items.end());
-    }
-    for (auto& [key, g] : outlined) {
-        g.first = instances_.size();
-        instances_.insert(instances_.end(), g.items.begin(), g.items.end());
+    for (std::vector<Group*>* pass : {&byDepth, &outlines}) {
+        for (Group* g : *pass) {
+            g->first = instances_.size();
+            for (const Item& item : g->items) instances_.push_back(item.instance);
+        }
     }
     for (Glass& g : glass) {
         g.first = instances_.size();
@@ -152,13 +168,14 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, bool billboards) 
     };
     // Every group of a pass in one call where the context can (GL 4.3: the instance
     // offsets travel as base instances); else one instanced call per mesh, as on ES 3.0.
-    const auto drawGroups = [&](std::map<const Mesh*, Group>& groups, int& counter) {
+    const auto drawGroups = [&](const std::vector<Group*>& groups, int& counter) {
         if (!multiDraw_) {
-            for (auto& [key, g] : groups) draw(*g.mesh, g.first, g.items.size(), counter);
+            for (const Group* g : groups) draw(*g->mesh, g->first, g->items.size(), counter);
             return;
         }
         indirect_.clear();
-        for (auto& [key, g] : groups) {
+        for (const Group* pg : groups) {
+            const Group& g = *pg;
             indirect_.push_back({GLuint(g.mesh->indexCount), GLuint(g.items.size()), GLuint(g.mesh->firstIndex), 0,
                                  GLuint(g.first)});
             stats_.triangles += int64_t(g.mesh->indexCount / 3) * int64_t(g.items.size());
@@ -183,7 +200,7 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, bool billboards) 
         glUniform1i(opaque_.Uniform("uTex"), 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D_ARRAY, meshTextures_.Id());
-        drawGroups(opaque, stats_.opaqueDrawCalls);
+        drawGroups(byDepth, stats_.opaqueDrawCalls);
     }
 
     if (!outlined.empty()) {
@@ -192,10 +209,13 @@ void GlRenderer::DrawWorld(Scene& scene, const Camera& camera, bool billboards) 
         const Vec2 viewport = camera.PixelSize();
         glUniform2f(outline_.Uniform("uViewport"), viewport.x, viewport.y);
         glCullFace(GL_FRONT);
-        drawGroups(outlined, stats_.outlineDrawCalls);
+        drawGroups(outlines, stats_.outlineDrawCalls);
         glCullFace(GL_BACK);
     }
 
+    // A software renderer bins a frame's triangles and starts shading them only at a flush:
+    // flushed here, the opaque pass is shaded while the glass is binned.
+    if (software_) glFlush();
     if (!glass.empty()) {
         glass_.Use();
         glUniformMatrix4fv(glass_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
