@@ -54,7 +54,9 @@ long HeapKb() {
 #if defined(PL_ASAN)
     return long(__sanitizer_get_current_allocated_bytes() / 1024);
 #else
-    return long(mallinfo2().uordblks / 1024);
+    // Blocks above the mmap threshold are counted apart from the arenas' chunks.
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
 #endif
 }
 
