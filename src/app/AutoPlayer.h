@@ -52,6 +52,7 @@ struct SessionFigures {
     int levels = 0, won = 0, restarts = 0, continues = 0, homes = 0, chests = 0, boughtBoosters = 0,
         usedBoosters = 0, shopVisits = 0, topUps = 0, stuck = 0;
     long firstRssKb = 0, lastRssKb = 0, peakRssKb = 0;
+    long firstHeapKb = 0, lastHeapKb = 0, peakHeapKb = 0;
     size_t poolLive = 0, poolFree = 0, objects = 0, records = 0;
     std::vector<std::string> broken;  // each bound crossed, once
 };

@@ -15,12 +15,16 @@ using Json = AutoPlayer::Json;
 namespace {
 
 // Fixed bounds, whatever the number of levels: the pool holds what the largest level and
-// its effects use at once, the scene what the screens and that level are made of. Memory
-// may grow past its reading after the first level by the allocator's and (under ASan) the
-// sanitizer's own caches, never with the number of levels.
+// its effects use at once, the scene what the screens and that level are made of. The
+// live heap may grow past its reading after the first level while the mesh, texture and
+// pool caches fill with the content the later levels bring, never with the number of
+// levels. Resident memory has a ceiling of its own; under ASan it also carries the
+// sanitizer's shadow and its quarantine of freed blocks (256 MB by default).
 constexpr size_t kMaxPooled = 2000;
 constexpr size_t kMaxSceneObjects = 12000;
-constexpr long kMaxRssGrowthKb = 512 * 1024;
+constexpr long kMaxHeapGrowthKb = 64 * 1024;
+constexpr long kMaxRssKb = 512 * 1024;
+constexpr long kMaxSanitizedRssKb = 1280 * 1024;
 // Chests and the shop's gift bring few coins; the session tops the player's purse up to
 // this through the driver whenever it falls below a third of it, so every shop and every
 // continue can be paid for.
@@ -224,8 +228,17 @@ void AutoPlayer::CheckHealth(int n, SessionFigures& f) {
     const long rss = h.value("rssKb", 0L);
     f.lastRssKb = rss;
     f.peakRssKb = std::max({f.peakRssKb, rss, h.value("peakRssKb", 0L)});
+    const long heap = h.value("heapKb", 0L);
+    f.lastHeapKb = heap;
+    f.peakHeapKb = std::max(f.peakHeapKb, heap);
+    const long rssCeiling = h.value("sanitized", false) ? kMaxSanitizedRssKb : kMaxRssKb;
+    if (f.peakRssKb > rssCeiling) {
+        cross("peak memory reached " + std::to_string(f.peakRssKb / 1024) + " MB > " +
+              std::to_string(rssCeiling / 1024) + " MB");
+    }
     if (n == 0) {
         f.firstRssKb = rss;
+        f.firstHeapKb = heap;
         return;
     }
     f.poolLive = std::max(f.poolLive, live);
@@ -233,8 +246,8 @@ void AutoPlayer::CheckHealth(int n, SessionFigures& f) {
     f.objects = std::max(f.objects, objects);
     if (live + stored > kMaxPooled) cross("the pool holds " + std::to_string(live + stored) + " instances");
     if (objects > kMaxSceneObjects) cross("the scene holds " + std::to_string(objects) + " objects");
-    if (rss - f.firstRssKb > kMaxRssGrowthKb) {
-        cross("memory grew by " + std::to_string((rss - f.firstRssKb) / 1024) + " MB since the first level");
+    if (heap - f.firstHeapKb > kMaxHeapGrowthKb) {
+        cross("the heap grew by " + std::to_string((heap - f.firstHeapKb) / 1024) + " MB since the first level");
     }
 }
 
@@ -291,9 +304,10 @@ int AutoPlayer::RunSession(int levels) {
         AnswerPopups(n % 2 == 0, f);
         CheckHealth(n, f);
         char line[240];
-        std::snprintf(line, sizeof line, "session %3d  level %3d  %-4s  taps %3d  turns %3d%s  rss %ld MB  pool %zu/%zu",
+        std::snprintf(line, sizeof line, "session %3d  level %3d  %-4s  taps %3d  turns %3d%s  rss %ld MB  heap %ld MB  pool %zu/%zu",
                       n, r.level, r.won ? "won" : (home ? "home" : "lost"), r.taps, r.turns,
-                      r.continued ? "  continued" : "", f.lastRssKb / 1024, f.poolLive, f.poolFree);
+                      r.continued ? "  continued" : "", f.lastRssKb / 1024, f.lastHeapKb / 1024, f.poolLive,
+                      f.poolFree);
         out_ << line << (r.won || home ? "" : "  (" + r.why + ")") << std::endl;
     }
     out_ << "session: " << f.levels << " levels, " << f.won << " won; " << f.restarts << " restarts, " << f.continues
@@ -301,7 +315,8 @@ int AutoPlayer::RunSession(int levels) {
          << " boosters bought, " << f.usedBoosters << " used, " << f.shopVisits << " coin shop visits, " << f.topUps
          << " purse top-ups; stuck " << f.stuck << std::endl;
     out_ << "session: memory " << f.firstRssKb / 1024 << " MB after the first level, " << f.lastRssKb / 1024
-         << " MB at the end, peak " << f.peakRssKb / 1024 << " MB; pool live <= " << f.poolLive << ", free <= "
+         << " MB at the end, peak " << f.peakRssKb / 1024 << " MB; heap " << f.firstHeapKb / 1024 << " MB after the first level, "
+         << f.lastHeapKb / 1024 << " MB at the end, peak " << f.peakHeapKb / 1024 << " MB; pool live <= " << f.poolLive << ", free <= "
          << f.poolFree << "; scene objects <= " << f.objects << "; largest record " << f.records << std::endl;
     for (const std::string& b : f.broken) out_ << "session: bound crossed: " << b << std::endl;
     out_ << "session: " << (f.broken.empty() && f.stuck == 0 ? "every bound kept" : "FAILED") << std::endl;

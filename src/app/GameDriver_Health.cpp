@@ -1,5 +1,6 @@
 // The driver's view of what a long session must keep bounded: the process's memory, the
 // object pool, the scene's objects and every log and recorder the game keeps in memory.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -14,6 +15,18 @@
 #include "platform/headless/RecordingUrlOpener.h"
 #include "presentation/GPoolManager.h"
 #include "services/AnalyticsEventLog.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PL_ASAN 1
+#endif
+#endif
+#if defined(PL_ASAN)
+// From the sanitizer's allocator interface; GCC ships the runtime but not that header.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace pl {
 
@@ -33,6 +46,26 @@ long PeakResidentKb() {
     rusage usage{};
     return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
 }
+
+// What the program holds on the heap now. Under ASan freed blocks wait in the sanitizer's
+// quarantine (256 MB by default) and still count as resident, so resident memory says
+// little there about a leak; the allocator's own count of live bytes does.
+long HeapKb() {
+#if defined(PL_ASAN)
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    // Blocks above the mmap threshold are counted apart from the arenas' chunks.
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+#endif
+}
+
+constexpr bool kSanitized =
+#if defined(PL_ASAN)
+    true;
+#else
+    false;
+#endif
 
 }  // namespace
 
@@ -65,6 +98,8 @@ Json GameDriver::HealthSection() {
     }
     return Json{{"rssKb", ResidentKb()},
                 {"peakRssKb", PeakResidentKb()},
+                {"heapKb", HeapKb()},
+                {"sanitized", kSanitized},
                 {"pool", {{"live", live}, {"free", stored}, {"pools", pools}}},
                 {"objects", objects},
                 {"records", records},
