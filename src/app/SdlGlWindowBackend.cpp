@@ -65,11 +65,20 @@ void SdlGlWindowBackend::Present(Scene& scene) {
     drawing_.Queue(scene, *renderer_);
     renderer_->Render(scene);
     window_->Present();
-    drawn_ = true;
+    drawn_ = &scene;
 }
 
 bool SdlGlWindowBackend::Capture(Bitmap& out, std::string& error) {
-    if (!drawn_ || !renderer_->ReadPixels(out)) {
+    // A frame shown straight in the window is gone once presented: the same scene, not
+    // ticked since, is drawn again off screen.
+    bool read = false;
+    if (drawn_ && renderer_->DrewToWindow()) {
+        drawing_.Queue(*drawn_, *renderer_);
+        read = renderer_->CaptureFrame(*drawn_, out);
+    } else if (drawn_) {
+        read = renderer_->ReadPixels(out);
+    }
+    if (!read) {
         error = "no frame has been drawn yet";
         return false;
     }

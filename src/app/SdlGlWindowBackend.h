@@ -47,7 +47,9 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> renderer_;
     SceneDrawing drawing_;
-    bool drawn_ = false;
+    // The scene last presented; Capture draws it again when the frame went straight to the
+    // window. Captures come between frames, while that scene lives.
+    Scene* drawn_ = nullptr;
     std::optional<std::chrono::steady_clock::time_point> splashShown_;
     int targetFrameRate_ = 60;
 };

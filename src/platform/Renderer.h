@@ -132,7 +132,8 @@ public:
     virtual void Render(Scene& scene, const Camera& camera) = 0;
     const RenderStats& Stats() const { return stats_; }
 
-    // The last drawn frame, top row first, as a PNG file / in memory.
+    // The last drawn frame, top row first, as a PNG file / in memory. A frame drawn straight
+    // into a window is readable only until the window presents it.
     virtual bool Screenshot(const std::string& path) = 0;
     virtual bool ReadPixels(Bitmap& out) = 0;
 

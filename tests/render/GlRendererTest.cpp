@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/Camera.h"
@@ -316,6 +318,55 @@ TEST_F(GlRenderer_, MultisamplingIsChosenByTheRendererUnlessTheDefSaysSo) {
     ASSERT_NE(renderer, nullptr);
     renderer->Render(scene);
     EXPECT_EQ(renderer->Samples(), 4);
+    // Multisampled frames are resolved off screen and copied to the window.
+    EXPECT_FALSE(renderer->DrewToWindow());
+}
+
+TEST_F(GlRenderer_, AFrameDrawnStraightIntoTheWindowIsTheOneDrawnOffScreen) {
+    Scene scene(ScreenOf(*window));
+    BallScene s = BuildBallScene(scene, 36, 6);
+    s.objects[2]->GetComponent<MeshRenderer>()->outlineEnabled = true;
+    s.objects[2]->GetComponent<MeshRenderer>()->outlineWidth = 4;
+    const Vec2 screen = scene.ScreenSize();
+    const auto queueUi = [&] {
+        renderer->DrawQuad({.center = {screen.x / 2, 80}, .size = {screen.x - 40, 100}, .color = {0.25f, 0.2f, 0.45f, 0.85f}});
+        renderer->DrawText("LEVEL 3", {{0, screen.y - 110}, {screen.x, 70}}, {.size = 40, .color = Color::White()});
+    };
+    queueUi();
+    renderer->Render(scene);
+    // Without multisampling nothing is copied: the window holds the frame itself.
+    ASSERT_TRUE(renderer->DrewToWindow());
+    Bitmap direct;
+    ASSERT_TRUE(renderer->ReadPixels(direct));
+
+    queueUi();
+    Bitmap offscreen;
+    ASSERT_TRUE(renderer->CaptureFrame(scene, offscreen));
+    ASSERT_EQ(direct.Width(), offscreen.Width());
+    ASSERT_EQ(direct.Height(), offscreen.Height());
+    EXPECT_EQ(direct.Width(), int(screen.x));
+    // The window's buffer and the off-screen one are different surfaces to the driver
+    // (llvmpipe rounds a few dozen edge pixels one step apart): the same frame, within a step.
+    size_t differing = 0;
+    int worst = 0;
+    for (size_t i = 0; i < direct.Pixels().size(); ++i) {
+        const int d = std::abs(int(direct.Pixels()[i]) - int(offscreen.Pixels()[i]));
+        differing += d != 0;
+        worst = std::max(worst, d);
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_LT(differing, direct.Pixels().size() / 1000);
+    // A picture of the ball and the UI, not a cleared screen.
+    const Color sky = At(direct, {5, screen.y / 2});
+    EXPECT_GT(CountIn(direct, {{0, 0}, screen}, [&](const Color& k) { return !Near(k, sky, 0.1f); }),
+              int(screen.x * screen.y / 10));
+
+    // The next frame goes to the window again, and is read from there.
+    renderer->Render(scene);
+    EXPECT_TRUE(renderer->DrewToWindow());
+    Bitmap again;
+    ASSERT_TRUE(renderer->ReadPixels(again));
+    EXPECT_NE(again.Pixels(), direct.Pixels()) << "the UI queued for the first frames is gone";
 }
 
 TEST_F(GlRenderer_, ScreenshotNeedsADrawnFrameAndAWritablePath) {

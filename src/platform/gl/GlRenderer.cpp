@@ -36,6 +36,7 @@ GlRenderer::GlRenderer(GlRendererDef def, Log& log)
       text_(fonts_.get(), pictures_, letters_) {}
 
 GlRenderer::~GlRenderer() {
+    if (frameDone_) glDeleteSync(static_cast<GLsync>(frameDone_));
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (indirectBuffer_) glDeleteBuffers(1, &indirectBuffer_);
     if (spriteBuffer_) glDeleteBuffers(1, &spriteBuffer_);
@@ -57,6 +58,20 @@ bool GlRenderer::Init() {
         if (deviceName.find(soft) != std::string::npos) software_ = true;
     }
     samples_ = def_.msaaSamples >= 0 ? def_.msaaSamples : software_ ? 0 : 4;
+    windowDepth_ = false;
+    if (def_.window) {
+        // Without multisampling the frame can go straight into the window, if it has a
+        // depth buffer to draw with.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint type = GL_NONE, bits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type != GL_NONE) {
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+        }
+        windowDepth_ = bits >= 16;
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
     const std::string header =
         es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2DArray;\n"
             : "#version 330 core\n";
@@ -107,7 +122,9 @@ bool GlRenderer::Init() {
     return glGetError() == GL_NO_ERROR;
 }
 
-void GlRenderer::Render(Scene& scene) {
+void GlRenderer::Render(Scene& scene) { RenderMain(scene, false); }
+
+void GlRenderer::RenderMain(Scene& scene, bool offscreen) {
     // The first camera switched on that is not a view over the UI: the scene's main camera.
     const std::vector<Camera*>& cameras = scene.ComponentsOf<Camera>();
     cameras_.assign(cameras.begin(), cameras.end());
@@ -118,27 +135,55 @@ void GlRenderer::Render(Scene& scene) {
             break;
         }
     }
-    RenderFrame(scene, main);
+    RenderFrame(scene, main, offscreen);
+}
+
+bool GlRenderer::CaptureFrame(Scene& scene, Bitmap& out) {
+    RenderMain(scene, true);
+    return target_.Read(out);
 }
 
 void GlRenderer::Render(Scene& scene, const Camera& camera) {
     const std::vector<Camera*>& cameras = scene.ComponentsOf<Camera>();
     cameras_.assign(cameras.begin(), cameras.end());
-    RenderFrame(scene, &camera);
+    RenderFrame(scene, &camera, false);
 }
 
-void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
+bool GlRenderer::DrawsToWindow(int width, int height) const {
+    if (!def_.window || !windowDepth_ || samples_ > 1) return false;
+    const Vec2 px = def_.window->PixelSize();
+    return int(px.x) == width && int(px.y) == height;
+}
+
+
+void GlRenderer::RenderFrame(Scene& scene, const Camera* camera, bool offscreen) {
     stats_ = {};
+    // A software renderer's threads may still shade the last frame while the game ticks
+    // the next. Nothing else waits for them when the frame goes straight to the window, and
+    // llvmpipe then queues frame after frame of binned triangles (a 240-frame run peaked
+    // above 370 MB): one frame in flight at a time.
+    WaitForLastFrame();
     const Vec2 size = scene.ScreenSize();
     const int w = std::max(1, int(std::lround(size.x))), h = std::max(1, int(std::lround(size.y)));
-    if (!target_.Ensure(w, h, samples_)) {
+    frameWidth_ = w;
+    frameHeight_ = h;
+    // Straight into the window there is no copy to make, and no second colour and depth
+    // buffer to keep; ReadPixels reads it there until the window presents it.
+    const bool direct = !offscreen && DrawsToWindow(w, h);
+    drewToWindow_ = direct;
+    if (direct) {
+        target_.Release();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+    } else if (!target_.Ensure(w, h, samples_)) {
         if (warned_.insert("target").second) {
             log_.Error("renderer: the render target cannot be made at " + std::to_string(w) + "x" + std::to_string(h));
         }
         ClearQueues();
         return;
+    } else {
+        target_.BindForDrawing();
     }
-    target_.BindForDrawing();
     // The depth buffer only clears while writing to it is allowed; the transparent
     // passes switch writing off, so switch it back on first.
     glDepthMask(GL_TRUE);
@@ -162,7 +207,7 @@ void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
         SetViewport(*camera);
         DrawWorld(scene, *camera);
         glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, target_.Width(), target_.Height());
+        glViewport(0, 0, w, h);
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -172,12 +217,15 @@ void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
     DrawViewsOverUi(scene);
     glDepthMask(GL_TRUE);
 
-    target_.Resolve();
-    target_.MarkDrawn();
-    if (def_.window) {
+    if (!direct) {
+        target_.Resolve();
+        target_.MarkDrawn();
+    }
+    if (def_.window && !direct && !offscreen) {
         const Vec2 px = def_.window->PixelSize();
         target_.BlitToWindow(int(px.x), int(px.y));
     }
+    if (software_) frameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     ClearQueues();
     text_.EndFrame();
     pictures_.EndFrame();
@@ -188,6 +236,14 @@ void GlRenderer::RenderFrame(Scene& scene, const Camera* camera) {
     if (const GLenum err = glGetError(); err != GL_NO_ERROR && warned_.insert("glerror").second) {
         log_.Error("renderer: GL error " + std::to_string(err) + " during a frame");
     }
+}
+
+void GlRenderer::WaitForLastFrame() {
+    if (!frameDone_) return;
+    GLsync done = static_cast<GLsync>(frameDone_);
+    glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(done);
+    frameDone_ = nullptr;
 }
 
 bool GlRenderer::SetViewport(const Camera& camera) {
@@ -211,7 +267,7 @@ void GlRenderer::DrawViewsOverUi(Scene& scene) {
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawWorld(scene, *c, false);
         glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, target_.Width(), target_.Height());
+        glViewport(0, 0, frameWidth_, frameHeight_);
     }
 }
 
@@ -224,11 +280,15 @@ void GlRenderer::ClearQueues() {
     cameras_.clear();
 }
 
-bool GlRenderer::ReadPixels(Bitmap& out) { return target_.Read(out); }
+bool GlRenderer::ReadPixels(Bitmap& out) {
+    if (!drewToWindow_) return target_.Read(out);
+    GlTarget::ReadWindow(frameWidth_, frameHeight_, out);
+    return true;
+}
 
 bool GlRenderer::Screenshot(const std::string& path) {
     Bitmap image;
-    if (!target_.Read(image)) {
+    if (!ReadPixels(image)) {
         log_.Error("renderer: no frame drawn yet for the screenshot " + path);
         return false;
     }

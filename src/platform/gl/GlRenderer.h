@@ -7,9 +7,12 @@
 //                         call per mesh otherwise), outlines, glass, billboards
 //   GlRenderer_2D.cpp     the 2D batch: quads, sprites, nine-slice, fills, text; every
 //                         picture comes from one of two atlases, so a layer is one draw
-// The frame is drawn into an off-screen framebuffer at the scene's screen size (keep
-// Scene::ScreenSize equal to the window's pixel size) and then copied to the window,
-// which keeps the last frame readable for screenshots at any time.
+// With multisampling, or without a window, the frame is drawn into an off-screen
+// framebuffer at the scene's screen size (keep Scene::ScreenSize equal to the window's
+// pixel size), copied to the window, and stays readable for screenshots. Without
+// multisampling (a software renderer's default) it goes straight into the window, where
+// ReadPixels finds it until the window presents it; CaptureFrame draws the frame again off
+// screen to read it after that.
 #include <array>
 #include <memory>
 #include <string>
@@ -73,6 +76,11 @@ public:
     Vec2 MeasureText(std::string_view utf8, const TextStyle& style = {}) override;
     Vec2 SpriteSize(std::string_view name) override;
 
+    // Draws the scene's frame (queued again) into the off-screen target and reads it back:
+    // a screenshot when frames go straight to the window.
+    bool CaptureFrame(Scene& scene, Bitmap& out);
+    // The last frame went straight into the window: once presented, it cannot be read.
+    bool DrewToWindow() const { return drewToWindow_; }
     // Waits until the GPU has finished everything issued so far (for timing a frame).
     void Finish();
     bool IsEs() const { return es_; }
@@ -110,7 +118,10 @@ private:
 
     GlRenderer(GlRendererDef def, Log& log);
     bool Init();
-    void RenderFrame(Scene& scene, const Camera* camera);
+    void RenderMain(Scene& scene, bool offscreen);
+    void RenderFrame(Scene& scene, const Camera* camera, bool offscreen);
+    bool DrawsToWindow(int width, int height) const;
+    void WaitForLastFrame();
     void ClearQueues();
     // GlRenderer_World.cpp
     // Billboards belong to the main view; a view over the UI leaves them out.
@@ -138,6 +149,13 @@ private:
     bool es_ = false;
     bool software_ = false;
     int samples_ = 0;
+    // The window's framebuffer has a depth buffer, so frames can be drawn straight into it.
+    bool windowDepth_ = false;
+    bool drewToWindow_ = false;
+    // Signalled when the last frame is drawn (software renderers only; a GLsync).
+    void* frameDone_ = nullptr;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
     std::string version_;
     MeshCache meshes_;
     GlMeshCache gpuMeshes_;

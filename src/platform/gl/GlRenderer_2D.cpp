@@ -53,7 +53,7 @@ void GlRenderer::DrawBatch(const Batch& batch, const Mat4& matrix, int& counter)
 void GlRenderer::QueueBackground(const Color& bg) {
     // A soft sky: lighter towards the top, a touch deeper and warmer towards the bottom.
     // It goes in front of the underlay, so both are one draw.
-    const float w = float(target_.Width()), h = float(target_.Height());
+    const float w = float(frameWidth_), h = float(frameHeight_);
     const Color top = Mix(bg, Color::White(), 0.32f);
     const Color middle = bg;
     const Color bottom = Mix(bg, Color{0.62f, 0.52f, 0.78f, 1}, 0.35f);

@@ -73,16 +73,30 @@ void GlTarget::BlitToWindow(int windowWidth, int windowHeight) const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool GlTarget::Read(Bitmap& out) const {
-    if (!fbo_ || !hasFrame_) return false;
-    out.Resize(width_, height_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+namespace {
+
+void ReadBound(int width, int height, Bitmap& out) {
+    out.Resize(width, height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.Pixels().data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.Pixels().data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     out.FlipVertically();
     for (size_t i = 3; i < out.Pixels().size(); i += 4) out.Pixels()[i] = 255;
+}
+
+}  // namespace
+
+bool GlTarget::Read(Bitmap& out) const {
+    if (!fbo_ || !hasFrame_) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    ReadBound(width_, height_, out);
     return true;
+}
+
+void GlTarget::ReadWindow(int width, int height, Bitmap& out) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    ReadBound(width, height, out);
 }
 
 }  // namespace pl

@@ -22,15 +22,18 @@ public:
     void BlitToWindow(int windowWidth, int windowHeight) const;
     // Top row first; the frame is opaque, so alpha is always 255.
     bool Read(Bitmap& out) const;
+    // The window's back buffer, drawn but not yet presented, read the same way.
+    static void ReadWindow(int width, int height, Bitmap& out);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Samples() const { return samples_; }
     bool HasFrame() const { return hasFrame_; }
     void MarkDrawn() { hasFrame_ = true; }
+    // Frees the buffers (nothing to read until the next Ensure and frame).
+    void Release();
 
 private:
-    void Release();
 
     int width_ = 0;
     int height_ = 0;

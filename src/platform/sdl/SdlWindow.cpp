@@ -72,10 +72,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowDef& def, Log& log) 
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     }
-    // The renderer draws into its own framebuffer and copies it to the window, so the
-    // window's needs no depth buffer or samples.
+    // Multisampled frames are drawn off screen and copied to the window, so its framebuffer
+    // needs no samples; without multisampling they are drawn straight into it, with depth.
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
