@@ -140,6 +140,12 @@ struct BulletPhysicsWorld::Impl {
     // the size in release builds: ours must be declared here or they overrun the pool.
     static btDefaultCollisionConstructionInfo CollisionInfo() {
         btDefaultCollisionConstructionInfo info;
+        // Bullet's pools hold 4,096 contact manifolds and as many pair algorithms, and it
+        // writes a link into every slot up front, so all of it is resident from the start.
+        // The fullest ball peaks at about 1,000 manifolds and 1,400 overlapping pairs; a pool
+        // that runs out hands out heap blocks instead, which changes nothing in the simulation.
+        info.m_defaultMaxPersistentManifoldPoolSize = 2048;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 2048;
         info.m_customCollisionAlgorithmMaxElementSize =
             int(std::max(sizeof(BulletContainerAlgorithm), sizeof(BulletHullPairAlgorithm)));
         return info;

@@ -32,7 +32,6 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(std::shared_ptr<MainThreadQueue> mainThread) : mainThread_(std::move(mainThread)) {
-    std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     worker_ = std::thread([this] { Run(); });
 }
 
@@ -76,6 +75,9 @@ void CurlHttpClient::Run() {
         jobs_.pop_front();
         busy_ = true;
         lock.unlock();
+        // Only this thread calls curl. Its set-up (and the TLS library's with it) costs a few
+        // megabytes, which a session that never goes on line need not pay.
+        std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         HttpResponse response = Transfer(job.request);
         Finish(job, std::move(response));
         lock.lock();
