@@ -31,10 +31,13 @@ AutoPlayer::Json AutoPlayer::State(const char* section) {
 }
 
 void AutoPlayer::WaitForRest(float limit) {
-    for (float t = 0; t < limit; t += 2.0f / 60) {
+    // Asking for the level's state costs about as much as the frames it waits between
+    // asks, so it asks every fourth frame: the wait ends at most 50 ms of game time late.
+    constexpr int kFramesPerAsk = 4;
+    for (float t = 0; t < limit; t += float(kFramesPerAsk) / 60) {
         const Json level = State("level");
         if (level.is_null() || (level.value("awake", 0) == 0 && level.value("flying", 0) == 0)) return;
-        Do(Json{{"do", "frames"}, {"n", 2}});
+        Do(Json{{"do", "frames"}, {"n", kFramesPerAsk}});
     }
 }
 

@@ -161,8 +161,10 @@ TEST(CrashReporterDeathTest, AFatalSignalOrAnUncaughtExceptionLeavesAReportBesid
         {"invalid memory access",
          [] {
              // Not null: a sanitizer build stops a store through null itself, before any
-             // signal. The first page is never mapped.
-             volatile int* nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{64});
+             // signal. The first page is never mapped. The address is read at run time, or
+             // an optimising build sees the constant and rejects the store at compile time.
+             volatile std::uintptr_t address = 64;
+             volatile int* nowhere = reinterpret_cast<volatile int*>(address);
              *nowhere = 1;
          },
          "signal: SIGSEGV"},
