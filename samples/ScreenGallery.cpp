@@ -283,7 +283,7 @@ int RunShape(const Shape& shape, const std::string& outDir, const std::string& a
     auto shoot = [&](const std::string& name) {
         window->Present(scene);
         Bitmap frame;
-        if (!window->Capture(frame, error) || !frame.SavePng(dir + "/" + name + ".png", &error)) {
+        if (!window->Capture(scene, frame, error) || !frame.SavePng(dir + "/" + name + ".png", &error)) {
             std::cerr << "screen-gallery: " << shape.Name() << "/" << name << ": " << error << "\n";
             ++faults;
             return;

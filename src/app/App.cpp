@@ -128,7 +128,7 @@ int App::Run() {
             const std::string file = request["file"].get<std::string>();
             std::string error;
             Bitmap frame;
-            if (!shots.Check(file, error) || !window.Capture(frame, error) || !shots.Write(file, frame, error)) {
+            if (!shots.Check(file, error) || !window.Capture(scene, frame, error) || !shots.Write(file, frame, error)) {
                 return Driver::Reply::Fail(error);
             }
             return Driver::Reply::Ok();

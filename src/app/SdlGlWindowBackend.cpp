@@ -65,16 +65,16 @@ void SdlGlWindowBackend::Present(Scene& scene) {
     drawing_.Queue(scene, *renderer_);
     renderer_->Render(scene);
     window_->Present();
-    drawn_ = &scene;
+    drawn_ = true;
 }
 
-bool SdlGlWindowBackend::Capture(Bitmap& out, std::string& error) {
+bool SdlGlWindowBackend::Capture(Scene& scene, Bitmap& out, std::string& error) {
     // A frame shown straight in the window is gone once presented: the same scene, not
     // ticked since, is drawn again off screen.
     bool read = false;
     if (drawn_ && renderer_->DrewToWindow()) {
-        drawing_.Queue(*drawn_, *renderer_);
-        read = renderer_->CaptureFrame(*drawn_, out);
+        drawing_.Queue(scene, *renderer_);
+        read = renderer_->CaptureFrame(scene, out);
     } else if (drawn_) {
         read = renderer_->ReadPixels(out);
     }

@@ -35,7 +35,7 @@ public:
     bool PollEvents(Scene& scene) override;
     float NextFrameDelta() override;
     void Present(Scene& scene) override;
-    bool Capture(Bitmap& out, std::string& error) override;
+    bool Capture(Scene& scene, Bitmap& out, std::string& error) override;
     std::optional<std::chrono::steady_clock::time_point> SplashShown() const override { return splashShown_; }
 
     GlRenderer& GetRenderer() { return *renderer_; }
@@ -47,9 +47,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> renderer_;
     SceneDrawing drawing_;
-    // The scene last presented; Capture draws it again when the frame went straight to the
-    // window. Captures come between frames, while that scene lives.
-    Scene* drawn_ = nullptr;
+    bool drawn_ = false;
     std::optional<std::chrono::steady_clock::time_point> splashShown_;
     int targetFrameRate_ = 60;
 };

@@ -31,9 +31,10 @@ public:
     // When a first plain frame was shown, before the renderer and the scene were built;
     // none for a window that shows nothing.
     virtual std::optional<std::chrono::steady_clock::time_point> SplashShown() const { return std::nullopt; }
-    // The last drawn frame, top row first; false (with the reason) when nothing is drawn,
-    // as in headless runs.
-    virtual bool Capture(Bitmap& out, std::string& error) {
+    // The last drawn frame of `scene` (the one last presented), top row first; false (with
+    // the reason) when nothing is drawn, as in headless runs.
+    virtual bool Capture(Scene& scene, Bitmap& out, std::string& error) {
+        (void)scene;
         (void)out;
         error = "headless runs draw nothing; run without --headless to take screenshots";
         return false;

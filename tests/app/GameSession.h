@@ -213,7 +213,7 @@ public:
         std::string error, file = name + ".png";
         for (char& c : file) c = c == ' ' ? '_' : c;
         Bitmap frame;
-        if (b_.window->Capture(frame, error)) ScreenshotFolder(b_.shots).Write(file, frame, error);
+        if (b_.window->Capture(scene, frame, error)) ScreenshotFolder(b_.shots).Write(file, frame, error);
     }
 
     E2EBackends& b_;

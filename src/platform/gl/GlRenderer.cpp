@@ -155,7 +155,6 @@ bool GlRenderer::DrawsToWindow(int width, int height) const {
     return int(px.x) == width && int(px.y) == height;
 }
 
-
 void GlRenderer::RenderFrame(Scene& scene, const Camera* camera, bool offscreen) {
     stats_ = {};
     // A software renderer's threads may still shade the last frame while the game ticks

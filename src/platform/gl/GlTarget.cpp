@@ -11,6 +11,8 @@ namespace pl {
 GlTarget::~GlTarget() { Release(); }
 
 void GlTarget::Release() {
+    // Called on every frame drawn straight into the window: nothing to hand back then.
+    if (!msFbo_ && !fbo_ && !msColor_ && !msDepth_ && !color_ && !depth_) return;
     const GLuint fbos[2] = {msFbo_, fbo_};
     const GLuint rbs[4] = {msColor_, msDepth_, color_, depth_};
     glDeleteFramebuffers(2, fbos);

@@ -34,7 +34,6 @@ public:
     void Release();
 
 private:
-
     int width_ = 0;
     int height_ = 0;
     int samples_ = 0;
